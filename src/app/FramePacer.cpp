@@ -1,0 +1,88 @@
+#include "app/FramePacer.h"
+
+#include "platform/Clock.h"
+
+namespace {
+
+class PlatformClock : public PacerClock {
+  public:
+    bool Frequency(int64_t* frequency) override {
+        return plat::QueryPerformanceFrequency(frequency);
+    }
+    int64_t Counter() override {
+        int64_t now = 0;
+        plat::QueryPerformanceCounter(&now);
+        return now;
+    }
+};
+
+}  // namespace
+
+PacerClock& PlatformPacerClock() {
+    static PlatformClock clock;
+    return clock;
+}
+
+FramePacer gPacer(PlatformPacerClock());
+
+void FramePacer::FrameStart() {
+    if (!restartPacing) return;
+    frameRate = 60.0f;
+    restartPacing = 0;
+    if (!clock_->Frequency(&frequency_)) {
+        clockAvailable_ = false;
+        return;
+    }
+    clockAvailable_ = true;
+    lastFrameEnd_ = clock_->Counter();
+    nextTickTime_ = clock_->Counter();
+    framesMeasured_ = 0;
+    timeAccumulated_ = 0;
+    stableCountdown = 4;
+}
+
+uint32_t FramePacer::TicksDue() {
+    if (!clockAvailable_ || stableCountdown == 0) return 1;
+    const int64_t tick = frequency_ * 16 / 1000;
+    int64_t delta = clock_->Counter() - nextTickTime_;
+    if (delta < tick) return 0;
+    uint32_t count = 0;
+    do {
+        nextTickTime_ += tick;
+        delta -= tick;
+        ++count;
+    } while (delta >= tick);
+    return count;
+}
+
+void FramePacer::WaitMinGap() {
+    if (!clockAvailable_) return;
+    const int64_t gap = frequency_ * 3 / 1000;
+    while (clock_->Counter() - lastFrameEnd_ < gap) {
+    }
+}
+
+void FramePacer::FrameEnd() {
+    if (!clockAvailable_) return;
+    timeAccumulated_ += clock_->Counter() - lastFrameEnd_;
+    lastFrameEnd_ = clock_->Counter();
+    if (++framesMeasured_ < 10) return;
+
+    frameRate = static_cast<float>(static_cast<double>(frequency_) /
+                                   (static_cast<double>(timeAccumulated_) * double{0.1f}));
+    if (frameRate < 20.0f) {
+        frameRate = 20.0f;
+    } else if (frameRate > 400.0f) {
+        frameRate = 400.0f;
+    }
+    framesMeasured_ = 0;
+    timeAccumulated_ = 0;
+
+    if (frameRate >= 59.0f && frameRate <= 61.0f) {
+        if (stableCountdown == 0 || --stableCountdown == 0) frameRate = 60.0f;
+    } else if (stableCountdown == 0) {
+        frameRate = 60.0f;
+    } else {
+        stableCountdown = 4;
+    }
+}

@@ -1,0 +1,59 @@
+// Decides how many 16 ms ticks a frame simulates, keeps frames 3 ms apart and
+// measures the frame rate. Four measurements in a row between 59 and 61 frames a
+// second lock it to the display: one tick a frame and a rate of exactly 60 from then
+// on, until the next restart.
+#pragma once
+
+#include <cstdint>
+
+class PacerClock {
+  public:
+    virtual ~PacerClock() = default;
+    virtual bool Frequency(int64_t* frequency) = 0;
+    virtual int64_t Counter() = 0;
+};
+
+// The platform's high-resolution counter.
+PacerClock& PlatformPacerClock();
+
+class FramePacer {
+  public:
+    explicit FramePacer(PacerClock& clock) : clock_(&clock) {}
+
+    void FrameStart();
+    uint32_t TicksDue();
+    void WaitMinGap();
+    void FrameEnd();
+
+    float frameRate = 60.0f;
+    int32_t restartPacing = 1;
+    uint32_t stableCountdown = 4;
+
+    bool ClockAvailable() const { return clockAvailable_; }
+    int64_t NextTickTime() const { return nextTickTime_; }
+
+  private:
+    PacerClock* clock_;
+    bool clockAvailable_ = false;
+    int64_t frequency_ = 0;
+    int64_t lastFrameEnd_ = 0;
+    int64_t nextTickTime_ = 0;
+    int32_t framesMeasured_ = 0;
+    int64_t timeAccumulated_ = 0;
+};
+
+// The program's pacer, on the platform clock.
+extern FramePacer gPacer;
+
+inline void PacerFrameStart() {
+    gPacer.FrameStart();
+}
+inline uint32_t PacerTicksDue() {
+    return gPacer.TicksDue();
+}
+inline void PacerWaitMinGap() {
+    gPacer.WaitMinGap();
+}
+inline void PacerFrameEnd() {
+    gPacer.FrameEnd();
+}

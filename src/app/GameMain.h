@@ -1,0 +1,27 @@
+// The program's entry function, its window and the order devices open and close in.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Win32Types.h"
+
+// The one window; null before it is created and after it is destroyed.
+extern plat::HWND mainWindow;
+// 1 while the window is not minimised; every screen pauses while it is 0.
+extern int32_t windowActive;
+
+plat::LRESULT MainWndProc(plat::HWND window, uint32_t message, plat::WPARAM wParam,
+                          plat::LPARAM lParam);
+int InitWindowAndDevices(int showState);
+void ShutdownApp();
+
+// Runs the whole game. Returns 0, or 1 when the window or a device needed to play
+// could not be opened (the reasons are in "ERROR.TXT").
+int GameMain();
+
+// The videos played at start-up for a language index, in order.
+struct StartupVideos {
+    const char* names[3];
+    int count;
+};
+StartupVideos StartupVideosFor(int32_t language);

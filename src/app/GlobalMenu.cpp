@@ -1,0 +1,21 @@
+#include "app/GlobalMenu.h"
+
+#include "platform/Platform.h"
+#include "res/EngineObject.h"
+
+void RunGlobalMenu(int32_t startCode, const ScreenTable& table) {
+    int32_t code = startCode;
+    for (;;) {
+        const int32_t id = MenuScreenId(code);
+        if (id == kMenuEnd || id == kMenuQuit || id == kMenuWindowClosed) return;
+        ScreenFunction screen = id > 0 ? table.screens[id] : nullptr;
+        if (!screen) {
+            LogError("Unknown Global Menu");
+            code = kMenuQuit;
+            continue;
+        }
+        const int32_t next = screen(MenuArgument(code));
+        plat::TraceScreen(code, next);
+        code = next;
+    }
+}

@@ -1,0 +1,60 @@
+// What a backend (sdl/, headless/) provides. Game code never sees this: it calls the
+// Win32-named functions of Window.h, Clock.h and the display and sound layers, which
+// forward here.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Frame.h"
+#include "platform/Options.h"
+#include "platform/Win32Types.h"
+
+namespace plat {
+
+// Where a backend delivers the messages its native events turn into.
+class MessageSink {
+  public:
+    virtual ~MessageSink() = default;
+    virtual void Post(uint32_t message, WPARAM wParam, LPARAM lParam) = 0;
+};
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    virtual bool OpenWindow(const char* title, int iconResource) = 0;
+    // Hides the native window; it stays until the backend is destroyed, so that
+    // presenting after the game's window is gone is harmless.
+    virtual void HideWindow() = 0;
+    // Turns pending native events into messages. `presentedFrames` lets a scripted
+    // backend play the events that are due.
+    virtual void PumpEvents(MessageSink& sink, uint64_t presentedFrames) = 0;
+
+    virtual int64_t CounterFrequency() = 0;
+    virtual int64_t Counter() = 0;
+    virtual void Sleep(uint32_t milliseconds) = 0;
+
+    // Cursor in game pixels. While a clip rectangle is set, the pointer drives the
+    // cursor by relative motion inside it and never leaves the window.
+    virtual POINT CursorPos() = 0;
+    virtual void SetCursorPos(int x, int y) = 0;
+    virtual void ClipCursor(const RECT* rect) = 0;
+
+    // 256 bytes in DirectInput scan-code numbering, 0x80 for a held key.
+    virtual const uint8_t* KeyState() = 0;
+
+    virtual void Present(const FrameView& frame) = 0;
+    // True once after the presentation device lost what it held (a renderer reset,
+    // or an injected loss); the display then reports its surfaces lost.
+    virtual bool TakeSurfaceLoss() = 0;
+};
+
+// Called by a backend whose input script carries a seed line; --seed still wins.
+void SetScriptSeed(uint32_t seed);
+
+std::unique_ptr<Backend> CreateSdlBackend(const PortOptions& options, std::string* error);
+std::unique_ptr<Backend> CreateHeadlessBackend(const PortOptions& options, std::string* error);
+
+}  // namespace plat

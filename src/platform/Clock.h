@@ -1,0 +1,16 @@
+// High-resolution counter, sleeping and the calendar time.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+bool QueryPerformanceFrequency(int64_t* frequency);
+bool QueryPerformanceCounter(int64_t* counter);
+void Sleep(uint32_t milliseconds);
+
+// The value the game seeds its random generator with at start-up: the calendar
+// time, or the seed the port was given (--seed, or the input script's seed line).
+uint32_t RandomSeed();
+
+}  // namespace plat

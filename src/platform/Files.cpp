@@ -1,0 +1,176 @@
+#include "platform/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+namespace plat {
+namespace {
+
+std::string dataFolder = ".";
+std::string userFolder = ".";
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> SplitComponents(const std::string& name) {
+    std::vector<std::string> parts;
+    std::string current;
+    for (char c : name) {
+        if (c == '\\' || c == '/') {
+            if (!current.empty()) parts.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty()) parts.push_back(current);
+    return parts;
+}
+
+std::string Join(const std::string& dir, const std::string& leaf) {
+    if (dir.empty()) return leaf;
+    if (dir.back() == '/') return dir + leaf;
+    return dir + "/" + leaf;
+}
+
+std::string MatchComponent(const std::string& dir, const std::string& component) {
+    if (component == "." || component == ".." || Exists(Join(dir, component))) return component;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return component;
+    std::string best;
+    while (dirent* entry = ::readdir(d)) {
+        if (::strcasecmp(entry->d_name, component.c_str()) != 0) continue;
+        if (best.empty() || std::string(entry->d_name) < best) best = entry->d_name;
+    }
+    ::closedir(d);
+    return best.empty() ? component : best;
+}
+
+int ToHostFlags(int flags) {
+    int host = 0;
+    switch (flags & 3) {
+        case kOpenWrite:
+            host = O_WRONLY;
+            break;
+        case kOpenReadWrite:
+            host = O_RDWR;
+            break;
+        default:
+            host = O_RDONLY;
+            break;
+    }
+    if (flags & kOpenAppend) host |= O_APPEND;
+    if (flags & kOpenCreate) host |= O_CREAT;
+    if (flags & kOpenTruncate) host |= O_TRUNC;
+    return host | O_CLOEXEC;
+}
+
+}  // namespace
+
+std::string ResolveCaseInsensitive(const std::string& root, const std::string& relative) {
+    std::string path = root;
+    for (const std::string& component : SplitComponents(relative)) {
+        path = Join(path, MatchComponent(path, component));
+    }
+    return path;
+}
+
+void SetFolders(const std::string& dataDir, const std::string& userDir) {
+    dataFolder = dataDir;
+    userFolder = userDir;
+}
+
+const std::string& DataFolder() {
+    return dataFolder;
+}
+const std::string& UserFolder() {
+    return userFolder;
+}
+
+std::string ResolvePath(const char* name, bool forWriting) {
+    std::string n = name ? name : "";
+    if (!n.empty() && n[0] == '/') return n;
+    std::string inUser = ResolveCaseInsensitive(userFolder, n);
+    if (forWriting || userFolder == dataFolder || Exists(inUser)) return inUser;
+    return ResolveCaseInsensitive(dataFolder, n);
+}
+
+int Open(const char* name, int flags) {
+    bool writing = (flags & 3) != kOpenRead || (flags & (kOpenCreate | kOpenTruncate));
+    std::string path = ResolvePath(name, writing);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), ToHostFlags(flags), 0644);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int Read(int fd, void* buffer, uint32_t count) {
+    // Loops over short reads so that a whole-file read arrives in one call.
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        ssize_t n = ::read(fd, out + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return done ? static_cast<int>(done) : -1;
+        if (n == 0) break;
+        done += static_cast<uint32_t>(n);
+    }
+    return static_cast<int>(done);
+}
+
+int Write(int fd, const void* buffer, uint32_t count) {
+    const uint8_t* in = static_cast<const uint8_t*>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        ssize_t n = ::write(fd, in + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return done ? static_cast<int>(done) : -1;
+        done += static_cast<uint32_t>(n);
+    }
+    return static_cast<int>(done);
+}
+
+int64_t Seek(int fd, int64_t offset, int origin) {
+    int whence = origin == kSeekCur ? SEEK_CUR : origin == kSeekEnd ? SEEK_END : SEEK_SET;
+    return ::lseek(fd, static_cast<off_t>(offset), whence);
+}
+
+int64_t FileLength(int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return -1;
+    return st.st_size;
+}
+
+int Close(int fd) {
+    return ::close(fd);
+}
+
+bool SyncFile(int fd) {
+    return ::fsync(fd) == 0;
+}
+
+bool DeleteFileA(const char* name) {
+    return ::unlink(ResolvePath(name, true).c_str()) == 0;
+}
+
+uint32_t GetFileAttributesA(const char* name) {
+    struct stat st;
+    if (::stat(ResolvePath(name, false).c_str(), &st) != 0) return INVALID_FILE_ATTRIBUTES;
+    return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+}
+
+bool ReplaceFile(const char* from, const char* to) {
+    return ::rename(ResolvePath(from, true).c_str(), ResolvePath(to, true).c_str()) == 0;
+}
+
+}  // namespace plat

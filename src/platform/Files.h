@@ -1,0 +1,55 @@
+// The low-level file functions. Names arrive as the game spells them
+// ("pic\us\start.pcx"): backslashes are folder steps and every component is matched
+// case-insensitively. Relative names resolve against the data folder, except that the
+// files the game writes (and any file already present there) live in the user folder.
+// Absolute names are used as they are.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace plat {
+
+enum OpenFlags : int {
+    kOpenRead = 0x0000,
+    kOpenWrite = 0x0001,
+    kOpenReadWrite = 0x0002,
+    kOpenAppend = 0x0008,
+    kOpenCreate = 0x0100,
+    kOpenTruncate = 0x0200,
+    kOpenBinary = 0x8000,  // accepted and ignored: there is no text mode here
+};
+
+enum SeekOrigin : int { kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2 };
+
+inline constexpr uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+inline constexpr uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
+
+// Each returns -1 on failure, as the run-time library does.
+int Open(const char* name, int flags);
+int Read(int fd, void* buffer, uint32_t count);
+int Write(int fd, const void* buffer, uint32_t count);
+int64_t Seek(int fd, int64_t offset, int origin);
+int64_t FileLength(int fd);
+int Close(int fd);
+
+// Flushes a written file to the disk; false when that fails.
+bool SyncFile(int fd);
+bool DeleteFileA(const char* name);
+uint32_t GetFileAttributesA(const char* name);
+// Moves `from` over `to` in one step, so readers see the old file or the new one.
+bool ReplaceFile(const char* from, const char* to);
+
+void SetFolders(const std::string& dataDir, const std::string& userDir);
+const std::string& DataFolder();
+const std::string& UserFolder();
+
+// The host path a game name opens for reading or for writing.
+std::string ResolvePath(const char* name, bool forWriting);
+// Matches each component of `relative` (either slash) case-insensitively under
+// `root`; an exact match wins, then the first in byte order. Components that match
+// nothing keep their spelling, so a file can be created under its given name.
+std::string ResolveCaseInsensitive(const std::string& root, const std::string& relative);
+
+}  // namespace plat

@@ -1,0 +1,33 @@
+// A finished picture handed to the backend for presentation: the back buffer's
+// pixels in any of the four pixel modes the display supports.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace plat {
+
+struct PixelFormat {
+    int bitsPerPixel = 16;  // 8, 16, 24 or 32
+    uint32_t redMask = 0xF800;
+    uint32_t greenMask = 0x07E0;
+    uint32_t blueMask = 0x001F;
+    const uint32_t* palette = nullptr;  // 256 entries 0x00RRGGBB, 8-bit only
+};
+
+struct FrameView {
+    const uint8_t* pixels = nullptr;
+    int pitch = 0;
+    int width = 0;
+    int height = 0;
+    PixelFormat format;
+};
+
+// Converts to tightly packed 8-bit RGB (3 bytes a pixel). Channels of any width are
+// scaled to the full 0 to 255 range.
+std::vector<uint8_t> FrameToRgb24(const FrameView& frame);
+
+// Writes an 8-bit RGB PNG; false with nothing left behind on failure.
+bool WritePngRgb24(const char* hostPath, const uint8_t* rgb, int width, int height);
+
+}  // namespace plat

@@ -1,0 +1,34 @@
+// The port's command-line options. The game itself reads none of them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+struct PortOptions {
+    std::string dataDir;  // empty: beside the executable, then the installed one
+    bool fullscreen = true;
+    int scale = 0;  // window size as a multiple of 800 x 600; 0 picks one
+    std::string backend = "sdl";
+    std::optional<uint32_t> seed;
+    std::string inputScript;
+    std::string recordScript;
+    std::vector<uint64_t> captureFrames;
+    std::string captureDir;
+    std::optional<uint64_t> frames;
+    std::string traceFile;
+    int audioBufferFrames = 1024;
+    bool linearFilter = false;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv (without argv[0]). On a bad option returns false with a message.
+bool ParsePortOptions(const std::vector<std::string>& args, PortOptions* options,
+                      std::string* error);
+const char* PortUsage();
+
+}  // namespace plat

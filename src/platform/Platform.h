@@ -1,0 +1,36 @@
+// Starting and stopping the platform layer, and the services the display and the
+// global menu loop use on top of the Win32-named calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Frame.h"
+#include "platform/Options.h"
+
+namespace plat {
+
+class Backend;
+
+// Creates the chosen backend. Before it, the game's calls into the window, clock and
+// cursor functions fail softly. Returns false with a message.
+bool StartPlatform(const PortOptions& options, std::string* error);
+void StopPlatform();
+bool PlatformStarted();
+Backend* ActiveBackend();
+const PortOptions& ActiveOptions();
+
+// Presents a finished frame: counts it, writes it when --capture lists it, and hands
+// it to the backend (which waits for the display's retrace).
+void PresentFrame(const FrameView& frame);
+uint64_t PresentedFrames();
+bool TakeSurfaceLoss();
+
+// The 256-byte keyboard state in DirectInput numbering; all zero before start-up.
+const uint8_t* KeyboardState();
+
+// One line of the --trace file: the code a screen was entered with and the one it
+// returned. Nothing when no trace was asked for.
+void TraceScreen(int32_t enteredWith, int32_t returned);
+
+}  // namespace plat

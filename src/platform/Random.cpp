@@ -1,0 +1,17 @@
+#include "platform/Random.h"
+
+namespace plat {
+namespace {
+uint32_t state = 1;
+}
+
+void srand(uint32_t seed) {
+    state = seed;
+}
+
+int rand() {
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFF);
+}
+
+}  // namespace plat

@@ -1,0 +1,182 @@
+#include "platform/Window.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Platform.h"
+
+namespace plat {
+
+struct WindowObject {
+    WNDPROC proc = nullptr;
+    std::string className;
+};
+
+namespace {
+
+std::map<std::string, WNDCLASSA> classes;
+std::vector<std::unique_ptr<WindowObject>> windows;  // creation order; the last has focus
+std::deque<MSG> queue;
+bool nativeWindowOpen = false;
+bool framesLimitReached = false;
+
+HWND FocusWindow() {
+    return windows.empty() ? nullptr : windows.back().get();
+}
+
+bool IsLive(HWND window) {
+    return std::any_of(windows.begin(), windows.end(),
+                       [&](const auto& w) { return w.get() == window; });
+}
+
+class QueueSink : public MessageSink {
+  public:
+    void Post(uint32_t message, WPARAM wParam, LPARAM lParam) override {
+        HWND target = FocusWindow();
+        if (!target) return;
+        queue.push_back(MSG{target, message, wParam, lParam});
+    }
+};
+
+void PumpNative() {
+    Backend* backend = ActiveBackend();
+    if (!backend) return;
+    QueueSink sink;
+    backend->PumpEvents(sink, PresentedFrames());
+    const auto& limit = ActiveOptions().frames;
+    if (limit && !framesLimitReached && PresentedFrames() >= *limit) {
+        framesLimitReached = true;
+        sink.Post(WM_CLOSE, 0, 0);
+    }
+}
+
+}  // namespace
+
+bool RegisterClassA(const WNDCLASSA& windowClass) {
+    if (!windowClass.lpszClassName || !windowClass.lpfnWndProc) return false;
+    classes[windowClass.lpszClassName] = windowClass;
+    return true;
+}
+
+bool UnregisterClassA(const char* className) {
+    return className && classes.erase(className) > 0;
+}
+
+HWND CreateWindowExA(uint32_t /*exStyle*/, const char* className, const char* title,
+                     uint32_t /*style*/, int /*x*/, int /*y*/, int /*width*/, int /*height*/) {
+    Backend* backend = ActiveBackend();
+    auto cls = className ? classes.find(className) : classes.end();
+    if (!backend || cls == classes.end()) return nullptr;
+    if (!nativeWindowOpen) {
+        if (!backend->OpenWindow(title ? title : "", cls->second.iconResource)) return nullptr;
+        nativeWindowOpen = true;
+        framesLimitReached = false;
+    }
+    auto window = std::make_unique<WindowObject>();
+    window->proc = cls->second.lpfnWndProc;
+    window->className = cls->first;
+    HWND handle = window.get();
+    windows.push_back(std::move(window));
+    // Showing a window activates it, as the window system does.
+    queue.push_back(MSG{handle, WM_ACTIVATE, MakeWParam(WA_ACTIVE, 0), 0});
+    return handle;
+}
+
+bool DestroyWindow(HWND window) {
+    if (!IsLive(window)) return false;
+    window->proc(window, WM_DESTROY, 0, 0);
+    // Messages for a destroyed window are dropped; a posted WM_QUIT stays.
+    std::erase_if(queue, [&](const MSG& m) { return m.hwnd == window && m.message != WM_QUIT; });
+    std::erase_if(windows, [&](const auto& w) { return w.get() == window; });
+    if (windows.empty() && nativeWindowOpen) {
+        if (Backend* backend = ActiveBackend()) backend->HideWindow();
+    }
+    return true;
+}
+
+bool ShowWindow(HWND window, int /*showState*/) {
+    return IsLive(window);
+}
+bool UpdateWindow(HWND window) {
+    return IsLive(window);
+}
+HWND SetFocus(HWND window) {
+    HWND previous = FocusWindow();
+    if (!IsLive(window)) return nullptr;
+    auto it = std::find_if(windows.begin(), windows.end(),
+                           [&](const auto& w) { return w.get() == window; });
+    std::rotate(it, it + 1, windows.end());
+    return previous;
+}
+
+bool PeekMessageA(MSG* msg) {
+    if (queue.empty()) PumpNative();
+    if (queue.empty()) return false;
+    *msg = queue.front();
+    queue.pop_front();
+    return true;
+}
+
+bool TranslateMessage(const MSG*) {
+    return false;
+}
+
+LRESULT DispatchMessageA(const MSG* msg) {
+    if (!msg || msg->message == WM_QUIT || !IsLive(msg->hwnd)) return 0;
+    return msg->hwnd->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+LRESULT DefWindowProcA(HWND window, uint32_t message, WPARAM, LPARAM) {
+    if (message == WM_CLOSE) DestroyWindow(window);
+    return 0;
+}
+
+void PostQuitMessage(int exitCode) {
+    queue.push_back(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0});
+}
+
+void* SetCursor(void*) {
+    return nullptr;
+}
+
+int GetSystemMetrics(int index) {
+    if (index == SM_CXSCREEN) return 800;
+    if (index == SM_CYSCREEN) return 600;
+    return 0;
+}
+
+bool GetCursorPos(POINT* point) {
+    Backend* backend = ActiveBackend();
+    if (!backend || !point) return false;
+    *point = backend->CursorPos();
+    return true;
+}
+
+bool SetCursorPos(int x, int y) {
+    Backend* backend = ActiveBackend();
+    if (!backend) return false;
+    backend->SetCursorPos(x, y);
+    return true;
+}
+
+bool ClipCursor(const RECT* rect) {
+    Backend* backend = ActiveBackend();
+    if (!backend) return false;
+    backend->ClipCursor(rect);
+    return true;
+}
+
+void ResetWindows() {
+    windows.clear();
+    queue.clear();
+    classes.clear();
+    nativeWindowOpen = false;
+    framesLimitReached = false;
+}
+
+}  // namespace plat

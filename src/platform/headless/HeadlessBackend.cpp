@@ -1,0 +1,158 @@
+// The test backend: no display, a virtual clock that runs at the display's 60 Hz
+// retrace, and input from a script.
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "platform/Backend.h"
+#include "platform/headless/InputScript.h"
+
+namespace plat {
+namespace {
+
+constexpr int64_t kFrequency = 1'000'000;
+constexpr int64_t kRefreshRate = 60;
+
+class HeadlessBackend : public Backend {
+  public:
+    explicit HeadlessBackend(InputScript script) : script_(std::move(script)) {}
+
+    bool OpenWindow(const char*, int) override { return true; }
+    void HideWindow() override {}
+
+    // No frame is presented while the window is minimised, so there the script's
+    // next event is due at once, one per pump, and each pump stands for a retrace.
+    // A minimise ends the pump, so that the game sees at least one minimised turn.
+    void PumpEvents(MessageSink& sink, uint64_t presentedFrames) override {
+        if (minimised_) {
+            now_ += kFrequency / kRefreshRate;
+            if (next_ < script_.events.size()) {
+                Apply(script_.events[next_++], sink);
+            } else if (!closing_) {
+                closing_ = true;  // nothing can restore the window any more
+                sink.Post(WM_CLOSE, 0, 0);
+            }
+            return;
+        }
+        while (next_ < script_.events.size() && script_.events[next_].frame <= presentedFrames) {
+            const ScriptEvent& e = script_.events[next_++];
+            Apply(e, sink);
+            if (e.type == ScriptEventType::Minimise) break;
+        }
+    }
+
+    int64_t CounterFrequency() override { return kFrequency; }
+    // Every reading moves the clock on by one count, so that a busy wait on it ends.
+    int64_t Counter() override { return ++now_; }
+    void Sleep(uint32_t milliseconds) override { now_ += int64_t{milliseconds} * 1000; }
+
+    POINT CursorPos() override { return cursor_; }
+    void SetCursorPos(int x, int y) override { cursor_ = Confine(x, y); }
+    void ClipCursor(const RECT* rect) override {
+        clipped_ = rect != nullptr;
+        if (rect) clip_ = *rect;
+        cursor_ = Confine(cursor_.x, cursor_.y);
+    }
+
+    const uint8_t* KeyState() override { return keys_.data(); }
+
+    // A flip waits for the next retrace: the clock moves to the next 1/60 s boundary.
+    void Present(const FrameView&) override {
+        int64_t boundary = (now_ * kRefreshRate) / kFrequency + 1;
+        now_ = std::max(now_, (boundary * kFrequency + kRefreshRate - 1) / kRefreshRate);
+    }
+
+    bool TakeSurfaceLoss() override { return std::exchange(surfacesLost_, false); }
+
+  private:
+    POINT Confine(int x, int y) const {
+        int left = 0, top = 0, right = 800, bottom = 600;
+        if (clipped_) {
+            left = std::max(left, clip_.left);
+            top = std::max(top, clip_.top);
+            right = std::min(right, clip_.right);
+            bottom = std::min(bottom, clip_.bottom);
+        }
+        POINT p;
+        p.x = std::clamp(x, left, std::max(left, right - 1));
+        p.y = std::clamp(y, top, std::max(top, bottom - 1));
+        return p;
+    }
+
+    void Apply(const ScriptEvent& e, MessageSink& sink) {
+        LPARAM at = MakeLParam(cursor_.x, cursor_.y);
+        switch (e.type) {
+            case ScriptEventType::Move:
+                cursor_ = Confine(e.x, e.y);
+                break;
+            case ScriptEventType::LeftDown:
+                sink.Post(WM_LBUTTONDOWN, 1, at);
+                break;
+            case ScriptEventType::LeftUp:
+                sink.Post(WM_LBUTTONUP, 0, at);
+                break;
+            case ScriptEventType::RightDown:
+                sink.Post(WM_RBUTTONDOWN, 2, at);
+                break;
+            case ScriptEventType::RightUp:
+                sink.Post(WM_RBUTTONUP, 0, at);
+                break;
+            case ScriptEventType::Key:
+                keys_[e.key] = e.down ? 0x80 : 0;
+                if (e.down) sink.Post(WM_KEYDOWN, 0, static_cast<LPARAM>(e.key) << 16);
+                break;
+            case ScriptEventType::Minimise:
+                minimised_ = true;
+                sink.Post(WM_ACTIVATE, MakeWParam(WA_INACTIVE, 1), 0);
+                break;
+            case ScriptEventType::Restore:
+                minimised_ = false;
+                sink.Post(WM_ACTIVATE, MakeWParam(WA_ACTIVE, 0), 0);
+                break;
+            case ScriptEventType::LoseSurfaces:
+                surfacesLost_ = true;
+                break;
+            case ScriptEventType::Quit:
+                closing_ = true;
+                sink.Post(WM_CLOSE, 0, 0);
+                break;
+        }
+    }
+
+    InputScript script_;
+    size_t next_ = 0;
+    int64_t now_ = 0;
+    POINT cursor_{400, 300};
+    bool clipped_ = false;
+    RECT clip_{};
+    std::array<uint8_t, 256> keys_{};
+    bool surfacesLost_ = false;
+    bool minimised_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateHeadlessBackend(const PortOptions& options, std::string* error) {
+    InputScript script;
+    if (!options.inputScript.empty()) {
+        std::ifstream in(options.inputScript, std::ios::binary);
+        if (!in) {
+            *error = "cannot read the input script " + options.inputScript;
+            return nullptr;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string why;
+        if (!ParseInputScript(text.str(), &script, &why)) {
+            *error = options.inputScript + ": " + why;
+            return nullptr;
+        }
+        if (script.seed) SetScriptSeed(*script.seed);
+    }
+    return std::make_unique<HeadlessBackend>(std::move(script));
+}
+
+}  // namespace plat

@@ -1,0 +1,108 @@
+#include "platform/headless/InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+#include "platform/KeyNames.h"
+
+namespace plat {
+namespace {
+
+template <typename T>
+bool Number(const std::string& text, T* value) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+struct Simple {
+    const char* word;
+    ScriptEventType type;
+};
+
+constexpr Simple kSimple[] = {
+    {"ldown", ScriptEventType::LeftDown},
+    {"lup", ScriptEventType::LeftUp},
+    {"rdown", ScriptEventType::RightDown},
+    {"rup", ScriptEventType::RightUp},
+    {"minimise", ScriptEventType::Minimise},
+    {"restore", ScriptEventType::Restore},
+    {"lose-surfaces", ScriptEventType::LoseSurfaces},
+    {"quit", ScriptEventType::Quit},
+};
+
+}  // namespace
+
+bool ParseInputScript(const std::string& text, InputScript* script, std::string* error) {
+    InputScript result;
+    std::istringstream in(text);
+    std::string line;
+    int lineNumber = 0;
+    bool sawEvent = false;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        if (w.empty()) continue;
+        auto fail = [&](const std::string& why) {
+            *error = "line " + std::to_string(lineNumber) + ": " + why;
+            return false;
+        };
+        if (w[0] == "seed") {
+            uint32_t seed;
+            if (sawEvent || result.seed) return fail("seed must come first, once");
+            if (w.size() != 2 || !Number(w[1], &seed)) return fail("seed needs one number");
+            result.seed = seed;
+            continue;
+        }
+        ScriptEvent e;
+        if (w.size() < 2 || !Number(w[0], &e.frame)) return fail("expected FRAME EVENT");
+        const std::string& verb = w[1];
+        size_t args = w.size() - 2;
+        if (verb == "move") {
+            if (args != 2 || !Number(w[2], &e.x) || !Number(w[3], &e.y))
+                return fail("move needs X and Y");
+            e.type = ScriptEventType::Move;
+        } else if (verb == "key") {
+            if (args != 2) return fail("key needs NAME and down or up");
+            e.key = KeyCodeFromName(w[2]);
+            if (e.key == 0) return fail("unknown key " + w[2]);
+            if (w[3] != "down" && w[3] != "up") return fail("key needs down or up");
+            e.down = w[3] == "down";
+            e.type = ScriptEventType::Key;
+        } else {
+            auto it = std::find_if(std::begin(kSimple), std::end(kSimple),
+                                   [&](const Simple& s) { return verb == s.word; });
+            if (it == std::end(kSimple)) return fail("unknown event " + verb);
+            if (args != 0) return fail(verb + " takes no arguments");
+            e.type = it->type;
+        }
+        sawEvent = true;
+        result.events.push_back(e);
+    }
+    std::stable_sort(result.events.begin(), result.events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    *script = std::move(result);
+    return true;
+}
+
+std::string FormatScriptEvent(const ScriptEvent& e) {
+    std::string s = std::to_string(e.frame) + " ";
+    switch (e.type) {
+        case ScriptEventType::Move:
+            return s + "move " + std::to_string(e.x) + " " + std::to_string(e.y);
+        case ScriptEventType::Key:
+            return s + "key " + std::string(KeyNameFromCode(e.key)) + (e.down ? " down" : " up");
+        default:
+            break;
+    }
+    for (const Simple& simple : kSimple) {
+        if (simple.type == e.type) return s + simple.word;
+    }
+    return s;
+}
+
+}  // namespace plat

@@ -1,0 +1,43 @@
+// The input script: one event a line, `FRAME EVENT [ARGS]`, `#` starts a comment, and
+// an optional first line `seed N`. Written by --record, played by the headless backend.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+enum class ScriptEventType {
+    Move,
+    LeftDown,
+    LeftUp,
+    RightDown,
+    RightUp,
+    Key,
+    Minimise,
+    Restore,
+    LoseSurfaces,
+    Quit,
+};
+
+struct ScriptEvent {
+    uint64_t frame = 0;
+    ScriptEventType type = ScriptEventType::Quit;
+    int x = 0;
+    int y = 0;
+    uint8_t key = 0;
+    bool down = false;
+};
+
+struct InputScript {
+    std::optional<uint32_t> seed;
+    std::vector<ScriptEvent> events;  // in frame order; equal frames keep file order
+};
+
+// False with "line N: reason" on the first bad line.
+bool ParseInputScript(const std::string& text, InputScript* script, std::string* error);
+std::string FormatScriptEvent(const ScriptEvent& event);
+
+}  // namespace plat

@@ -1,0 +1,323 @@
+// The real backend: one SDL window, a renderer that scales the 800 x 600 picture to it
+// with the aspect kept, and SDL's events turned into the game's messages.
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <utility>
+
+#include "platform/Backend.h"
+#include "platform/Clock.h"
+#include "platform/headless/InputScript.h"
+#include "platform/sdl/SdlKeys.h"
+
+namespace plat {
+namespace {
+
+constexpr int kGameWidth = 800;
+constexpr int kGameHeight = 600;
+
+uint32_t SdlFormatOf(const PixelFormat& f) {
+    if (f.bitsPerPixel == 16 && f.redMask == 0xF800 && f.greenMask == 0x07E0 &&
+        f.blueMask == 0x001F)
+        return SDL_PIXELFORMAT_RGB565;
+    if (f.bitsPerPixel == 16 && f.redMask == 0x7C00 && f.greenMask == 0x03E0 &&
+        f.blueMask == 0x001F)
+        return SDL_PIXELFORMAT_RGB555;
+    if (f.bitsPerPixel == 32 && f.redMask == 0xFF0000 && f.greenMask == 0xFF00 &&
+        f.blueMask == 0xFF)
+        return SDL_PIXELFORMAT_RGB888;
+    if (f.bitsPerPixel == 24 && f.redMask == 0xFF0000 && f.greenMask == 0xFF00 &&
+        f.blueMask == 0xFF)
+        return SDL_PIXELFORMAT_BGR24;  // bytes B, G, R in memory
+    return SDL_PIXELFORMAT_UNKNOWN;
+}
+
+class SdlBackend : public Backend {
+  public:
+    explicit SdlBackend(const PortOptions& options) : options_(options) {}
+
+    ~SdlBackend() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+    }
+
+    bool Init(std::string* error) {
+        if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+            *error = std::string("SDL: ") + SDL_GetError();
+            return false;
+        }
+        if (!options_.recordScript.empty()) {
+            record_.open(options_.recordScript, std::ios::binary | std::ios::trunc);
+            if (!record_) {
+                *error = "cannot write the input script " + options_.recordScript;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool OpenWindow(const char* title, int) override {
+        if (window_) return true;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "taldrin: no display: %s\n", SDL_GetError());
+            return false;
+        }
+        videoStarted_ = true;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options_.linearFilter ? "linear" : "nearest");
+        SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
+        int scale = options_.scale > 0 ? options_.scale : 1;
+        uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options_.fullscreen) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        } else {
+            flags |= SDL_WINDOW_RESIZABLE;
+        }
+        window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kGameWidth * scale, kGameHeight * scale, flags);
+        if (!window_) {
+            std::fprintf(stderr, "taldrin: cannot open a window: %s\n", SDL_GetError());
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            std::fprintf(stderr, "taldrin: cannot render: %s\n", SDL_GetError());
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            return false;
+        }
+        SDL_RenderSetLogicalSize(renderer_, kGameWidth, kGameHeight);
+        SDL_ShowCursor(SDL_DISABLE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+        return true;
+    }
+
+    void HideWindow() override {
+        if (window_) SDL_HideWindow(window_);
+    }
+
+    void PumpEvents(MessageSink& sink, uint64_t presentedFrames) override {
+        frame_ = presentedFrames;
+        if (record_.is_open() && !seedWritten_) {
+            record_ << "seed " << RandomSeed() << "\n";
+            seedWritten_ = true;
+        }
+        SDL_Event e;
+        // The game spins on its pump while minimised; wait here instead of burning a core.
+        if (minimised_ && SDL_WaitEventTimeout(&e, 10)) Handle(e, sink);
+        while (SDL_PollEvent(&e))
+            Handle(e, sink);
+        FlushMove();
+    }
+
+    int64_t CounterFrequency() override {
+        return static_cast<int64_t>(SDL_GetPerformanceFrequency());
+    }
+    int64_t Counter() override { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
+    void Sleep(uint32_t milliseconds) override { SDL_Delay(milliseconds); }
+
+    POINT CursorPos() override {
+        return POINT{static_cast<int32_t>(cx_), static_cast<int32_t>(cy_)};
+    }
+    void SetCursorPos(int x, int y) override {
+        cx_ = x;
+        cy_ = y;
+        Confine();
+    }
+    void ClipCursor(const RECT* rect) override {
+        clipped_ = rect != nullptr;
+        if (rect) clip_ = *rect;
+        // Relative motion drives the cursor while it is confined, so the system
+        // pointer is never warped and cannot leave the window.
+        SDL_SetRelativeMouseMode(clipped_ ? SDL_TRUE : SDL_FALSE);
+        if (window_) SDL_SetWindowGrab(window_, clipped_ ? SDL_TRUE : SDL_FALSE);
+        Confine();
+    }
+
+    const uint8_t* KeyState() override { return keys_.data(); }
+
+    void Present(const FrameView& frame) override {
+        if (!renderer_) return;
+        uint32_t format = SdlFormatOf(frame.format);
+        const void* pixels = frame.pixels;
+        int pitch = frame.pitch;
+        if (format == SDL_PIXELFORMAT_UNKNOWN) {
+            converted_ = FrameToRgb24(frame);
+            pixels = converted_.data();
+            pitch = frame.width * 3;
+            format = SDL_PIXELFORMAT_RGB24;
+        }
+        if (!texture_ || textureFormat_ != format || textureW_ != frame.width ||
+            textureH_ != frame.height) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING,
+                                         frame.width, frame.height);
+            textureFormat_ = format;
+            textureW_ = frame.width;
+            textureH_ = frame.height;
+        }
+        if (!texture_) return;
+        SDL_UpdateTexture(texture_, nullptr, pixels, pitch);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    bool TakeSurfaceLoss() override { return std::exchange(surfacesLost_, false); }
+
+  private:
+    void Confine() {
+        int left = 0, top = 0, right = kGameWidth, bottom = kGameHeight;
+        if (clipped_) {
+            left = std::max(left, clip_.left);
+            top = std::max(top, clip_.top);
+            right = std::min(right, clip_.right);
+            bottom = std::min(bottom, clip_.bottom);
+        }
+        cx_ = std::clamp(cx_, static_cast<float>(left),
+                         static_cast<float>(std::max(left, right - 1)));
+        cy_ =
+            std::clamp(cy_, static_cast<float>(top), static_cast<float>(std::max(top, bottom - 1)));
+    }
+
+    LPARAM At() const { return MakeLParam(static_cast<int>(cx_), static_cast<int>(cy_)); }
+
+    void Record(ScriptEventType type, uint8_t key = 0, bool down = false) {
+        if (!record_.is_open()) return;
+        if (!seedWritten_) {
+            record_ << "seed " << RandomSeed() << "\n";
+            seedWritten_ = true;
+        }
+        ScriptEvent e;
+        e.frame = frame_;
+        e.type = type;
+        e.x = static_cast<int>(cx_);
+        e.y = static_cast<int>(cy_);
+        e.key = key;
+        e.down = down;
+        record_ << FormatScriptEvent(e) << "\n";
+    }
+
+    void FlushMove() {
+        POINT p = CursorPos();
+        if (p.x == recordedX_ && p.y == recordedY_) return;
+        recordedX_ = p.x;
+        recordedY_ = p.y;
+        Record(ScriptEventType::Move);
+    }
+
+    void Handle(const SDL_Event& e, MessageSink& sink) {
+        switch (e.type) {
+            case SDL_QUIT:
+                Record(ScriptEventType::Quit);
+                sink.Post(WM_CLOSE, 0, 0);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    minimised_ = true;
+                    Record(ScriptEventType::Minimise);
+                    sink.Post(WM_ACTIVATE, MakeWParam(WA_INACTIVE, 1), 0);
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    minimised_ = false;
+                    Record(ScriptEventType::Restore);
+                    sink.Post(WM_ACTIVATE, MakeWParam(WA_ACTIVE, 0), 0);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (clipped_) {
+                    cx_ += static_cast<float>(e.motion.xrel);
+                    cy_ += static_cast<float>(e.motion.yrel);
+                } else {
+                    cx_ = static_cast<float>(e.motion.x);
+                    cy_ = static_cast<float>(e.motion.y);
+                }
+                Confine();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (!clipped_) {
+                    cx_ = static_cast<float>(e.button.x);
+                    cy_ = static_cast<float>(e.button.y);
+                    Confine();
+                }
+                FlushMove();
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    Record(down ? ScriptEventType::LeftDown : ScriptEventType::LeftUp);
+                    sink.Post(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, down ? 1 : 0, At());
+                } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                    Record(down ? ScriptEventType::RightDown : ScriptEventType::RightUp);
+                    sink.Post(down ? WM_RBUTTONDOWN : WM_RBUTTONUP, down ? 2 : 0, At());
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) {
+                    sink.Post(WM_KEYDOWN, VirtualKeyFromSdl(e.key.keysym.sym), 0);
+                    break;
+                }
+                bool down = e.type == SDL_KEYDOWN;
+                uint8_t dik = DikFromSdlScancode(e.key.keysym.scancode);
+                if (dik) {
+                    keys_[dik] = down ? 0x80 : 0;
+                    Record(ScriptEventType::Key, dik, down);
+                }
+                if (down) {
+                    sink.Post(WM_KEYDOWN, VirtualKeyFromSdl(e.key.keysym.sym),
+                              static_cast<LPARAM>(dik) << 16);
+                }
+                break;
+            }
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                surfacesLost_ = true;
+                Record(ScriptEventType::LoseSurfaces);
+                if (texture_) SDL_DestroyTexture(texture_);
+                texture_ = nullptr;
+                break;
+            default:
+                break;
+        }
+    }
+
+    PortOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    uint32_t textureFormat_ = 0;
+    int textureW_ = 0;
+    int textureH_ = 0;
+    std::vector<uint8_t> converted_;
+    bool videoStarted_ = false;
+    float cx_ = kGameWidth / 2;
+    float cy_ = kGameHeight / 2;
+    bool clipped_ = false;
+    RECT clip_{};
+    std::array<uint8_t, 256> keys_{};
+    bool surfacesLost_ = false;
+    bool minimised_ = false;
+    uint64_t frame_ = 0;
+    std::ofstream record_;
+    bool seedWritten_ = false;
+    int recordedX_ = -1;
+    int recordedY_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateSdlBackend(const PortOptions& options, std::string* error) {
+    auto backend = std::make_unique<SdlBackend>(options);
+    if (!backend->Init(error)) return nullptr;
+    return backend;
+}
+
+}  // namespace plat

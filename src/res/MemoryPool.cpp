@@ -1,0 +1,53 @@
+#include "res/MemoryPool.h"
+
+#include <cstddef>
+#include <cstdlib>
+
+namespace {
+
+// Padded so that the caller's area keeps the heap's alignment.
+struct alignas(std::max_align_t) PoolBlockHeader {
+    uint32_t size;
+    void* next;
+};
+
+void* poolHead = nullptr;
+
+PoolBlockHeader* HeaderOf(const void* area) {
+    return reinterpret_cast<PoolBlockHeader*>(
+               const_cast<unsigned char*>(static_cast<const unsigned char*>(area))) -
+           1;
+}
+
+}  // namespace
+
+void* MemoryPool::PoolAlloc(uint32_t size) {
+    auto* header =
+        static_cast<PoolBlockHeader*>(std::malloc(sizeof(PoolBlockHeader) + size_t{size}));
+    if (!header) return nullptr;
+    header->size = size;
+    header->next = poolHead;
+    poolHead = header + 1;
+    return poolHead;
+}
+
+int MemoryPool::PoolFree(void* pointer) {
+    if (!pointer) return 1;
+    void** link = &poolHead;
+    while (*link && *link != pointer)
+        link = &HeaderOf(*link)->next;
+    if (!*link) return 0;
+    PoolBlockHeader* header = HeaderOf(pointer);
+    *link = header->next;
+    std::free(header);
+    return 1;
+}
+
+uint32_t MemoryPool::PoolSize(const void* pointer) {
+    return pointer ? HeaderOf(pointer)->size : 0;
+}
+
+void MemoryPool::PoolFreeAll() {
+    while (poolHead)
+        PoolFree(poolHead);
+}

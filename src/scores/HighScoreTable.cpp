@@ -1,0 +1,7 @@
+#include "scores/HighScoreTable.h"
+
+HighScoreTable highScores;
+
+int LoadHighScores() {
+    return 0;
+}

@@ -1,0 +1,5 @@
+#include "video/VideoPlayer.h"
+
+int PlayVideo(GraphicsSystem&, const char*) {
+    return 1;
+}

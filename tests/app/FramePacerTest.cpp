@@ -1,0 +1,155 @@
+#include "app/FramePacer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A counter that only moves when the test says so; every reading is counted.
+class FakeClock : public PacerClock {
+  public:
+    bool Frequency(int64_t* f) override {
+        *f = frequency;
+        return available;
+    }
+    int64_t Counter() override {
+        ++readings;
+        return now;
+    }
+    int64_t frequency = 1'000'000;
+    bool available = true;
+    int64_t now = 0;
+    int readings = 0;
+};
+
+class FramePacerTest : public ::testing::Test {
+  protected:
+    FramePacerTest() : pacer(clock) {}
+
+    void Restart() {
+        pacer.restartPacing = 1;
+        pacer.FrameStart();
+    }
+    // One frame of `counts` counts, flipped at its end.
+    void Frame(int64_t counts) {
+        clock.now += counts;
+        pacer.FrameEnd();
+    }
+
+    FakeClock clock;
+    FramePacer pacer;
+};
+
+TEST_F(FramePacerTest, TickLengthAndBacklogCarry) {
+    Restart();
+    clock.now += 50'000;  // 50 ms since the next tick time
+    EXPECT_EQ(pacer.TicksDue(), 3u);
+    EXPECT_EQ(pacer.NextTickTime(), 48'000);  // 2 ms carry to the next frame
+    clock.now += 13'999;                      // 15.999 ms of backlog: not a tick yet
+    EXPECT_EQ(pacer.TicksDue(), 0u);
+    clock.now += 1;
+    EXPECT_EQ(pacer.TicksDue(), 1u);
+}
+
+TEST_F(FramePacerTest, NoUpperBoundOnTicksAfterAStall) {
+    Restart();
+    clock.now += 1'600'000;
+    EXPECT_EQ(pacer.TicksDue(), 100u);
+}
+
+TEST_F(FramePacerTest, FrameStartOnlyActsOnRestart) {
+    Restart();
+    clock.now = 5000;
+    int before = clock.readings;
+    pacer.FrameStart();  // no restart requested
+    EXPECT_EQ(clock.readings, before);
+    EXPECT_EQ(pacer.restartPacing, 0);
+}
+
+TEST_F(FramePacerTest, LocksAfterFourMeasurementsInTheBand) {
+    Restart();
+    for (int i = 0; i < 39; ++i)
+        Frame(16'670);
+    EXPECT_NE(pacer.stableCountdown, 0u);
+    EXPECT_NE(pacer.frameRate, 60.0f);
+    Frame(16'670);  // the 40th frame
+    EXPECT_EQ(pacer.stableCountdown, 0u);
+    EXPECT_EQ(pacer.frameRate, 60.0f);
+    clock.now += 1'000'000;  // locked: one tick whatever the clock says
+    EXPECT_EQ(pacer.TicksDue(), 1u);
+    for (int i = 0; i < 10; ++i)
+        Frame(50'000);  // a locked pacer stays locked
+    EXPECT_EQ(pacer.frameRate, 60.0f);
+    EXPECT_EQ(pacer.TicksDue(), 1u);
+    Restart();  // only a restart leaves the lock
+    EXPECT_EQ(pacer.stableCountdown, 4u);
+}
+
+TEST_F(FramePacerTest, OneMeasurementOutsideTheBandStartsTheCountAgain) {
+    Restart();
+    for (int i = 0; i < 30; ++i)
+        Frame(16'670);
+    EXPECT_EQ(pacer.stableCountdown, 1u);
+    for (int i = 0; i < 10; ++i)
+        Frame(16'989);  // 58.86 frames a second
+    EXPECT_EQ(pacer.stableCountdown, 4u);
+    EXPECT_NEAR(pacer.frameRate, 58.86f, 0.01f);
+}
+
+TEST_F(FramePacerTest, BandBoundsAndClamps) {
+    struct Case {
+        int64_t frequency;
+        int64_t totalCounts;  // over ten frames
+        float rate;
+        bool inBand;
+    };
+    const Case cases[] = {
+        {610, 100, 61.0f, true},      // exactly 61.0 counts as inside
+        {6101, 1000, 61.01f, false},  // 61.01 does not
+        {590, 100, 59.0f, true},
+        {5889, 1000, 58.89f, false},
+        {1'000'000, 1'000'000, 20.0f, false},  // 10 frames a second, clamped to 20
+        {1'000'000, 10'000, 400.0f, false},    // 1000 a second, clamped to 400
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frequency);
+        clock.frequency = c.frequency;
+        Restart();
+        for (int i = 0; i < 9; ++i)
+            Frame(c.totalCounts / 10);
+        Frame(c.totalCounts - 9 * (c.totalCounts / 10));
+        EXPECT_FLOAT_EQ(pacer.frameRate, c.rate);
+        EXPECT_EQ(pacer.stableCountdown, c.inBand ? 3u : 4u);
+    }
+}
+
+TEST_F(FramePacerTest, MinimumGapIsThreeMilliseconds) {
+    // The wait spins on the clock; make each reading advance it by 1000 counts.
+    class SteppingClock : public FakeClock {
+      public:
+        int64_t Counter() override {
+            now += 1000;
+            return FakeClock::Counter();
+        }
+    } stepping;
+    FramePacer p(stepping);
+    p.FrameStart();
+    p.FrameEnd();
+    int64_t frameEnd = stepping.now;
+    p.WaitMinGap();
+    EXPECT_GE(stepping.now - frameEnd, 3000);
+    EXPECT_LT(stepping.now - frameEnd, 4000);
+}
+
+TEST_F(FramePacerTest, WithoutAClockEveryFrameIsOneTick) {
+    clock.available = false;
+    Restart();
+    EXPECT_FALSE(pacer.ClockAvailable());
+    clock.now += 1'000'000;
+    EXPECT_EQ(pacer.TicksDue(), 1u);
+    for (int i = 0; i < 20; ++i)
+        Frame(100'000);
+    pacer.WaitMinGap();
+    EXPECT_EQ(pacer.frameRate, 60.0f);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# End-to-end checks of the real binaries on the headless backend.
+# usage: run.sh TALDRIN TALDRIN_DATA WORKDIR
+set -uo pipefail
+taldrin=$1 datatool=$2 work=$3
+rm -rf "$work" && mkdir -p "$work/data"
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+    local what=$1; shift
+    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+run() { "$taldrin" --backend headless --data "$work/data" "$@"; }
+
+# Ten frames, then the window closes: exit 0 and an empty ERROR.TXT.
+echo "stale" >"$work/data/ERROR.TXT"
+check "ten frames exit 0" run --frames 10 --trace "$work/ten.trace"
+check "ERROR.TXT left behind, empty" test -f "$work/data/ERROR.TXT" -a ! -s "$work/data/ERROR.TXT"
+check "closing the window returns 3 from the start screen" \
+    test "$(cat "$work/ten.trace")" = "2 3"
+
+# A scripted road: start screen -> level -> map, then the window is closed.
+cat >"$work/road.script" <<'SCRIPT'
+seed 7
+2 move 120 200
+2 ldown
+3 lup
+5 ldown
+6 lup
+8 quit
+SCRIPT
+check "scripted road exits 0" run --input "$work/road.script" --trace "$work/road.trace"
+expected=$'2 4\n4 12808\n12808 3'
+check "trace of the road" test "$(cat "$work/road.trace")" = "$expected"
+
+# Escape on the start screen ends the program through code 1.
+printf '4 key ESCAPE down\n' >"$work/escape.script"
+check "escape ends the game" run --input "$work/escape.script" --trace "$work/escape.trace"
+check "escape trace" test "$(cat "$work/escape.trace")" = "2 1"
+
+# Minimised with nothing left to restore it: the window is closed, no hang.
+printf '3 minimise\n4 restore\n6 minimise\n' >"$work/min.script"
+check "minimise and restore" timeout 20 "$taldrin" --backend headless --data "$work/data" \
+    --input "$work/min.script" --trace "$work/min.trace"
+check "minimised run ends through code 3" test "$(cat "$work/min.trace")" = "2 3"
+
+# Captured frames are PNG files.
+check "capture" run --frames 4 --capture 0,3 "$work"
+check "captured PNGs" test -s "$work/frame-000000.png" -a -s "$work/frame-000003.png" \
+    -a ! -e "$work/frame-000001.png"
+
+# Bad input is refused with a message and a failure status.
+printf '1 fly\n' >"$work/bad.script"
+"$taldrin" --backend headless --data "$work/data" --input "$work/bad.script" 2>"$work/bad.err"
+check "bad script fails" test $? -eq 1
+check "bad script message" grep -q "line 1: unknown event fly" "$work/bad.err"
+"$taldrin" --bogus 2>/dev/null
+check "unknown option exits 2" test $? -eq 2
+"$taldrin" --backend headless --data "$work/nowhere" 2>/dev/null
+check "missing data folder exits 1" test $? -eq 1
+
+# taldrin-data: pack then unpack gives the bytes back, for any file.
+head -c 1001 /dev/urandom >"$work/random.bin"
+: >"$work/empty.bin"
+for f in random.bin empty.bin; do
+    check "pack $f" "$datatool" pack "$work/$f" "$work/$f.qx"
+    check "unpack $f" "$datatool" unpack "$work/$f.qx" "$work/$f.out"
+    check "round trip $f" cmp -s "$work/$f" "$work/$f.out"
+done
+check "container size" test "$(stat -c %s "$work/random.bin.qx")" -eq $((79 + 4 * 251))
+(cd "$work" && "$datatool" info RANDOM.BIN.QX >"$work/info.txt")
+check "info by case-insensitive name" grep -qx "payload_bytes: 1001" "$work/info.txt"
+head -c 60 "$work/random.bin.qx" >"$work/cut.qx"
+"$datatool" unpack "$work/cut.qx" "$work/cut.out" 2>"$work/cut.err"
+check "damaged container fails" test $? -eq 1
+check "damaged container message" grep -q "Fehler beim lesen von .*cut.qx 4!" "$work/cut.err"
+check "tool leaves no ERROR.TXT" test ! -e "$work/ERROR.TXT"
+
+echo "$failures failed"
+[[ $failures -eq 0 ]]

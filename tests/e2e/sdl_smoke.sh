@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The SDL backend starts, opens a window, presents and ends cleanly: with SDL's dummy
+# video driver, and in a real X window under Xvfb when xvfb-run is installed.
+# usage: sdl_smoke.sh TALDRIN WORKDIR
+set -uo pipefail
+taldrin=$1 work=$2
+rm -rf "$work" && mkdir -p "$work/data"
+export SDL_AUDIODRIVER=dummy
+
+SDL_VIDEODRIVER=dummy "$taldrin" --window --frames 30 --data "$work/data" --trace "$work/dummy.trace" || exit 1
+[[ "$(cat "$work/dummy.trace")" == "2 3" ]] || { echo "dummy: wrong trace"; exit 1; }
+
+if command -v xvfb-run >/dev/null; then
+    # While the game runs, the X server must show a window titled Taldrin.
+    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+        "$1" --window --frames 240 --data "$2/data" & pid=$!
+        found=1
+        for _ in $(seq 50); do
+            if command -v xwininfo >/dev/null; then
+                xwininfo -root -tree 2>/dev/null | grep -q "\"Taldrin\"" && { found=0; break; }
+            else
+                found=0; break
+            fi
+            sleep 0.1
+        done
+        wait $pid || exit 1
+        exit $found' _ "$taldrin" "$work" || { echo "xvfb: no Taldrin window"; exit 1; }
+fi
+echo "sdl smoke ok"

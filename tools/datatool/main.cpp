@@ -1,0 +1,102 @@
+// taldrin-data: inspects and converts the game's data files with the game's own loaders.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "datatool/DataTool.h"
+#include "platform/Files.h"
+#include "platform/Random.h"
+#include "res/EngineObject.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: taldrin-data COMMAND ...\n"
+    "  info FILE               one \"key: value\" line per field of the file\n"
+    "  unpack CONTAINER OUT    the payload of a container\n"
+    "  pack IN CONTAINER       a container holding the bytes of IN\n";
+
+std::string scratch;
+
+void RemoveScratch() {
+    if (scratch.empty()) return;
+    std::string log = scratch + "/ERROR.TXT";
+    ::unlink(log.c_str());
+    ::rmdir(scratch.c_str());
+}
+
+int Info(const Args& args) {
+    if (args.size() != 1) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const std::string& file = args[0];
+    FILE* f = std::fopen(plat::ResolvePath(file.c_str(), false).c_str(), "rb");
+    if (!f) {
+        std::fprintf(stderr, "Kann %s nicht oeffnen\n", file.c_str());
+        return 1;
+    }
+    char magic[4] = {};
+    size_t n = std::fread(magic, 1, 4, f);
+    std::fclose(f);
+    if (n == 4 && std::memcmp(magic, "QXCR", 4) == 0) return InfoContainer(file);
+    std::fprintf(stderr, "%s: not a file kind taldrin-data knows\n", file.c_str());
+    return 1;
+}
+
+}  // namespace
+
+void FlushLoaderMessages() {
+    for (int i = 0; i < ErrorCount(); ++i)
+        std::fputs(ErrorText(i), stderr);
+    if (ErrorCount() > 0 && ErrorText(ErrorCount() - 1)[0] &&
+        ErrorText(ErrorCount() - 1)[std::strlen(ErrorText(ErrorCount() - 1)) - 1] != '\n')
+        std::fputc('\n', stderr);
+    // Writing the log empties it; the file goes to the scratch folder.
+    WriteErrorFile();
+}
+
+std::string OutputPath(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    // The engine's objects delete and write "ERROR.TXT" in the user folder; keep that
+    // away from the player's files. Inputs are read as typed, relative to here.
+    char tmpl[] = "/tmp/taldrin-data-XXXXXX";
+    if (!::mkdtemp(tmpl)) {
+        std::perror("taldrin-data");
+        return 1;
+    }
+    scratch = tmpl;
+    std::atexit(RemoveScratch);
+    plat::SetFolders(".", scratch);
+    plat::srand(static_cast<uint32_t>(std::time(nullptr)));
+
+    std::string command = argv[1];
+    Args args(argv + 2, argv + argc);
+    int status;
+    if (command == "info") {
+        status = Info(args);
+    } else if (command == "pack") {
+        status = PackCommand(args);
+    } else if (command == "unpack") {
+        status = UnpackCommand(args);
+    } else {
+        std::fputs(kUsage, stderr);
+        status = 2;
+    }
+    FlushLoaderMessages();
+    return status;
+}
