@@ -73,7 +73,8 @@ void Canopy(Airframe& a, std::initializer_list<Pt> outline, std::initializer_lis
     a.Begin();
     SmoothClosed(a.cr(), outline);
     a.Fill(kGlass, 1.6);
-    for (double x : frames) a.Line({x, top}, {x + 1.5, bottom}, kGlassFrame, 0.9);
+    for (double x : frames)
+        a.Line({x, top}, {x + 1.5, bottom}, kGlassFrame, 0.9);
 }
 
 void Disc(Airframe& a, double x, double y, double r) {
@@ -88,9 +89,11 @@ void Emblem(Airframe& a, double x, double y, double r, bool friendly) {
     a.FillFlat(friendly ? Hex(0xF2F2EA) : Hex(0xE8C030));
     a.Begin();
     if (friendly)
-        Polygon(a.cr(), {{x, y - r * 0.75}, {x + r * 0.75, y}, {x, y + r * 0.75}, {x - r * 0.75, y}});
+        Polygon(a.cr(),
+                {{x, y - r * 0.75}, {x + r * 0.75, y}, {x, y + r * 0.75}, {x - r * 0.75, y}});
     else
-        Polygon(a.cr(), {{x - r * 0.7, y + r * 0.55}, {x + r * 0.7, y + r * 0.55}, {x, y - r * 0.7}});
+        Polygon(a.cr(),
+                {{x - r * 0.7, y + r * 0.55}, {x + r * 0.7, y + r * 0.55}, {x, y - r * 0.7}});
     a.FillFlat(friendly ? Hex(0x1F3C8A) : Hex(0x1A1A14));
 }
 
@@ -104,8 +107,19 @@ void DiveBomber(Airframe& a) {
     Polygon(a.cr(), {{-34, -3}, {-42, -19}, {-49, -21}, {-53, -18}, {-50, -2}});
     a.Fill(olive);
     a.Begin();
-    SmoothClosed(a.cr(), {{50, -3}, {44, -8}, {28, -9}, {8, -9}, {-12, -7}, {-36, -4}, {-50, -2},
-                          {-51, 1}, {-36, 3}, {-12, 6}, {10, 8}, {30, 7}, {46, 5}});
+    SmoothClosed(a.cr(), {{50, -3},
+                          {44, -8},
+                          {28, -9},
+                          {8, -9},
+                          {-12, -7},
+                          {-36, -4},
+                          {-50, -2},
+                          {-51, 1},
+                          {-36, 3},
+                          {-12, 6},
+                          {10, 8},
+                          {30, 7},
+                          {46, 5}});
     a.Fill(olive);
     a.Begin();
     Polygon(a.cr(), {{-36, 1}, {-51, 5}, {-55, 3}, {-49, -1}});
@@ -133,7 +147,9 @@ void DiveBomber(Airframe& a) {
     a.Line({-6, -7}, {-6, 6}, Shade(olive, 0.6), 0.7);
 }
 
-void DiveBomberProp(Airframe& a) { Disc(a, 53, 0, 18); }
+void DiveBomberProp(Airframe& a) {
+    Disc(a, 53, 0, 18);
+}
 
 // Twin-engine level bomber: glazed nose, long body, twin fins, a nacelle on the wing.
 void TwinBomber(Airframe& a) {
@@ -142,8 +158,19 @@ void TwinBomber(Airframe& a) {
     Polygon(a.cr(), {{-38, -4}, {-42, -20}, {-46, -22}, {-50, -19}, {-49, -3}});
     a.Fill(Shade(brown, 0.75));
     a.Begin();
-    SmoothClosed(a.cr(), {{50, -1}, {46, -7}, {32, -9}, {10, -10}, {-20, -8}, {-44, -4}, {-50, -2},
-                          {-50, 1}, {-40, 4}, {-20, 7}, {10, 9}, {34, 8}, {47, 5}});
+    SmoothClosed(a.cr(), {{50, -1},
+                          {46, -7},
+                          {32, -9},
+                          {10, -10},
+                          {-20, -8},
+                          {-44, -4},
+                          {-50, -2},
+                          {-50, 1},
+                          {-40, 4},
+                          {-20, 7},
+                          {10, 9},
+                          {34, 8},
+                          {47, 5}});
     a.Fill(brown);
     Canopy(a, {{50, -1}, {46, -6}, {38, -8}, {36, 0}, {40, 5}, {47, 4}}, {44, 40}, -6, 4);
     Canopy(a, {{28, -9}, {24, -14}, {12, -15}, {6, -9}}, {20, 14}, -14, -9);
@@ -182,8 +209,17 @@ void Fighter(Airframe& a) {
     Polygon(a.cr(), {{-34, -4}, {-40, -17}, {-46, -19}, {-50, -16}, {-49, -2}});
     a.Fill(green);
     a.Begin();
-    SmoothClosed(a.cr(), {{52, 0}, {44, -5}, {26, -8}, {6, -8}, {-20, -5}, {-50, -2}, {-50, 1},
-                          {-24, 4}, {4, 7}, {26, 7}, {44, 4}});
+    SmoothClosed(a.cr(), {{52, 0},
+                          {44, -5},
+                          {26, -8},
+                          {6, -8},
+                          {-20, -5},
+                          {-50, -2},
+                          {-50, 1},
+                          {-24, 4},
+                          {4, 7},
+                          {26, 7},
+                          {44, 4}});
     a.Fill(green);
     a.Begin();  // red-brown nose
     SmoothClosed(a.cr(), {{52, 0}, {44, -5}, {34, -7}, {34, 6}, {44, 4}});
@@ -200,7 +236,9 @@ void Fighter(Airframe& a) {
     Emblem(a, -22, 0, 3.6, false);
 }
 
-void FighterProp(Airframe& a) { Disc(a, 54, 0, 16); }
+void FighterProp(Airframe& a) {
+    Disc(a, 54, 0, 16);
+}
 
 // Torpedo bomber: radial engine, a long three-seat canopy, the torpedo under the belly.
 void TorpedoBomber(Airframe& a) {
@@ -209,10 +247,20 @@ void TorpedoBomber(Airframe& a) {
     Polygon(a.cr(), {{-34, -4}, {-41, -18}, {-48, -20}, {-52, -17}, {-50, -2}});
     a.Fill(sea);
     a.Begin();
-    SmoothClosed(a.cr(), {{50, -2}, {44, -8}, {26, -9}, {0, -9}, {-22, -7}, {-50, -2}, {-50, 1},
-                          {-26, 4}, {0, 8}, {28, 8}, {46, 5}});
+    SmoothClosed(a.cr(), {{50, -2},
+                          {44, -8},
+                          {26, -9},
+                          {0, -9},
+                          {-22, -7},
+                          {-50, -2},
+                          {-50, 1},
+                          {-26, 4},
+                          {0, 8},
+                          {28, 8},
+                          {46, 5}});
     a.Fill(sea);
-    Canopy(a, {{32, -8}, {28, -14}, {10, -16}, {-16, -15}, {-24, -8}}, {24, 16, 6, -4, -14}, -15, -8);
+    Canopy(a, {{32, -8}, {28, -14}, {10, -16}, {-16, -15}, {-24, -8}}, {24, 16, 6, -4, -14}, -15,
+           -8);
     a.Begin();
     SmoothClosed(a.cr(), {{36, -9}, {47, -8}, {51, -4}, {51, 3}, {47, 7}, {36, 8}});
     a.Fill(metal, 1.2);
@@ -230,7 +278,9 @@ void TorpedoBomber(Airframe& a) {
     Emblem(a, -30, 0, 3.8, false);
 }
 
-void TorpedoBomberProp(Airframe& a) { Disc(a, 53, 0, 17); }
+void TorpedoBomberProp(Airframe& a) {
+    Disc(a, 53, 0, 17);
+}
 
 // Floatplane: big central float on struts, radial engine, two-seat canopy.
 void Floatplane(Airframe& a) {
@@ -239,12 +289,21 @@ void Floatplane(Airframe& a) {
     Polygon(a.cr(), {{-34, -4}, {-40, -19}, {-47, -21}, {-51, -18}, {-50, -2}});
     a.Fill(top);
     a.Begin();
-    SmoothClosed(a.cr(), {{50, -2}, {44, -8}, {26, -9}, {0, -8}, {-24, -6}, {-50, -2}, {-50, 1},
-                          {-24, 3}, {0, 6}, {28, 7}, {46, 5}});
+    SmoothClosed(a.cr(), {{50, -2},
+                          {44, -8},
+                          {26, -9},
+                          {0, -8},
+                          {-24, -6},
+                          {-50, -2},
+                          {-50, 1},
+                          {-24, 3},
+                          {0, 6},
+                          {28, 7},
+                          {46, 5}});
     a.Fill(grey);
     a.Begin();  // darker upper surfaces
-    SmoothClosed(a.cr(), {{44, -8}, {26, -9}, {0, -8}, {-24, -6}, {-50, -2}, {-24, -3}, {0, -4},
-                          {26, -5}});
+    SmoothClosed(a.cr(),
+                 {{44, -8}, {26, -9}, {0, -8}, {-24, -6}, {-50, -2}, {-24, -3}, {0, -4}, {26, -5}});
     a.Fill(top);
     Canopy(a, {{26, -8}, {22, -14}, {6, -15}, {-10, -14}, {-16, -7}}, {16, 6, -4}, -14, -8);
     a.Begin();
@@ -266,7 +325,9 @@ void Floatplane(Airframe& a) {
     Emblem(a, -28, -1, 3.8, false);
 }
 
-void FloatplaneProp(Airframe& a) { Disc(a, 53, 0, 17); }
+void FloatplaneProp(Airframe& a) {
+    Disc(a, 53, 0, 17);
+}
 
 // Friendly fighter: short barrel of a fuselage behind a big radial, stubby wings.
 void StubbyFighter(Airframe& a) {
@@ -275,11 +336,21 @@ void StubbyFighter(Airframe& a) {
     Polygon(a.cr(), {{-30, -6}, {-38, -22}, {-46, -23}, {-50, -18}, {-48, -3}});
     a.Fill(navy);
     a.Begin();
-    SmoothClosed(a.cr(), {{48, -4}, {40, -13}, {20, -15}, {0, -14}, {-24, -8}, {-50, -2}, {-50, 2},
-                          {-26, 7}, {0, 13}, {22, 14}, {42, 10}});
+    SmoothClosed(a.cr(), {{48, -4},
+                          {40, -13},
+                          {20, -15},
+                          {0, -14},
+                          {-24, -8},
+                          {-50, -2},
+                          {-50, 2},
+                          {-26, 7},
+                          {0, 13},
+                          {22, 14},
+                          {42, 10}});
     a.Fill(navy);
     a.Begin();  // lighter belly
-    SmoothClosed(a.cr(), {{40, 8}, {22, 12}, {0, 11}, {-26, 5}, {-48, 1}, {-26, 3}, {0, 5}, {22, 6}});
+    SmoothClosed(a.cr(),
+                 {{40, 8}, {22, 12}, {0, 11}, {-26, 5}, {-48, 1}, {-26, 3}, {0, 5}, {22, 6}});
     a.Fill(under);
     Canopy(a, {{14, -13}, {8, -21}, {-6, -22}, {-14, -18}, {-16, -11}}, {2}, -21, -12);
     a.Begin();  // yellow cowl ring
@@ -297,7 +368,9 @@ void StubbyFighter(Airframe& a) {
     Emblem(a, -18, 0, 5.0, true);
 }
 
-void StubbyFighterProp(Airframe& a) { Disc(a, 54, 0, 22); }
+void StubbyFighterProp(Airframe& a) {
+    Disc(a, 54, 0, 22);
+}
 
 // Friendly flying boat: deep hull, wing on a pylon above with two engines, a high tail.
 void FlyingBoat(Airframe& a) {
@@ -306,12 +379,23 @@ void FlyingBoat(Airframe& a) {
     Polygon(a.cr(), {{-32, -8}, {-40, -26}, {-47, -28}, {-51, -24}, {-49, -6}});
     a.Fill(navy);
     a.Begin();  // hull: a boat's keel with a step
-    SmoothClosed(a.cr(), {{50, -2}, {46, -9}, {30, -11}, {0, -11}, {-30, -9}, {-50, -6}, {-50, -3},
-                          {-30, 0}, {-4, 5}, {4, 9}, {30, 10}, {46, 6}});
+    SmoothClosed(a.cr(), {{50, -2},
+                          {46, -9},
+                          {30, -11},
+                          {0, -11},
+                          {-30, -9},
+                          {-50, -6},
+                          {-50, -3},
+                          {-30, 0},
+                          {-4, 5},
+                          {4, 9},
+                          {30, 10},
+                          {46, 6}});
     a.Fill(pale);
     a.Begin();  // dark upper decking
-    SmoothClosed(a.cr(), {{46, -9}, {30, -11}, {0, -11}, {-30, -9}, {-50, -6}, {-30, -7}, {0, -8},
-                          {30, -8}});
+    SmoothClosed(
+        a.cr(),
+        {{46, -9}, {30, -11}, {0, -11}, {-30, -9}, {-50, -6}, {-30, -7}, {0, -8}, {30, -8}});
     a.Fill(navy);
     a.Line({-4, 5}, {4, 5}, Shade(pale, 0.5), 0.9);
     Canopy(a, {{44, -8}, {40, -13}, {30, -14}, {28, -9}}, {36}, -13, -9);
@@ -336,7 +420,9 @@ void FlyingBoat(Airframe& a) {
     Emblem(a, -22, -3, 4.6, true);
 }
 
-void FlyingBoatProp(Airframe& a) { Disc(a, 26, -23, 13); }
+void FlyingBoatProp(Airframe& a) {
+    Disc(a, 26, -23, 13);
+}
 
 const Design& DesignOf(Kind kind) {
     static const Design designs[] = {
@@ -407,8 +493,10 @@ std::vector<RgbaFrame> TrailFrames(Kind kind, bool heavy) {
         double minX = 0, maxX = 0, minY = 0, maxY = 0;
         for (int j = 1; j <= kPuffs; ++j) {
             FlightState then = StateBefore(kind, k, 2 * j);
-            double jx = (Noise(static_cast<uint32_t>(k), static_cast<uint32_t>(j), 1) - 0.5) * 3 * scale;
-            double jy = (Noise(static_cast<uint32_t>(k), static_cast<uint32_t>(j), 2) - 0.5) * 3 * scale;
+            double jx =
+                (Noise(static_cast<uint32_t>(k), static_cast<uint32_t>(j), 1) - 0.5) * 3 * scale;
+            double jy =
+                (Noise(static_cast<uint32_t>(k), static_cast<uint32_t>(j), 2) - 0.5) * 3 * scale;
             double r = scale * (2.6 + 0.75 * j) * (heavy ? 1.25 : 1.0);
             P p{then.x - now.x + jx, then.y - now.y + jy - 0.5 * j, r};
             puffs.push_back(p);
@@ -432,7 +520,8 @@ std::vector<RgbaFrame> TrailFrames(Kind kind, bool heavy) {
             } else if (heavy) {
                 Col core = Mix(Hex(0x2A2420), Hex(0x4A4642), age);
                 Puff(cr, px + p.x, py + p.y, p.r, core, Shade(core, 0.7), 1.0 - 0.55 * age);
-                if (j == 4) Puff(cr, px + p.x, py + p.y, p.r * 0.5, Hex(0xFFC040), Hex(0xC83A10), 0.9);
+                if (j == 4)
+                    Puff(cr, px + p.x, py + p.y, p.r * 0.5, Hex(0xFFC040), Hex(0xC83A10), 0.9);
             } else {
                 Col core = Mix(Hex(0x7A7874), Hex(0xB8B6B0), age);
                 Puff(cr, px + p.x, py + p.y, p.r, core, Shade(core, 0.75), 0.95 - 0.6 * age);
@@ -473,7 +562,8 @@ std::vector<RgbaFrame> WreckFrames(Kind kind) {
                     Puff(cr, bx, by, r, hot, Mix(hot, Hex(0x802010), 0.5), 1.0);
                 } else {
                     Puff(cr, bx, by, r, smoke, Shade(smoke, 0.7), alpha);
-                    if (t < 0.75) Puff(cr, bx, by + r * 0.2, r * 0.45, Hex(0xFF9A30), Hex(0xA02A10), alpha);
+                    if (t < 0.75)
+                        Puff(cr, bx, by + r * 0.2, r * 0.45, Hex(0xFF9A30), Hex(0xA02A10), alpha);
                 }
             }
         }
@@ -491,12 +581,15 @@ std::vector<RgbaFrame> WreckFrames(Kind kind) {
                 cairo_translate(pc, x, y);
                 cairo_rotate(pc, f * (0.5 + Noise(ki, b, 9)) * (b % 2 ? 1 : -1));
                 double l = (b == 0 ? 9 : 5 + 3 * Noise(ki, b, 10)) * size;
-                Polygon(pc, {{-l, -l * 0.35}, {l, -l * 0.2}, {l * 0.7, l * 0.4}, {-l * 0.8, l * 0.3}});
+                Polygon(pc,
+                        {{-l, -l * 0.35}, {l, -l * 0.2}, {l * 0.7, l * 0.4}, {-l * 0.8, l * 0.3}});
                 Col col = b % 3 == 2 ? d.second : d.main;
                 SetColour(pc, Shade(col, 0.9 - 0.04 * f));
                 cairo_fill(pc);
                 cairo_restore(pc);
-                if (f < 11) Puff(cr, x - 2 * size, y - 4 * size, 3.5 * size, Hex(0xFFB040), Hex(0x606060), 0.9);
+                if (f < 11)
+                    Puff(cr, x - 2 * size, y - 4 * size, 3.5 * size, Hex(0xFFB040), Hex(0x606060),
+                         0.9);
             }
         }
         std::vector<Rgba> px = fire.Pixels(Edge::kDither);

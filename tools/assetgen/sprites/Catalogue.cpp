@@ -31,7 +31,8 @@ std::vector<SpriteJob> AllSprites() {
     };
     for (Kind kind : kAllKinds) {
         std::string stem = Motion(kind).name, upper;
-        for (char ch : stem) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        for (char ch : stem)
+            upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         jobs.push_back({stem + ".spr", [kind] { return AircraftFrames(kind); }, true});
         jobs.push_back({upper + "E.SPR", [kind] { return WreckFrames(kind); }, true});
         jobs.push_back({upper + "F.SPR", [kind] { return TrailFrames(kind, true); }, true});

@@ -12,7 +12,8 @@ const Col kBrass = Hex(0xC8A04A);
 
 // A spent case flying from the paint point: out to one side, up a little, then down,
 // tumbling as it goes. Each frame stays up for 3 ticks.
-std::vector<RgbaFrame> CaseFlight(double length, double width, double side, double speed, int count) {
+std::vector<RgbaFrame> CaseFlight(double length, double width, double side, double speed,
+                                  int count) {
     std::vector<RgbaFrame> frames;
     for (int f = 0; f < count; ++f) {
         double t = f * 3.0;
@@ -22,7 +23,9 @@ std::vector<RgbaFrame> CaseFlight(double length, double width, double side, doub
         cairo_t* cr = canvas.cr();
         cairo_translate(cr, 80 + x, 60 + y);
         cairo_rotate(cr, side * f * 0.9);
-        Polygon(cr, {{-length / 2, -width / 2}, {length / 2, -width / 2 + 0.6}, {length / 2, width / 2 - 0.6},
+        Polygon(cr, {{-length / 2, -width / 2},
+                     {length / 2, -width / 2 + 0.6},
+                     {length / 2, width / 2 - 0.6},
                      {-length / 2, width / 2}});
         cairo_pattern_t* g = cairo_pattern_create_linear(0, -width / 2, 0, width / 2);
         cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.92, 0.6);
@@ -31,8 +34,10 @@ std::vector<RgbaFrame> CaseFlight(double length, double width, double side, doub
         cairo_set_source(cr, g);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
-        Polygon(cr, {{-length / 2 - 1, -width / 2 - 0.5}, {-length / 2 + 1.5, -width / 2 - 0.5},
-                     {-length / 2 + 1.5, width / 2 + 0.5}, {-length / 2 - 1, width / 2 + 0.5}});
+        Polygon(cr, {{-length / 2 - 1, -width / 2 - 0.5},
+                     {-length / 2 + 1.5, -width / 2 - 0.5},
+                     {-length / 2 + 1.5, width / 2 + 0.5},
+                     {-length / 2 - 1, width / 2 + 0.5}});
         SetColour(cr, Hex(0x8A6A2A));
         cairo_fill(cr);
         frames.push_back(canvas.Take(Edge::kOutline));
@@ -42,9 +47,13 @@ std::vector<RgbaFrame> CaseFlight(double length, double width, double side, doub
 
 }  // namespace
 
-std::vector<RgbaFrame> MachineGunShellFrames() { return CaseFlight(9, 3.5, 1, 1.0, 9); }
+std::vector<RgbaFrame> MachineGunShellFrames() {
+    return CaseFlight(9, 3.5, 1, 1.0, 9);
+}
 
-std::vector<RgbaFrame> FlakShellFrames(bool right) { return CaseFlight(18, 6.5, right ? 1 : -1, 1.3, 10); }
+std::vector<RgbaFrame> FlakShellFrames(bool right) {
+    return CaseFlight(18, 6.5, right ? 1 : -1, 1.3, 10);
+}
 
 std::vector<RgbaFrame> MuzzleFlashFrames() {
     std::vector<RgbaFrame> frames;
@@ -89,7 +98,8 @@ std::vector<RgbaFrame> GroundBlastFrames(bool far) {
         // Dust and smoke column: blobs thrown up, spreading and settling.
         for (int b = 0; b < 14; ++b) {
             double lift = Noise(b, far, 21);
-            double height = (40 + 170 * lift) * s * std::min(1.0, 0.25 + 1.6 * t) * (1 - 0.25 * t * t);
+            double height =
+                (40 + 170 * lift) * s * std::min(1.0, 0.25 + 1.6 * t) * (1 - 0.25 * t * t);
             double spread = (Noise(b, far, 22) - 0.5) * (30 + 90 * t) * s;
             double r = (8 + 18 * Noise(b, far, 23)) * s * (0.6 + 0.9 * t);
             Col dust = Mix(Hex(0x5A4A38), Hex(0x9C8E78), Noise(b, far, 24) * 0.6 + 0.4 * t);

@@ -7,9 +7,9 @@ namespace spritegen {
 namespace {
 
 constexpr KindMotion kMotions[] = {
-    {"zag", false, 3.0f, 12.0f, -0.1f, -0.2f, 2},  {"zbg", false, -0.3f, 10.0f, -0.03f, -0.15f, 2},
-    {"zcg", false, 2.0f, 11.0f, 0.0f, -0.2f, 2},   {"zdg", false, 2.0f, 11.0f, 0.0f, -0.2f, 2},
-    {"zeg", false, 2.0f, 11.0f, 0.0f, -0.2f, 2},   {"wg", true, -5.0f, 6.0f, 0.0f, 0.0f, 3},
+    {"zag", false, 3.0f, 12.0f, -0.1f, -0.2f, 2}, {"zbg", false, -0.3f, 10.0f, -0.03f, -0.15f, 2},
+    {"zcg", false, 2.0f, 11.0f, 0.0f, -0.2f, 2},  {"zdg", false, 2.0f, 11.0f, 0.0f, -0.2f, 2},
+    {"zeg", false, 2.0f, 11.0f, 0.0f, -0.2f, 2},  {"wg", true, -5.0f, 6.0f, 0.0f, 0.0f, 3},
     {"tg", true, 7.0f, 6.0f, 0.0f, 0.0f, 3},
 };
 
@@ -17,7 +17,9 @@ constexpr int kMiddleDraw = 100;
 
 }  // namespace
 
-const KindMotion& Motion(Kind kind) { return kMotions[static_cast<int>(kind)]; }
+const KindMotion& Motion(Kind kind) {
+    return kMotions[static_cast<int>(kind)];
+}
 
 std::vector<FlightState> Flight(Kind kind, int draw) {
     const KindMotion& m = Motion(kind);
@@ -49,9 +51,11 @@ int FrameStartUpdate(Kind kind, int frame) {
 
 int FrameCount(Kind kind) {
     int longest = 0;
-    for (int draw : {0, 200}) longest = std::max(longest, static_cast<int>(Flight(kind, draw).size()) - 1);
+    for (int draw : {0, 200})
+        longest = std::max(longest, static_cast<int>(Flight(kind, draw).size()) - 1);
     int frames = 1;
-    while (FrameStartUpdate(kind, frames) <= longest) ++frames;
+    while (FrameStartUpdate(kind, frames) <= longest)
+        ++frames;
     return frames;
 }
 
@@ -84,7 +88,8 @@ FlightState StateBefore(Kind kind, int frame, int ticks) {
 
 float LowestY(Kind kind) {
     float lowest = 0;
-    for (const FlightState& s : Flight(kind, kMiddleDraw)) lowest = std::max(lowest, s.y);
+    for (const FlightState& s : Flight(kind, kMiddleDraw))
+        lowest = std::max(lowest, s.y);
     return lowest;
 }
 

@@ -1,6 +1,7 @@
 #include "sprites/GunTables.h"
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "platform/Files.h"
@@ -12,14 +13,20 @@ namespace spritegen {
 
 namespace {
 
-int32_t Round(double v) { return static_cast<int32_t>(std::lround(v)); }
+int32_t Round(double v) {
+    return static_cast<int32_t>(std::lround(v));
+}
 
 // The level turns a record (a, b) into the world point (a + crosshair x - 367, b + 168)
 // for the machine gun and (a + crosshair x - 400, b) for the flak gun; the poses are
 // relative to the gun's paint point, which is 33 right of the crosshair at y 541 for the
 // machine gun and under it at y 848 for the flak gun.
-std::array<int32_t, 2> MachineGunRecord(Pt p) { return {Round(p.x + 400), Round(p.y + 373)}; }
-std::array<int32_t, 2> FlakRecord(Pt p) { return {Round(p.x + 400), Round(p.y + 848)}; }
+std::array<int32_t, 2> MachineGunRecord(Pt p) {
+    return {Round(p.x + 400), Round(p.y + 373)};
+}
+std::array<int32_t, 2> FlakRecord(Pt p) {
+    return {Round(p.x + 400), Round(p.y + 848)};
+}
 
 }  // namespace
 
@@ -49,6 +56,8 @@ GunTables MakeGunTables() {
 }
 
 bool WriteGunTables(const std::string& dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(dataDir) / "dat", ec);
     plat::SetFolders(dataDir, dataDir);
     // The containers' random filler comes from the game's generator: a fixed seed keeps
     // the files the same from build to build.
@@ -69,7 +78,8 @@ bool WriteGunTables(const std::string& dataDir) {
         {"dat\\gun2fpos.dat", t.flakFlashes.data(), 656},
     };
     bool ok = true;
-    for (const Out& o : outs) ok = files.WriteCryptFile(o.name, o.data, o.size) == 1 && ok;
+    for (const Out& o : outs)
+        ok = files.WriteCryptFile(o.name, o.data, o.size) == 1 && ok;
     plat::DeleteFileA("ERROR.TXT");
     return ok;
 }

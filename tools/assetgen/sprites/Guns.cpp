@@ -12,7 +12,9 @@ namespace {
 constexpr double kMachineGunX = 33, kMachineGunY = 541;
 constexpr double kFlakY = 848;
 
-Pt Add(Pt a, Pt b, double k = 1) { return {a.x + b.x * k, a.y + b.y * k}; }
+Pt Add(Pt a, Pt b, double k = 1) {
+    return {a.x + b.x * k, a.y + b.y * k};
+}
 Pt Dir(Pt from, Pt to, double* length) {
     double dx = to.x - from.x, dy = to.y - from.y, l = std::hypot(dx, dy);
     *length = l;
@@ -51,8 +53,12 @@ void Sandbags(cairo_t* cr, double cx, double top, double halfWidth, int rows) {
         double w = halfWidth - r * 4;
         for (double x = cx - w + (r % 2) * 11; x < cx + w - 10; x += 22) {
             double jitter = Noise(static_cast<uint32_t>(x * 7), static_cast<uint32_t>(r)) * 3;
-            SmoothClosed(cr, {{x, y + 4}, {x + 4, y - 1 + jitter * 0.3}, {x + 18, y - 1}, {x + 23, y + 5},
-                              {x + 19, y + 12}, {x + 4, y + 12}});
+            SmoothClosed(cr, {{x, y + 4},
+                              {x + 4, y - 1 + jitter * 0.3},
+                              {x + 18, y - 1},
+                              {x + 23, y + 5},
+                              {x + 19, y + 12},
+                              {x + 4, y + 12}});
             FillLit(cr, Shade(kSand, 0.85 + 0.1 * Noise(static_cast<uint32_t>(x), r, 3)), x, y + 12,
                     x + 20, y - 2);
         }
@@ -69,11 +75,19 @@ void Rivets(cairo_t* cr, std::initializer_list<Pt> at) {
 
 }  // namespace
 
-double MachineGunBandTop(int index) { return index * double(kWorldHeight) / kMachineGunIndices; }
-double FlakBandTop(int index) { return index * double(kWorldHeight) / kFlakIndices; }
+double MachineGunBandTop(int index) {
+    return index * double(kWorldHeight) / kMachineGunIndices;
+}
+double FlakBandTop(int index) {
+    return index * double(kWorldHeight) / kFlakIndices;
+}
 
-int MachineGunIndex(bool up, int frame) { return up ? 20 - frame : frame + 21; }
-int FlakIndex(bool up, int frame) { return up ? 19 - frame : frame + 20; }
+int MachineGunIndex(bool up, int frame) {
+    return up ? 20 - frame : frame + 21;
+}
+int FlakIndex(bool up, int frame) {
+    return up ? 19 - frame : frame + 20;
+}
 
 GunPose MachineGunPose(int index) {
     GunPose p{};
@@ -85,6 +99,8 @@ GunPose MachineGunPose(int index) {
     // The barrel seen from behind shortens as it points away toward the horizon; its
     // muzzle stays short of the crosshair.
     p.length = std::clamp(dist - 40, 46.0, 240.0);
+    // Depressed toward the ground just in front, the barrel points at the viewer's feet.
+    if (u.y > 0) p.length = std::clamp(dist - 40, 30.0, 56.0);
     p.muzzle[0] = Add(p.base[0], u, p.length);
     p.flash[0] = Add(p.base[0], u, p.length + 9);
     Pt right{-u.y, u.x};
@@ -137,12 +153,12 @@ std::vector<RgbaFrame> MachineGunFrames(bool up) {
         Pt u = Dir(g.base[0], g.muzzle[0], &l);
         Pt n{-u.y, u.x};
         Pt P = g.base[0];
-        Polygon(cr, {Add(Add(P, u, -14), n, -9), Add(Add(P, u, 10), n, -9), Add(Add(P, u, 10), n, -24),
-                     Add(Add(P, u, -14), n, -24)});
+        Polygon(cr, {Add(Add(P, u, -14), n, -9), Add(Add(P, u, 10), n, -9),
+                     Add(Add(P, u, 10), n, -24), Add(Add(P, u, -14), n, -24)});
         FillLit(cr, kOlive, P.x - 24, P.y, P.x, P.y);
         Tube(cr, Add(P, u, -30), Add(P, u, -22), 4, 4, kDarkSteel);  // spade grips
         Tube(cr, Add(Add(P, u, -30), n, -9), Add(Add(P, u, -30), n, 9), 4, 4, kDarkSteel);
-        Tube(cr, Add(P, u, -24), Add(P, u, 14), 16, 14, kSteel);  // receiver
+        Tube(cr, Add(P, u, -24), Add(P, u, 14), 16, 14, kSteel);      // receiver
         Tube(cr, Add(P, u, 12), Add(P, u, l * 0.82), 11, 9, kOlive);  // cooling jacket
         double holes = std::floor((l * 0.82 - 20) / 9);
         for (int k = 0; k < holes; ++k) {
@@ -176,8 +192,16 @@ std::vector<RgbaFrame> FlakFrames(bool up) {
         cairo_t* cr = canvas.cr();
         cairo_translate(cr, px, py);
         // Shield: a wide curved plate with a slot the barrels rise through.
-        SmoothClosed(cr, {{-112, 0}, {-116, -120}, {-92, -176}, {-40, -196}, {-22, -200}, {22, -200},
-                          {40, -196}, {92, -176}, {116, -120}, {112, 0}});
+        SmoothClosed(cr, {{-112, 0},
+                          {-116, -120},
+                          {-92, -176},
+                          {-40, -196},
+                          {-22, -200},
+                          {22, -200},
+                          {40, -196},
+                          {92, -176},
+                          {116, -120},
+                          {112, 0}});
         FillLit(cr, kOlive, -116, 0, 116, -80);
         Polygon(cr, {{-28, -200}, {28, -200}, {24, -158}, {-24, -158}});
         SetColour(cr, Hex(0x23261C));
@@ -187,12 +211,19 @@ std::vector<RgbaFrame> FlakFrames(bool up) {
         cairo_curve_to(cr, -60, -150, 60, -150, 108, -110);
         SetColour(cr, Shade(kOlive, 0.6));
         cairo_stroke(cr);
-        Rivets(cr, {{-100, -100}, {-70, -132}, {-36, -146}, {36, -146}, {70, -132}, {100, -100},
-                    {-104, -40}, {104, -40}});
+        Rivets(cr, {{-100, -100},
+                    {-70, -132},
+                    {-36, -146},
+                    {36, -146},
+                    {70, -132},
+                    {100, -100},
+                    {-104, -40},
+                    {104, -40}});
         for (int b = 0; b < 2; ++b) {
             double l;
             Pt u = Dir(g.base[b], g.muzzle[b], &l);
-            Tube(cr, g.base[b], Add(g.base[b], u, std::min(l, 60.0)), 15, 13, kSteel);  // recoil sleeve
+            Tube(cr, g.base[b], Add(g.base[b], u, std::min(l, 60.0)), 15, 13,
+                 kSteel);  // recoil sleeve
             Tube(cr, g.base[b], g.muzzle[b], 9, 7, kSteel);
             Tube(cr, Add(g.muzzle[b], u, -14), g.muzzle[b], 12, 12, kDarkSteel);  // muzzle brake
             Tube(cr, Add(g.muzzle[b], u, -9), Add(g.muzzle[b], u, -7), 14, 14, Hex(0x15171A));
@@ -202,7 +233,8 @@ std::vector<RgbaFrame> FlakFrames(bool up) {
         FillLit(cr, kDarkSteel, -34, -160, 34, -160);
         for (int b = 0; b < 2; ++b) {
             double side = b ? 1 : -1;
-            Polygon(cr, {{side * 10, -186}, {side * 30, -186}, {side * 30, -150}, {side * 10, -150}});
+            Polygon(cr,
+                    {{side * 10, -186}, {side * 30, -186}, {side * 30, -150}, {side * 10, -150}});
             FillLit(cr, kSteel, side * 10, -160, side * 30, -160);
         }
         Ellipse(cr, -52, -150, 13, 13);  // elevating handwheel

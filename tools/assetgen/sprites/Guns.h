@@ -16,8 +16,8 @@ struct GunPose {
     Pt crosshair;  // middle of the band of crosshair heights this index covers
     Pt base[2];    // where each barrel leaves the mount (the machine gun has one)
     Pt muzzle[2];
-    Pt flash[2];   // where the muzzle flash is centred
-    Pt eject[2];   // where the spent case leaves the breech
+    Pt flash[2];  // where the muzzle flash is centred
+    Pt eject[2];  // where the spent case leaves the breech
     double length;
 };
 

@@ -15,7 +15,9 @@ const Col kPlate = Hex(0x4A4E50);
 // Digit strokes in a 10 x 18 box.
 void DigitPath(cairo_t* cr, int d) {
     switch (d) {
-        case 0: Ellipse(cr, 5, 9, 4.2, 8.2); break;
+        case 0:
+            Ellipse(cr, 5, 9, 4.2, 8.2);
+            break;
         case 1:
             cairo_move_to(cr, 2.2, 3.8);
             cairo_line_to(cr, 5.4, 1);
@@ -71,7 +73,8 @@ void DigitPath(cairo_t* cr, int d) {
     }
 }
 
-void StrokeGlyph(cairo_t* cr, double x, double y, double scale, void (*path)(cairo_t*, int), int d) {
+void StrokeGlyph(cairo_t* cr, double x, double y, double scale, void (*path)(cairo_t*, int),
+                 int d) {
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, scale, scale);
@@ -97,8 +100,8 @@ void Rect(cairo_t* cr, double x0, double y0, double x1, double y1) {
 }
 
 // A bevelled steel plate with corner rivets and a recessed window for the digits.
-void Plate(cairo_t* cr, double x0, double y0, double x1, double y1, double wx0, double wy0, double wx1,
-           double wy1) {
+void Plate(cairo_t* cr, double x0, double y0, double x1, double y1, double wx0, double wy0,
+           double wx1, double wy1) {
     Rect(cr, x0, y0, x1, y1);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
     Col hi = Shade(kPlate, 1.45), lo = Shade(kPlate, 0.6);
@@ -137,7 +140,9 @@ void Plate(cairo_t* cr, double x0, double y0, double x1, double y1, double wx0, 
     cairo_stroke(cr);
 }
 
-void Brass(cairo_t* cr) { SetColour(cr, kBrassLight); }
+void Brass(cairo_t* cr) {
+    SetColour(cr, kBrassLight);
+}
 
 }  // namespace
 

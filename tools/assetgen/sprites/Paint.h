@@ -46,8 +46,8 @@ inline void SmoothClosed(cairo_t* cr, std::initializer_list<Pt> list) {
         const Pt& p1 = p[i];
         const Pt& p2 = p[(i + 1) % n];
         const Pt& p3 = p[(i + 2) % n];
-        cairo_curve_to(cr, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6, p2.x - (p3.x - p1.x) / 6,
-                       p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
+        cairo_curve_to(cr, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6,
+                       p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
     }
     cairo_close_path(cr);
 }
@@ -75,7 +75,8 @@ inline void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
 
 // A repeatable pseudo-random value in [0, 1) for the given seeds.
 inline double Noise(uint32_t a, uint32_t b = 0, uint32_t c = 0) {
-    uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
+    uint32_t h =
+        a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;

@@ -32,14 +32,16 @@ std::vector<Rgba> Canvas::Pixels(Edge edge) const {
     int stride = cairo_image_surface_get_stride(surface_);
     std::vector<Rgba> px(static_cast<size_t>(width_) * height_);
     for (int y = 0; y < height_; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
         for (int x = 0; x < width_; ++x) {
             uint32_t v = row[x];
             int a = static_cast<int>(v >> 24);
             bool on = edge == Edge::kDither ? a > kBayer[y & 3][x & 3] : a >= 128;
             if (!on || a == 0) continue;
             auto un = [a](uint32_t c) {
-                return static_cast<uint8_t>(std::min(255u, (c * 255 + static_cast<uint32_t>(a) / 2) / static_cast<uint32_t>(a)));
+                return static_cast<uint8_t>(std::min(
+                    255u, (c * 255 + static_cast<uint32_t>(a) / 2) / static_cast<uint32_t>(a)));
             };
             px[static_cast<size_t>(y) * width_ + x] = {un((v >> 16) & 0xFF), un((v >> 8) & 0xFF),
                                                        un(v & 0xFF), 255};
@@ -126,7 +128,8 @@ struct Box {
     }
     uint64_t Weight() const {
         uint64_t w = 0;
-        for (auto& cn : colours) w += cn.second;
+        for (auto& cn : colours)
+            w += cn.second;
         return w;
     }
 };
@@ -189,7 +192,8 @@ IndexedSprite ReduceToPalette(const std::vector<RgbaFrame>& frames) {
             b += std::get<2>(c) * static_cast<double>(n);
             w += static_cast<double>(n);
         }
-        palette.emplace_back(static_cast<int>(std::lround(r / w)), static_cast<int>(std::lround(g / w)),
+        palette.emplace_back(static_cast<int>(std::lround(r / w)),
+                             static_cast<int>(std::lround(g / w)),
                              static_cast<int>(std::lround(b / w)));
     }
     for (size_t i = 0; i < palette.size(); ++i) {
@@ -227,7 +231,8 @@ IndexedSprite ReduceToPalette(const std::vector<RgbaFrame>& frames) {
         out.oy = f.oy;
         out.pixels.resize(f.pixels.size());
         for (size_t i = 0; i < f.pixels.size(); ++i)
-            out.pixels[i] = f.pixels[i].a ? lookup({f.pixels[i].r, f.pixels[i].g, f.pixels[i].b}) : 0;
+            out.pixels[i] =
+                f.pixels[i].a ? lookup({f.pixels[i].r, f.pixels[i].g, f.pixels[i].b}) : 0;
         sprite.frames.push_back(std::move(out));
     }
     return sprite;
@@ -261,8 +266,10 @@ bool WriteSheetPng(const IndexedSprite& sprite, const std::string& path, bool mi
         for (int i = 0; i < n; ++i) {
             const IndexedFrame& f = sprite.frames[static_cast<size_t>(i)];
             int cx = (i % columns) * cellW, cy = (band * rows + i / columns) * cellH;
-            for (int x = cx; x < cx + cellW; ++x) put(x, cy, 0x404040);
-            for (int y = cy; y < cy + cellH; ++y) put(cx, y, 0x404040);
+            for (int x = cx; x < cx + cellW; ++x)
+                put(x, cy, 0x404040);
+            for (int y = cy; y < cy + cellH; ++y)
+                put(cx, y, 0x404040);
             int px = band ? cx + pad + f.ox + f.width + f.fx : cx + pad - f.ox;
             int py = cy + pad - f.oy;
             int left = band ? px - (f.ox + f.width + f.fx) : px + f.ox;

@@ -15,20 +15,25 @@ struct Span {
 Span RowSpan(const IndexedFrame& f, int row) {
     const uint8_t* p = f.pixels.data() + static_cast<size_t>(row) * f.width;
     int first = 0;
-    while (first < f.width && p[first] == 0) ++first;
+    while (first < f.width && p[first] == 0)
+        ++first;
     if (first == f.width) return {};
     int last = f.width - 1;
-    while (p[last] == 0) --last;
+    while (p[last] == 0)
+        --last;
     Span s{first, last - first + 1, false};
     s.holdsZero = std::find(p + first, p + last + 1, 0) != p + last + 1;
     return s;
 }
 
-int EntrySize(int rowType) { return rowType == 3 ? 6 : rowType == 2 ? 4 : 8; }
+int EntrySize(int rowType) {
+    return rowType == 3 ? 6 : rowType == 2 ? 4 : 8;
+}
 
 int64_t SpanBytes(const IndexedFrame& f) {
     int64_t n = 0;
-    for (int y = 0; y < f.height; ++y) n += RowSpan(f, y).count;
+    for (int y = 0; y < f.height; ++y)
+        n += RowSpan(f, y).count;
     return n;
 }
 
@@ -52,9 +57,12 @@ bool Fits(int rowType, const IndexedFrame& f, int64_t entryOffset, int64_t pixel
         maxCount = std::max(maxCount, s.count);
     }
     switch (rowType) {
-        case 2: return farthest < (1 << 17) && maxCount < 256 && maxX < 64;
-        case 3: return farthest < (1 << 20) && maxCount < 4096 && maxX < 4096;
-        default: return farthest < (int64_t{1} << 32) && maxCount < 65536 && maxX < 32768;
+        case 2:
+            return farthest < (1 << 17) && maxCount < 256 && maxX < 64;
+        case 3:
+            return farthest < (1 << 20) && maxCount < 4096 && maxX < 4096;
+        default:
+            return farthest < (int64_t{1} << 32) && maxCount < 65536 && maxX < 32768;
     }
 }
 
@@ -121,7 +129,8 @@ std::vector<uint8_t> EncodeSprite(const IndexedSprite& sprite) {
         size_t bytes = static_cast<size_t>(pixelsAt[i]);
         for (int y = 0; y < f.height; ++y) {
             Span s = RowSpan(f, y);
-            size_t entry = static_cast<size_t>(tableAt[i]) + static_cast<size_t>(y) * EntrySize(types[i]);
+            size_t entry =
+                static_cast<size_t>(tableAt[i]) + static_cast<size_t>(y) * EntrySize(types[i]);
             uint32_t test = s.holdsZero ? 1u : 0u;
             uint32_t x = static_cast<uint32_t>(s.x), count = static_cast<uint32_t>(s.count);
             switch (types[i]) {

@@ -33,15 +33,19 @@ int main(int argc, char** argv) {
                 spritegen::IndexedSprite indexed;
                 std::vector<uint8_t> bytes = spritegen::BuildSprite(jobs[i], &indexed);
                 std::ofstream out(data / "spr" / jobs[i].file, std::ios::binary | std::ios::trunc);
-                out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+                out.write(reinterpret_cast<const char*>(bytes.data()),
+                          static_cast<long>(bytes.size()));
                 if (bytes.empty() || !out) failed[i] = 1;
                 if (!sheets.empty()) {
-                    std::string png = sheets + "/" + fs::path(jobs[i].file).stem().string() + ".png";
-                    if (!spritegen::WriteSheetPng(indexed, png, jobs[i].drawnMirrored)) failed[i] = 1;
+                    std::string png =
+                        sheets + "/" + fs::path(jobs[i].file).stem().string() + ".png";
+                    if (!spritegen::WriteSheetPng(indexed, png, jobs[i].drawnMirrored))
+                        failed[i] = 1;
                 }
             }
         });
-    for (std::thread& t : threads) t.join();
+    for (std::thread& t : threads)
+        t.join();
     int status = 0;
     for (size_t i = 0; i < jobs.size(); ++i)
         if (failed[i]) {

@@ -78,13 +78,16 @@ struct Screen {
         Paint("anz.spr", 0, 7, 6, false);
         Paint("anz.spr", 1, 368, 5, false);
         Paint("anz.spr", 2, 711, 4, false);
-        auto digit = [&](int d, int x) { Paint("counter.spr", 0, x, 27, false, 0, 600, 60 + 30 * ((d + 9) % 10), 12, 30, 53); };
+        auto digit = [&](int d, int x) {
+            Paint("counter.spr", 0, x, 27, false, 0, 600, 60 + 30 * ((d + 9) % 10), 12, 30, 53);
+        };
         digit((seconds / 10) % 6, 45);
         digit(seconds % 10, 70);
         Paint("counter.spr", 0, 33, 20, false, 0, 600, 9, 12, 7, 53);
         digit((seconds / 60) % 10, 10);
         int xs[] = {441, 416, 391, 366, 341};
-        for (int k = 0, v = score; k < 5; ++k, v /= 10) digit(v % 10, xs[k]);
+        for (int k = 0, v = score; k < 5; ++k, v /= 10)
+            digit(v % 10, xs[k]);
         Paint("counter.spr", 0, 775, 27, false, 0, 600, 28, 12, 23, 53);
         digit(health % 10, 750);
         digit((health / 10) % 10, 725);
@@ -104,7 +107,8 @@ void Gun(Screen& s, const GunTables& t, bool flak, int cursorX, int mouseY, int 
     };
     if (!flak) {
         v = mouseY + scrollY - 248;
-        while (i < 40 && v >= t.machineGunThresholds[static_cast<size_t>(i)]) ++i;
+        while (i < 40 && v >= t.machineGunThresholds[static_cast<size_t>(i)])
+            ++i;
         auto [gx, gy] = world(worldX + 33, 541.0);
         if (i <= 20)
             s.Paint("gunup.spr", 20 - i, gx, gy, false, 80, 520);
@@ -118,7 +122,8 @@ void Gun(Screen& s, const GunTables& t, bool flak, int cursorX, int mouseY, int 
         s.Paint("gunfire2.spr", 0, fx, fy, false, 80, 520);
     } else {
         v = mouseY + scrollY - 80;
-        while (i < 39 && v >= t.flakThresholds[static_cast<size_t>(i)]) ++i;
+        while (i < 39 && v >= t.flakThresholds[static_cast<size_t>(i)])
+            ++i;
         auto [gx, gy] = world(worldX, 848.0);
         if (i <= 19)
             s.Paint("g2u.spr", 19 - i, gx, gy, false, 80, 520);
@@ -155,9 +160,11 @@ int main(int argc, char** argv) {
             Screen s;
             s.Backdrop(scrollY);
             int n = 0;
-            for (int mouseY : {100, 220, 340, 470}) Gun(s, t, flak, 100 + 200 * n++, mouseY, scrollY);
+            for (int mouseY : {100, 220, 340, 470})
+                Gun(s, t, flak, 100 + 200 * n++, mouseY, scrollY);
             s.Instruments(119, 1250, 86, 135);
-            s.Save(out + "/guns-" + (flak ? "flak" : "mg") + "-scroll" + std::to_string(scrollY) + ".png");
+            s.Save(out + "/guns-" + (flak ? "flak" : "mg") + "-scroll" + std::to_string(scrollY) +
+                   ".png");
         }
     // Each kind along its flight (every fifth frame, the path squeezed to fit the view),
     // unmirrored from the left and mirrored from the right, with its velocity drawn as a
@@ -165,7 +172,8 @@ int main(int argc, char** argv) {
     for (Kind kind : kAllKinds) {
         const KindMotion& m = Motion(kind);
         std::string stem = m.name, upper;
-        for (char ch : stem) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        for (char ch : stem)
+            upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         Screen s;
         s.Backdrop(0);
         cairo_t* cr = cairo_create(s.surface);
@@ -176,7 +184,9 @@ int main(int argc, char** argv) {
                 double dx = mirrored ? -st.x : st.x;
                 int x = (mirrored ? 560 : 240) + static_cast<int>(dx * 0.6);
                 int y = 100 + static_cast<int>(st.y * 0.52);
-                if ((k / 5) % 2) s.Paint(upper + ((k / 5) % 4 == 3 ? "F.SPR" : "S.SPR"), k, x, y, mirrored, 80, 520);
+                if ((k / 5) % 2)
+                    s.Paint(upper + ((k / 5) % 4 == 3 ? "F.SPR" : "S.SPR"), k, x, y, mirrored, 80,
+                            520);
                 s.Paint(stem + ".spr", k, x, y, mirrored, 80, 520);
                 double vx = mirrored ? -st.vx : st.vx, vy = st.vy * 0.52 / 0.6;
                 double l = std::hypot(vx, vy);
@@ -188,7 +198,8 @@ int main(int argc, char** argv) {
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
         cairo_destroy(cr);
-        for (int f = 0; f < 14; f += 2) s.Paint(upper + "E.SPR", f, 60 + f * 50, 470, false, 80, 520);
+        for (int f = 0; f < 14; f += 2)
+            s.Paint(upper + "E.SPR", f, 60 + f * 50, 470, false, 80, 520);
         s.Instruments(7, 99999, 100, 270);
         s.Save(out + "/flight-" + stem + ".png");
     }
@@ -203,7 +214,8 @@ int main(int argc, char** argv) {
             int best = 0;
             for (int k = 0; k < FrameCount(kind); ++k)
                 if (FrameScale(kind, k) > FrameScale(kind, best)) best = k;
-            s.Paint(Motion(kind).name + std::string(".spr"), best - 6, 60 + (n % 4) * 190, 160 + (n / 4) * 200, false);
+            s.Paint(Motion(kind).name + std::string(".spr"), best - 6, 60 + (n % 4) * 190,
+                    160 + (n / 4) * 200, false);
             ++n;
         }
         // Enlarge the top-left 266 x 200 of each quadrant would crop; instead enlarge all.
