@@ -481,25 +481,36 @@ std::vector<RgbaFrame> AircraftFrames(Kind kind) {
 
 std::vector<RgbaFrame> TrailFrames(Kind kind, bool heavy) {
     const Design& d = DesignOf(kind);
-    constexpr int kPuffs = 11;
+    constexpr double kTicks = 24;  // how far back the smoke reaches
+    const uint32_t ki = static_cast<uint32_t>(kind);
     std::vector<RgbaFrame> frames;
     for (int k = 0; k < FrameCount(kind); ++k) {
         FlightState now = StateBefore(kind, k, 0);
         double scale = FrameScale(kind, k) * d.length / 80.0;
         struct P {
-            double x, y, r;
+            double x, y, r, age;  // age 0 (fresh) to 1 (oldest)
         };
+        // Puffs along the path the aircraft came by, close enough to overlap, growing
+        // and drifting up a little as they age.
         std::vector<P> puffs;
+        double lastX = 1e9, lastY = 1e9;
+        for (double t = 1; t <= kTicks; t += 0.25) {
+            int whole = static_cast<int>(t);
+            FlightState a = StateBefore(kind, k, whole), b = StateBefore(kind, k, whole + 1);
+            double f = t - whole;
+            double x = a.x + (b.x - a.x) * f - now.x, y = a.y + (b.y - a.y) * f - now.y;
+            double age = t / kTicks;
+            double r = scale * (2.4 + 7.5 * age) * (heavy ? 1.3 : 1.0);
+            if (std::hypot(x - lastX, y - lastY) < 0.55 * r) continue;
+            uint32_t n = static_cast<uint32_t>(puffs.size());
+            x += (Noise(static_cast<uint32_t>(k), n, ki) - 0.5) * r * 0.5;
+            y += (Noise(static_cast<uint32_t>(k), n, ki + 9) - 0.5) * r * 0.5 - 3 * age * scale;
+            puffs.push_back({x, y, r, age});
+            lastX = x;
+            lastY = y;
+        }
         double minX = 0, maxX = 0, minY = 0, maxY = 0;
-        for (int j = 1; j <= kPuffs; ++j) {
-            FlightState then = StateBefore(kind, k, 2 * j);
-            double jx =
-                (Noise(static_cast<uint32_t>(k), static_cast<uint32_t>(j), 1) - 0.5) * 3 * scale;
-            double jy =
-                (Noise(static_cast<uint32_t>(k), static_cast<uint32_t>(j), 2) - 0.5) * 3 * scale;
-            double r = scale * (2.6 + 0.75 * j) * (heavy ? 1.25 : 1.0);
-            P p{then.x - now.x + jx, then.y - now.y + jy - 0.5 * j, r};
-            puffs.push_back(p);
+        for (const P& p : puffs) {
             minX = std::min(minX, p.x - p.r);
             maxX = std::max(maxX, p.x + p.r);
             minY = std::min(minY, p.y - p.r);
@@ -511,20 +522,20 @@ std::vector<RgbaFrame> TrailFrames(Kind kind, bool heavy) {
         Canvas canvas(w, h, px, py);
         cairo_t* cr = canvas.cr();
         // Oldest first, so the fresh smoke near the aircraft lies on top.
-        for (int j = kPuffs; j >= 1; --j) {
-            const P& p = puffs[static_cast<size_t>(j - 1)];
-            double age = (j - 1) / double(kPuffs - 1);
-            if (heavy && j <= 3) {
-                Puff(cr, px + p.x, py + p.y, p.r * 1.1, Hex(0xFFF2A0), Hex(0xE0561A), 1.0);
-                Puff(cr, px + p.x, py + p.y, p.r * 0.55, Hex(0xFFFFE0), Hex(0xFFB030), 1.0);
+        for (auto it = puffs.rbegin(); it != puffs.rend(); ++it) {
+            const P& p = *it;
+            double x = px + p.x, y = py + p.y;
+            if (heavy && p.age < 0.18) {
+                double heat = 1 - p.age / 0.18;
+                Puff(cr, x, y, p.r * 1.05, Mix(Hex(0xF07020), Hex(0xFFF0A0), heat), Hex(0xC83A10),
+                     1.0);
             } else if (heavy) {
-                Col core = Mix(Hex(0x2A2420), Hex(0x4A4642), age);
-                Puff(cr, px + p.x, py + p.y, p.r, core, Shade(core, 0.7), 1.0 - 0.55 * age);
-                if (j == 4)
-                    Puff(cr, px + p.x, py + p.y, p.r * 0.5, Hex(0xFFC040), Hex(0xC83A10), 0.9);
+                Col core = Mix(Hex(0x241E1A), Hex(0x5A5650), p.age);
+                Puff(cr, x, y, p.r, core, Shade(core, 0.7), 1.0 - 0.6 * p.age);
+                if (p.age < 0.3) Puff(cr, x, y, p.r * 0.45, Hex(0xFFB040), Hex(0xC83A10), 0.9);
             } else {
-                Col core = Mix(Hex(0x7A7874), Hex(0xB8B6B0), age);
-                Puff(cr, px + p.x, py + p.y, p.r, core, Shade(core, 0.75), 0.95 - 0.6 * age);
+                Col core = Mix(Hex(0x6E6C68), Hex(0xBAB8B2), p.age);
+                Puff(cr, x, y, p.r, core, Shade(core, 0.78), 0.95 - 0.65 * p.age);
             }
         }
         frames.push_back(canvas.Take(Edge::kDither));

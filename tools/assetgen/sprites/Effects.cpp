@@ -95,15 +95,16 @@ std::vector<RgbaFrame> GroundBlastFrames(bool far) {
         cairo_t* cr = canvas.cr();
         double t = f / double(kFrames - 1);
         double fade = f > 10 ? 1.0 - (f - 10) / 6.0 : 1.0;
-        // Dust and smoke column: blobs thrown up, spreading and settling.
-        for (int b = 0; b < 14; ++b) {
-            double lift = Noise(b, far, 21);
-            double height =
-                (40 + 170 * lift) * s * std::min(1.0, 0.25 + 1.6 * t) * (1 - 0.25 * t * t);
-            double spread = (Noise(b, far, 22) - 0.5) * (30 + 90 * t) * s;
-            double r = (8 + 18 * Noise(b, far, 23)) * s * (0.6 + 0.9 * t);
-            Col dust = Mix(Hex(0x5A4A38), Hex(0x9C8E78), Noise(b, far, 24) * 0.6 + 0.4 * t);
-            Puff(cr, px + spread, py - height * 0.9 - r * 0.3, r, dust, Shade(dust, 0.7), fade);
+        // Dust and smoke column from the ground up: it shoots up, widens toward the top
+        // and thins out as it settles.
+        double rise = 1 - (1 - std::min(1.0, t * 2.4)) * (1 - std::min(1.0, t * 2.4));
+        for (int b = 0; b < 26; ++b) {
+            double lift = b / 25.0 + (Noise(b, far, 21) - 0.5) * 0.06;
+            double height = lift * 190 * s * rise;
+            double spread = (Noise(b, far, 22) - 0.5) * (16 + 70 * lift + 40 * t) * s;
+            double r = (7 + 12 * lift + 6 * Noise(b, far, 23)) * s * (0.6 + 0.7 * t);
+            Col dust = Mix(Hex(0x3A3028), Hex(0xA09480), std::min(1.0, lift * 0.7 + 0.5 * t));
+            Puff(cr, px + spread, py - height - r * 0.4, r, dust, Shade(dust, 0.72), fade);
         }
         // Fire at the foot and in the rising core while it is young.
         if (f < 9) {

@@ -166,29 +166,35 @@ int main(int argc, char** argv) {
             s.Save(out + "/guns-" + (flak ? "flak" : "mg") + "-scroll" + std::to_string(scrollY) +
                    ".png");
         }
-    // Each kind along its flight (every fifth frame, the path squeezed to fit the view),
-    // unmirrored from the left and mirrored from the right, with its velocity drawn as a
+    // Each kind along its flight at its true size and place (every fifth frame),
+    // unmirrored (the sheets show the mirrored frames), with its velocity drawn as a
     // line from the paint point, trails on every other frame, and its destruction.
     for (Kind kind : kAllKinds) {
         const KindMotion& m = Motion(kind);
         std::string stem = m.name, upper;
         for (char ch : stem)
             upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        int scrollY = std::clamp(static_cast<int>(LowestY(kind)) - 380, 0, 328);
         Screen s;
-        s.Backdrop(0);
+        s.Backdrop(scrollY);
         cairo_t* cr = cairo_create(s.surface);
-        for (bool mirrored : {false, true}) {
+        double minX = 0, maxX = 0;
+        for (const FlightState& st : Flight(kind, 100)) {
+            minX = std::min<double>(minX, st.x);
+            maxX = std::max<double>(maxX, st.x);
+        }
+        for (bool mirrored : {false}) {
             int frames = FrameCount(kind);
             for (int k = 0; k < frames; k += 5) {
                 FlightState st = FrameState(kind, k);
                 double dx = mirrored ? -st.x : st.x;
-                int x = (mirrored ? 560 : 240) + static_cast<int>(dx * 0.6);
-                int y = 100 + static_cast<int>(st.y * 0.52);
+                int x = 400 - static_cast<int>((minX + maxX) / 2) + static_cast<int>(dx);
+                int y = static_cast<int>(st.y) - scrollY + 80;
                 if ((k / 5) % 2)
                     s.Paint(upper + ((k / 5) % 4 == 3 ? "F.SPR" : "S.SPR"), k, x, y, mirrored, 80,
                             520);
                 s.Paint(stem + ".spr", k, x, y, mirrored, 80, 520);
-                double vx = mirrored ? -st.vx : st.vx, vy = st.vy * 0.52 / 0.6;
+                double vx = mirrored ? -st.vx : st.vx, vy = st.vy;
                 double l = std::hypot(vx, vy);
                 cairo_move_to(cr, x + 0.5, y + 0.5);
                 cairo_line_to(cr, x + 0.5 + vx / l * 14, y + 0.5 + vy / l * 14);
