@@ -10,6 +10,12 @@ export SDL_AUDIODRIVER=dummy
 SDL_VIDEODRIVER=dummy "$taldrin" --window --frames 30 --data "$work/data" --trace "$work/dummy.trace" || exit 1
 [[ "$(cat "$work/dummy.trace")" == "2 3" ]] || { echo "dummy: wrong trace"; exit 1; }
 
+# Without a display the game cannot start: a clear message and a failure status.
+SDL_VIDEODRIVER=none-such "$taldrin" --window --data "$work/data" 2>"$work/nodisplay.err"
+[[ $? -eq 1 ]] || { echo "no display: wrong status"; exit 1; }
+[[ "$(cat "$work/data/ERROR.TXT")" == $'Can\'t create Window\r' ]] || { echo "no display: ERROR.TXT"; exit 1; }
+grep -q "could not start" "$work/nodisplay.err" || { echo "no display: no message"; exit 1; }
+
 if command -v xvfb-run >/dev/null; then
     # While the game runs, the X server must show a window titled Taldrin.
     xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
