@@ -35,4 +35,28 @@ if command -v xvfb-run >/dev/null; then
         wait $pid || exit 1
         exit $found' _ "$taldrin" "$work" || { echo "xvfb: no Taldrin window"; exit 1; }
 fi
+# A game played in the real window and recorded replays the same screens headless.
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+        "$1" --window --scale 1 --data "$2/data" --record "$2/played.script" \
+            --trace "$2/played.trace" & pid=$!
+        for _ in $(seq 50); do
+            wid=$(xdotool search --name "^Taldrin$" 2>/dev/null | head -1)
+            [[ -n "$wid" ]] && break
+            sleep 0.1
+        done
+        [[ -n "$wid" ]] || { kill $pid; exit 1; }
+        sleep 0.3
+        xdotool mousemove --window "$wid" 300 200 mousedown 1; sleep 0.2; xdotool mouseup 1
+        sleep 0.3
+        xdotool keydown --window "$wid" Escape; sleep 0.2; xdotool keyup --window "$wid" Escape
+        sleep 0.3
+        xdotool keydown --window "$wid" Escape; sleep 0.2; xdotool keyup --window "$wid" Escape
+        wait $pid' _ "$taldrin" "$work" || { echo "record: the played game failed"; exit 1; }
+    [[ "$(cat "$work/played.trace")" == $'2 4\n4 2\n2 1' ]] ||
+        { echo "record: unexpected screens"; cat "$work/played.trace"; exit 1; }
+    "$taldrin" --backend headless --data "$work/data" --input "$work/played.script" \
+        --trace "$work/replayed.trace" || { echo "replay failed"; exit 1; }
+    cmp -s "$work/played.trace" "$work/replayed.trace" || { echo "replay differs"; exit 1; }
+fi
 echo "sdl smoke ok"
