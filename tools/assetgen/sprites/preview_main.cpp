@@ -220,11 +220,13 @@ int main(int argc, char** argv) {
             int best = 0;
             for (int k = 0; k < FrameCount(kind); ++k)
                 if (FrameScale(kind, k) > FrameScale(kind, best)) best = k;
-            s.Paint(Motion(kind).name + std::string(".spr"), best - 6, 60 + (n % 4) * 190,
-                    160 + (n / 4) * 200, false);
+            // Four to a half of the screen, each shown level and in its dive.
+            int half = n / 4, slot = n % 4;
+            int x = 400 * half + 100 + 200 * (slot % 2), y = 80 + 75 + 150 * (slot / 2);
+            s.Paint(Motion(kind).name + std::string(".spr"), best, x - 45, y - 30, false);
+            s.Paint(Motion(kind).name + std::string(".spr"), best / 3, x + 50, y + 20, false);
             ++n;
         }
-        // Enlarge the top-left 266 x 200 of each quadrant would crop; instead enlarge all.
         unsigned char* src = cairo_image_surface_get_data(s.surface);
         unsigned char* dst = cairo_image_surface_get_data(big.surface);
         int stride = cairo_image_surface_get_stride(s.surface);
