@@ -24,6 +24,15 @@ namespace {
 constexpr int kBayer[4][4] = {
     {8, 136, 40, 168}, {200, 72, 232, 104}, {56, 184, 24, 152}, {248, 120, 216, 88}};
 
+// Half ordered, half random: soft edges without the regular grid of pure ordered dither.
+int DitherThreshold(int x, int y) {
+    uint32_t h = static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(y) * 0x85EBCA77u;
+    h ^= h >> 13;
+    h *= 0xC2B2AE3Du;
+    h ^= h >> 16;
+    return (kBayer[y & 3][x & 3] + static_cast<int>(h & 0xFF)) / 2;
+}
+
 }  // namespace
 
 std::vector<Rgba> Canvas::Pixels(Edge edge) const {
@@ -37,7 +46,7 @@ std::vector<Rgba> Canvas::Pixels(Edge edge) const {
         for (int x = 0; x < width_; ++x) {
             uint32_t v = row[x];
             int a = static_cast<int>(v >> 24);
-            bool on = edge == Edge::kDither ? a > kBayer[y & 3][x & 3] : a >= 128;
+            bool on = edge == Edge::kDither ? a > DitherThreshold(x, y) : a >= 128;
             if (!on || a == 0) continue;
             auto un = [a](uint32_t c) {
                 return static_cast<uint8_t>(std::min(
