@@ -121,6 +121,7 @@ void DiveBomber(Airframe& a) {
                           {30, 7},
                           {46, 5}});
     a.Fill(olive);
+    a.Line({-12, -6.2}, {-40, -2.6}, Shade(olive, 1.55), 0.8);  // sunlit ridge
     a.Begin();
     Polygon(a.cr(), {{-36, 1}, {-51, 5}, {-55, 3}, {-49, -1}});
     a.Fill(under);
@@ -172,6 +173,7 @@ void TwinBomber(Airframe& a) {
                           {34, 8},
                           {47, 5}});
     a.Fill(brown);
+    a.Line({4, -9.2}, {-40, -3.4}, Shade(brown, 1.5), 0.8);  // sunlit ridge
     Canopy(a, {{50, -1}, {46, -6}, {38, -8}, {36, 0}, {40, 5}, {47, 4}}, {44, 40}, -6, 4);
     Canopy(a, {{28, -9}, {24, -14}, {12, -15}, {6, -9}}, {20, 14}, -14, -9);
     a.Begin();  // dorsal gun blister
@@ -221,7 +223,8 @@ void Fighter(Airframe& a) {
                           {26, 7},
                           {44, 4}});
     a.Fill(green);
-    a.Begin();  // red-brown nose
+    a.Line({-10, -5.6}, {-44, -1.8}, Shade(green, 1.5), 0.8);  // sunlit ridge
+    a.Begin();                                                 // red-brown nose
     SmoothClosed(a.cr(), {{52, 0}, {44, -5}, {34, -7}, {34, 6}, {44, 4}});
     a.Fill(nose);
     a.Begin();
@@ -259,6 +262,7 @@ void TorpedoBomber(Airframe& a) {
                           {28, 8},
                           {46, 5}});
     a.Fill(sea);
+    a.Line({-24, -6.2}, {-44, -2.6}, Shade(sea, 1.6), 0.8);  // sunlit ridge
     Canopy(a, {{32, -8}, {28, -14}, {10, -16}, {-16, -15}, {-24, -8}}, {24, 16, 6, -4, -14}, -15,
            -8);
     a.Begin();
@@ -348,7 +352,8 @@ void StubbyFighter(Airframe& a) {
                           {22, 14},
                           {42, 10}});
     a.Fill(navy);
-    a.Begin();  // lighter belly
+    a.Line({-18, -9}, {-44, -2.4}, Shade(navy, 1.6), 0.8);  // sunlit ridge
+    a.Begin();                                              // lighter belly
     SmoothClosed(a.cr(),
                  {{40, 8}, {22, 12}, {0, 11}, {-26, 5}, {-48, 1}, {-26, 3}, {0, 5}, {22, 6}});
     a.Fill(under);
@@ -392,7 +397,8 @@ void FlyingBoat(Airframe& a) {
                           {30, 10},
                           {46, 6}});
     a.Fill(pale);
-    a.Begin();  // dark upper decking
+    a.Line({30, 6}, {-2, 3.5}, Shade(pale, 0.7), 0.8);  // chine along the hull
+    a.Begin();                                          // dark upper decking
     SmoothClosed(
         a.cr(),
         {{46, -9}, {30, -11}, {0, -11}, {-30, -9}, {-50, -6}, {-30, -7}, {0, -8}, {30, -8}});
