@@ -175,6 +175,12 @@ std::vector<RgbaFrame> MachineGunFrames(bool up) {
         SetColour(cr, kDarkSteel);
         cairo_stroke(cr);
         Tube(cr, Add(ring, n, -10), Add(ring, n, 10), 1.2, 1.2, kDarkSteel);
+        // Splinter shield across the gun, just ahead of the trunnion.
+        Pt sh = Add(P, u, 20);
+        Polygon(cr, {Add(Add(sh, n, -26), u, -3), Add(Add(sh, n, 22), u, -3),
+                     Add(Add(sh, n, 20), u, 3), Add(Add(sh, n, -24), u, 3)});
+        FillLit(cr, Shade(kOlive, 0.9), sh.x - n.x * 26, sh.y - n.y * 26, sh.x + n.x * 22,
+                sh.y + n.y * 22);
         Ellipse(cr, P.x, P.y, 7, 7);  // trunnion
         FillLit(cr, kDarkSteel, P.x - 7, P.y, P.x + 7, P.y);
         frames.push_back(canvas.Take(Edge::kOutline));
