@@ -567,7 +567,7 @@ std::vector<RgbaFrame> WreckFrames(Kind kind) {
             // Fireball swells and turns to rising smoke; each blob drifts on its own.
             int blobs = 9;
             for (int b = 0; b < blobs; ++b) {
-                double ang = Noise(ki, static_cast<uint32_t>(b), 3) * 2 * M_PI;
+                double ang = (b + 0.6 * Noise(ki, static_cast<uint32_t>(b), 3)) * 2 * M_PI / blobs;
                 double dist = (4 + 22 * std::sqrt(t)) * size * (0.5 + Noise(b, 4));
                 double bx = c + std::cos(ang) * dist;
                 double by = c + std::sin(ang) * dist - 18 * t * t * size;
@@ -588,11 +588,13 @@ std::vector<RgbaFrame> WreckFrames(Kind kind) {
         if (f >= 1) {
             cairo_t* pc = parts.cr();
             for (int b = 0; b < 6; ++b) {
-                double ang = -M_PI * (0.15 + 0.7 * Noise(ki, b, 7)) + (b % 2 ? 0.0 : M_PI * 0.2);
+                // Thrown up and out to both sides, then falling.
+                double ang = -M_PI * (0.2 + 0.6 * Noise(ki, b, 7));
                 double speed = (1.4 + 1.2 * Noise(ki, b, 8)) * size;
                 double ticks = f * 3.0;
-                double x = c + std::cos(ang) * speed * ticks * (b % 2 ? 1 : -1);
-                double y = c + std::sin(ang) * speed * ticks + 0.035 * ticks * ticks * size;
+                double side = b % 2 ? 1 : -1;
+                double x = c + side * std::fabs(std::cos(ang)) * speed * ticks;
+                double y = c + std::sin(ang) * speed * ticks + 0.07 * ticks * ticks * size;
                 if (x < 4 || y < 4 || x > canvas - 4 || y > canvas - 4) continue;
                 cairo_save(pc);
                 cairo_translate(pc, x, y);
