@@ -10,6 +10,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/Mixer.h"
 #include "platform/headless/InputScript.h"
 #include "platform/sdl/SdlKeys.h"
 
@@ -40,6 +41,7 @@ class SdlBackend : public Backend {
     explicit SdlBackend(const PortOptions& options) : options_(options) {}
 
     ~SdlBackend() override {
+        CloseAudio();
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -143,6 +145,42 @@ class SdlBackend : public Backend {
     }
 
     const uint8_t* KeyState() override { return keys_.data(); }
+    bool KeyboardFocused() override { return focused_; }
+    uint32_t KeyboardFocusLosses() override { return focusLosses_; }
+
+    // One device at 44100 Hz stereo 16-bit; SDL converts if the hardware wants else.
+    bool OpenAudio(Mixer* mixer) override {
+        CloseAudio();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::fprintf(stderr, "taldrin: no sound: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_AudioSpec want{};
+        want.freq = static_cast<int>(Mixer::kRate);
+        want.format = AUDIO_S16SYS;
+        want.channels = Mixer::kChannels;
+        want.samples = static_cast<uint16_t>(options_.audioBufferFrames);
+        want.callback = [](void* user, uint8_t* stream, int len) {
+            static_cast<Mixer*>(user)->Render(reinterpret_cast<int16_t*>(stream),
+                                              static_cast<uint32_t>(len) / 4);
+        };
+        want.userdata = mixer;
+        SDL_AudioSpec have{};
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audio_ == 0) {
+            std::fprintf(stderr, "taldrin: no sound: %s\n", SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        SDL_PauseAudioDevice(audio_, 0);
+        return true;
+    }
+    void CloseAudio() override {
+        if (audio_ == 0) return;
+        SDL_CloseAudioDevice(audio_);  // waits for a running callback
+        audio_ = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 
     void Present(const FrameView& frame) override {
         if (!renderer_) return;
@@ -225,6 +263,11 @@ class SdlBackend : public Backend {
                     minimised_ = true;
                     Record(ScriptEventType::Minimise);
                     sink.Post(WM_ACTIVATE, MakeWParam(WA_INACTIVE, 1), 0);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    focused_ = false;
+                    ++focusLosses_;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    focused_ = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
                     minimised_ = false;
                     Record(ScriptEventType::Restore);
@@ -305,6 +348,9 @@ class SdlBackend : public Backend {
     std::array<uint8_t, 256> keys_{};
     bool surfacesLost_ = false;
     bool minimised_ = false;
+    bool focused_ = true;
+    uint32_t focusLosses_ = 0;
+    SDL_AudioDeviceID audio_ = 0;
     uint64_t frame_ = 0;
     std::ofstream record_;
     bool seedWritten_ = false;
