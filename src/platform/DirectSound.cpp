@@ -43,8 +43,8 @@ class SoundBuffer final : public IDirectSoundBuffer, public IDirectSoundNotify {
 
     HRESULT SetFormat(const WAVEFORMATEX* format) override;
 
-    HRESULT Lock(uint32_t offset, uint32_t bytes, void** first, uint32_t* firstBytes,
-                 void** second, uint32_t* secondBytes, uint32_t flags) override {
+    HRESULT Lock(uint32_t offset, uint32_t bytes, void** first, uint32_t* firstBytes, void** second,
+                 uint32_t* secondBytes, uint32_t flags) override {
         if (!voice_) return DSERR_INVALIDCALL;
         if (!first || !firstBytes) return DSERR_INVALIDPARAM;
         if (lost_) return DSERR_BUFFERLOST;
@@ -143,8 +143,7 @@ class SoundBuffer final : public IDirectSoundBuffer, public IDirectSoundNotify {
         if (voice_) mixer_->SetLabel(voice_, label);
     }
 
-    HRESULT SetNotificationPositions(uint32_t count,
-                                     const DSBPOSITIONNOTIFY* positions) override {
+    HRESULT SetNotificationPositions(uint32_t count, const DSBPOSITIONNOTIFY* positions) override {
         if (!voice_) return DSERR_INVALIDCALL;
         if (count > 0 && !positions) return DSERR_INVALIDPARAM;
         if (mixer_->Playing(voice_)) return DSERR_INVALIDCALL;
@@ -229,7 +228,10 @@ class SoundDevice final : public IDirectSound {
 
 SoundBuffer::SoundBuffer(SoundDevice* device, std::shared_ptr<Mixer> mixer, Voice* voice,
                          uint32_t flags, uint32_t blockAlign)
-    : device_(device), mixer_(std::move(mixer)), voice_(voice), flags_(flags),
+    : device_(device),
+      mixer_(std::move(mixer)),
+      voice_(voice),
+      flags_(flags),
       blockAlign_(blockAlign) {
     if (openDevice == device_) device_->buffers.insert(this);
 }

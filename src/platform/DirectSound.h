@@ -140,8 +140,8 @@ class IDirectSoundBuffer {
 class IDirectSound {
   public:
     virtual HRESULT SetCooperativeLevel(HWND window, uint32_t level) = 0;
-    virtual HRESULT CreateSoundBuffer(const DSBUFFERDESC* description,
-                                      IDirectSoundBuffer** buffer, void* outer) = 0;
+    virtual HRESULT CreateSoundBuffer(const DSBUFFERDESC* description, IDirectSoundBuffer** buffer,
+                                      void* outer) = 0;
     virtual uint32_t Release() = 0;
 
   protected:

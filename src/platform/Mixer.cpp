@@ -19,8 +19,8 @@ struct Voice {
     uint64_t step = 0;  // source frames per output frame, 32.32
     int32_t volume = 0;
     int32_t pan = 0;
-    float gainL = 1, gainR = 1;        // target
-    float curL = 1, curR = 1;          // where the last chunk ended, for a smooth change
+    float gainL = 1, gainR = 1;  // target
+    float curL = 1, curR = 1;    // where the last chunk ended, for a smooth change
     std::vector<VoiceNotify> notify;
     std::string label;
 };
