@@ -74,7 +74,9 @@ int32_t RiffFile::Read(void* destination, int32_t count) {
 int64_t RiffFile::Seek(int64_t offset, int origin) {
     if (fd_ < 0) return -1;
     int64_t here = bufferStart_ + static_cast<int64_t>(cursor_);
-    int64_t target = origin == kSeekSet ? offset : origin == kSeekCur ? here + offset : length_ + offset;
+    int64_t target = origin == kSeekSet   ? offset
+                     : origin == kSeekCur ? here + offset
+                                          : length_ + offset;
     if (target < 0) return -1;
     if (target >= bufferStart_ && target <= bufferStart_ + static_cast<int64_t>(bufferUsed_)) {
         cursor_ = static_cast<size_t>(target - bufferStart_);

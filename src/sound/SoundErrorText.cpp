@@ -11,15 +11,13 @@ constexpr Row kRows[] = {
     {0x00000000, "DS_OK The request completed successfully. "},
     {0x80004001, "DSERR_UNSUPPORTED The function called is not supported at this time. "},
     {0x80004002, "DSERR_NOINTERFACE The requested COM interface is not available. "},
-    {0x80004005,
-     "DSERR_GENERIC An undetermined error occurred inside the DirectSound subsystem. "},
+    {0x80004005, "DSERR_GENERIC An undetermined error occurred inside the DirectSound subsystem. "},
     {0x80040110, "DSERR_NOAGGREGATION The object does not support aggregation. "},
     {0x80070005, "DSERR_ACCESSDENIED The request failed because access was denied. "},
     {0x8007000E,
      "DSERR_OUTOFMEMORY The DirectSound subsystem could not allocate sufficient memory to "
      "complete the caller's request. "},
-    {0x80070057,
-     "DSERR_INVALIDPARAM An invalid parameter was passed to the returning function. "},
+    {0x80070057, "DSERR_INVALIDPARAM An invalid parameter was passed to the returning function. "},
     {0x8878000A,
      "DSERR_ALLOCATED The request failed because resources, such as a priority level, were "
      "already in use by another caller. "},
@@ -42,6 +40,7 @@ constexpr Row kRows[] = {
      "DSERR_UNINITIALIZED The IDirectSound::Initialize method has not been called or has not "
      "been called successfully before other methods were called. "},
 };
+static_assert(sizeof kRows / sizeof kRows[0] == 18);
 
 }  // namespace
 

@@ -26,7 +26,9 @@ class WaveSoundRead {
     int32_t Close();
 
     // The "fmt " record as read, extra bytes included; null until opened.
-    plat::WAVEFORMATEX* format() const { return reinterpret_cast<plat::WAVEFORMATEX*>(format_.get()); }
+    plat::WAVEFORMATEX* format() const {
+        return reinterpret_cast<plat::WAVEFORMATEX*>(format_.get());
+    }
     uint32_t formatBytes() const { return formatBytes_; }
 
     plat::MMCKINFO dataChunk;  // cksize counts the sample bytes not yet read
