@@ -92,8 +92,7 @@ constexpr Row kRows[] = {
     {0x80070077,
      "DIERR_BADDRIVERVER The object could not be created due to an incompatible driver "
      "version or mismatched or incomplete driver components. "},
-    {0x800700AA,
-     "DIERR_ACQUIRED The operation cannot be performed while the device is acquired. "},
+    {0x800700AA, "DIERR_ACQUIRED The operation cannot be performed while the device is acquired. "},
     {0x8007047E,
      "DIERR_OLDDIRECTINPUTVERSION The application requires a newer version of "
      "DirectInput. "},

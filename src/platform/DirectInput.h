@@ -72,7 +72,6 @@ class IDirectInput7A {
     virtual ~IDirectInput7A() = default;
 };
 
-HRESULT DirectInputCreateEx(void* instance, uint32_t version, InputId iid, void** out,
-                            void* outer);
+HRESULT DirectInputCreateEx(void* instance, uint32_t version, InputId iid, void** out, void* outer);
 
 }  // namespace plat
