@@ -26,13 +26,12 @@ std::string Chunk(const std::string& id, const std::string& body) {
 }
 
 std::string WavBytes(const WavSpec& w) {
-    uint16_t align = static_cast<uint16_t>(w.blockAlign >= 0 ? w.blockAlign
-                                                               : w.channels * w.bits / 8);
+    uint16_t align =
+        static_cast<uint16_t>(w.blockAlign >= 0 ? w.blockAlign : w.channels * w.bits / 8);
     std::string fmt = Le(w.tag, 2) + Le(w.channels, 2) + Le(w.rate, 4) +
                       Le(uint64_t{w.rate} * align, 4) + Le(align, 2) + Le(w.bits, 2) + w.fmtExtra;
-    std::string data = "data" +
-                       Le(w.dataSizeField >= 0 ? uint64_t(w.dataSizeField) : w.data.size(), 4) +
-                       w.data;
+    std::string data =
+        "data" + Le(w.dataSizeField >= 0 ? uint64_t(w.dataSizeField) : w.data.size(), 4) + w.data;
     if (w.dataSizeField < 0 && (w.data.size() & 1)) data += '\0';
     std::string body = w.form + Chunk("fmt ", fmt) + w.beforeData + data;
     return "RIFF" + Le(w.riffSizeField >= 0 ? uint64_t(w.riffSizeField) : body.size(), 4) + body;
