@@ -39,7 +39,8 @@ class SoundTest : public ::testing::Test {
 TEST_F(SoundTest, SlotRules) {
     WriteTone("sfx/a.wav", 100, 1000);
     EXPECT_EQ(sound.qx_LoadWav("sfx\\a.wav", 100), -1);
-    EXPECT_EQ(TakeErrors(), std::vector<std::string>{"qx_LoadWav : nr out of range (sfx\\a.wav/100)"});
+    EXPECT_EQ(TakeErrors(),
+              std::vector<std::string>{"qx_LoadWav : nr out of range (sfx\\a.wav/100)"});
 
     EXPECT_EQ(sound.qx_LoadWav("sfx\\a.wav", 5), 5);
     EXPECT_EQ(sound.qx_LoadWav("sfx\\a.wav", -1), 0);  // lowest free
@@ -161,8 +162,8 @@ TEST_F(SoundTest, LoopOnceRestartAndResume) {
     plat::IDirectSoundBuffer* once = sound.waveSlots[2].buffer;
     plat::IDirectSoundBuffer* rampBuffer = sound.waveSlots[3].buffer;
 
-    sound.qx_PlayWav(1, 1);      // loops
-    sound.qx_PlayWav(2, 2, 0);   // bit 1 ignored: once
+    sound.qx_PlayWav(1, 1);     // loops
+    sound.qx_PlayWav(2, 2, 0);  // bit 1 ignored: once
     audio.Run(1);
     uint32_t status = 0;
     once->GetStatus(&status);
@@ -182,7 +183,7 @@ TEST_F(SoundTest, LoopOnceRestartAndResume) {
     audio.Run(1);
     rampBuffer->GetCurrentPosition(&position, nullptr);
     EXPECT_EQ(position, 2 * kRetrace * 2);  // Stop keeps the position
-    sound.qx_PlayWav(3, 1);                // resumes there, looping
+    sound.qx_PlayWav(3, 1);                 // resumes there, looping
     audio.Run(1);
     std::vector<int16_t> heard = Heard();
     size_t resumedAt = 4 * kRetrace;
