@@ -53,10 +53,8 @@ TEST_F(StreamTest, SegmentsAreThreeSixteenthsOfASecondInWholeFrames) {
         uint32_t rate, segment;
     };
     const Case cases[] = {
-        {2, 16, 44100, 33072},
-        {1, 8, 22050, 4134},
-        {1, 16, 11025, 4134},
-        {2, 16, 22050, 16536},  // 16537 cut to whole 4-byte frames
+        {2, 16, 44100, 33072}, {1, 8, 22050, 4134},
+        {1, 16, 11025, 4134},  {2, 16, 22050, 16536},  // 16537 cut to whole 4-byte frames
         {2, 8, 8000, 3000},
     };
     for (const Case& c : cases) {
