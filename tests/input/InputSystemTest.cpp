@@ -192,8 +192,8 @@ TEST(InputSystem, InitFailsWithoutThePlatform) {
     InputSystem input;
     EXPECT_EQ(input.InitInput(nullptr, nullptr, 800, 600), 0);
     EXPECT_FALSE(input.initialised);
-    EXPECT_EQ(TakeErrors(),
-              std::vector<std::string>{"DIERR_NOTINITIALIZED This object has not been initialized. "});
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{
+                                "DIERR_NOTINITIALIZED This object has not been initialized. "});
     input.PollKeyboard();  // never opened: nothing
     EXPECT_TRUE(TakeErrors().empty());
 }
