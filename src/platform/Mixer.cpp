@@ -45,27 +45,37 @@ void UpdateGain(Voice* v) {
 }
 
 // Sample `i` of the voice as two floats in 16-bit units.
+template <int Bits>
+inline float One(const uint8_t* q) {
+    if constexpr (Bits == 8) {
+        return static_cast<float>((static_cast<int>(q[0]) - 128) * 256);
+    } else if constexpr (Bits == 16) {
+        int16_t s;
+        std::memcpy(&s, q, 2);
+        return static_cast<float>(s);
+    } else if constexpr (Bits == 24) {
+        int32_t s = static_cast<int32_t>((uint32_t{q[0]} << 8) | (uint32_t{q[1]} << 16) |
+                                         (uint32_t{q[2]} << 24));
+        return static_cast<float>(s) * (1.0f / 65536.0f);
+    } else {
+        int32_t s;
+        std::memcpy(&s, q, 4);
+        return static_cast<float>(s) * (1.0f / 65536.0f);
+    }
+}
+
 template <int Bits, int Channels>
 inline void Fetch(const uint8_t* d, uint32_t i, float* l, float* r) {
     constexpr int kBytes = Bits / 8;
     const uint8_t* p = d + static_cast<size_t>(i) * kBytes * Channels;
-    auto one = [](const uint8_t* q) -> float {
-        if constexpr (Bits == 8) {
-            return static_cast<float>((static_cast<int>(q[0]) - 128) * 256);
-        } else if constexpr (Bits == 16) {
-            return static_cast<float>(static_cast<int16_t>(q[0] | (q[1] << 8)));
-        } else if constexpr (Bits == 24) {
-            int32_t s = static_cast<int32_t>((uint32_t{q[0]} << 8) | (uint32_t{q[1]} << 16) |
-                                             (uint32_t{q[2]} << 24));
-            return static_cast<float>(s) * (1.0f / 65536.0f);
-        } else {
-            int32_t s;
-            std::memcpy(&s, q, 4);
-            return static_cast<float>(s) * (1.0f / 65536.0f);
-        }
-    };
-    *l = one(p);
-    *r = Channels == 2 ? one(p + kBytes) : *l;
+    *l = One<Bits>(p);
+    *r = Channels == 2 ? One<Bits>(p + kBytes) : *l;
+}
+
+// The fraction of a 32.32 position, 0 to 1.
+inline float Fraction(uint64_t pos) {
+    return static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(pos) >> 1)) *
+           (1.0f / 2147483648.0f);
 }
 
 // Mixes up to `count` frames of the voice into `out`; returns the frames produced
@@ -94,7 +104,7 @@ uint32_t MixVoice(Voice* v, float* out, uint32_t count, float gl, float gr, floa
         float* o = out + done * 2;
         for (uint32_t k = 0; k < n; ++k) {
             uint32_t i = static_cast<uint32_t>(pos >> 32);
-            float t = static_cast<float>(static_cast<uint32_t>(pos)) * (1.0f / 4294967296.0f);
+            float t = Fraction(pos);
             float l0, r0, l1, r1;
             Fetch<Bits, Channels>(d, i, &l0, &r0);
             Fetch<Bits, Channels>(d, i + 1, &l1, &r1);
@@ -109,7 +119,7 @@ uint32_t MixVoice(Voice* v, float* out, uint32_t count, float gl, float gr, floa
         if (done >= count) break;
         if ((pos >> 32) != len - 1) continue;
         // The last frame blends into the first when looping, else holds.
-        float t = static_cast<float>(static_cast<uint32_t>(pos)) * (1.0f / 4294967296.0f);
+        float t = Fraction(pos);
         float l0, r0, l1, r1;
         Fetch<Bits, Channels>(d, static_cast<uint32_t>(len - 1), &l0, &r0);
         if (v->loop) {
@@ -318,7 +328,7 @@ void Mixer::RenderChunk(int16_t* out, uint32_t frames) {
         }
         for (uint32_t i = 0; i < frames * kChannels; ++i) {
             float s = std::clamp(mix_[i], -32768.0f, 32767.0f);
-            out[i] = static_cast<int16_t>(std::lrintf(s));
+            out[i] = static_cast<int16_t>(s + (s < 0 ? -0.5f : 0.5f));
         }
         if (capture_) captured_.insert(captured_.end(), out, out + frames * kChannels);
         rendered_ += frames;
