@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <utility>
@@ -73,6 +74,9 @@ class SdlBackend : public Backend {
         videoStarted_ = true;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options_.linearFilter ? "linear" : "nearest");
         SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
+        // Relative motion arrives unscaled; RelativeScale() turns it into game pixels
+        // keeping the fractions, so slow movements pan smoothly at any window size.
+        SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
         int scale = options_.scale > 0 ? options_.scale : 1;
         uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI;
         if (options_.fullscreen) {
@@ -129,9 +133,11 @@ class SdlBackend : public Backend {
     POINT CursorPos() override {
         return POINT{static_cast<int32_t>(cx_), static_cast<int32_t>(cy_)};
     }
+    // Keeps the sub-pixel rest of the relative motion: the level re-centres the cursor
+    // every frame, and slow movements at a large scale would otherwise never pan.
     void SetCursorPos(int x, int y) override {
-        cx_ = x;
-        cy_ = y;
+        cx_ = static_cast<float>(x) + (cx_ - std::floor(cx_));
+        cy_ = static_cast<float>(y) + (cy_ - std::floor(cy_));
         Confine();
     }
     void ClipCursor(const RECT* rect) override {
@@ -139,7 +145,11 @@ class SdlBackend : public Backend {
         if (rect) clip_ = *rect;
         // Relative motion drives the cursor while it is confined, so the system
         // pointer is never warped and cannot leave the window.
-        SDL_SetRelativeMouseMode(clipped_ ? SDL_TRUE : SDL_FALSE);
+        if (SDL_SetRelativeMouseMode(clipped_ ? SDL_TRUE : SDL_FALSE) != 0 && clipped_) {
+            // No raw input here: warping the pointer back to the centre serves as well.
+            SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1");
+            SDL_SetRelativeMouseMode(SDL_TRUE);
+        }
         if (window_) SDL_SetWindowGrab(window_, clipped_ ? SDL_TRUE : SDL_FALSE);
         Confine();
     }
@@ -226,6 +236,16 @@ class SdlBackend : public Backend {
             std::clamp(cy_, static_cast<float>(top), static_cast<float>(std::max(top, bottom - 1)));
     }
 
+    // Game pixels per window unit: the picture fills the window with its aspect kept.
+    float RelativeScale() const {
+        int w = 0, h = 0;
+        if (window_) SDL_GetWindowSize(window_, &w, &h);
+        if (w <= 0 || h <= 0) return 1.0f;
+        float fit =
+            std::min(static_cast<float>(w) / kGameWidth, static_cast<float>(h) / kGameHeight);
+        return fit > 0 ? 1.0f / fit : 1.0f;
+    }
+
     LPARAM At() const { return MakeLParam(static_cast<int>(cx_), static_cast<int>(cy_)); }
 
     void Record(ScriptEventType type, uint8_t key = 0, bool down = false) {
@@ -276,8 +296,9 @@ class SdlBackend : public Backend {
                 break;
             case SDL_MOUSEMOTION:
                 if (clipped_) {
-                    cx_ += static_cast<float>(e.motion.xrel);
-                    cy_ += static_cast<float>(e.motion.yrel);
+                    float scale = RelativeScale();
+                    cx_ += static_cast<float>(e.motion.xrel) * scale;
+                    cy_ += static_cast<float>(e.motion.yrel) * scale;
                 } else {
                     cx_ = static_cast<float>(e.motion.x);
                     cy_ = static_cast<float>(e.motion.y);
