@@ -294,8 +294,9 @@ void Mixer::Render(int16_t* out, uint32_t frames) {
     }
 }
 
+// Events are signalled under the lock: once a voice is removed, no render still holds
+// its events, so their owner may close them.
 void Mixer::RenderChunk(int16_t* out, uint32_t frames) {
-    std::vector<HANDLE> signal;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         std::fill(mix_.begin(), mix_.begin() + frames * kChannels, 0.0f);
@@ -314,12 +315,12 @@ void Mixer::RenderChunk(int16_t* out, uint32_t frames) {
             uint64_t passed = reached - startFrame;
             for (const VoiceNotify& n : v->notify) {
                 if (n.offset == kOffsetStop) {
-                    if (ended) signal.push_back(n.event);
+                    if (ended) SetEvent(n.event);
                     continue;
                 }
                 uint64_t at = n.offset / v->blockAlign;
                 uint64_t ahead = (at + v->frames - startFrame) % v->frames;
-                if (ahead < passed) signal.push_back(n.event);
+                if (ahead < passed) SetEvent(n.event);
             }
             if (ended) {
                 v->playing = false;
@@ -333,8 +334,6 @@ void Mixer::RenderChunk(int16_t* out, uint32_t frames) {
         if (capture_) captured_.insert(captured_.end(), out, out + frames * kChannels);
         rendered_ += frames;
     }
-    for (HANDLE e : signal)
-        SetEvent(e);
 }
 
 void Mixer::SetCapture(bool on) {
