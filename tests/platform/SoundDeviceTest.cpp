@@ -100,6 +100,38 @@ TEST_F(SoundDeviceTest, PlaysPcmOnlyAndChecksSizes) {
     EXPECT_EQ(DirectSoundCreate(nullptr, &second, nullptr), DSERR_ALLOCATED);
 }
 
+TEST_F(SoundDeviceTest, EveryPcmWidthReachesTheSameLevel) {
+    struct Case {
+        uint16_t bits;
+        std::string frame;  // one mono sample
+        int16_t heard;
+    };
+    const Case cases[] = {
+        {8, std::string("\xC0", 1), 16384},
+        {16, std::string("\x34\x12", 2), 0x1234},
+        {24, std::string("\x56\x34\x12", 3), 0x1234},
+        {32, std::string("\x78\x56\x34\x12", 4), 0x1234},
+        {16, std::string("\x00\x80", 2), -32768},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.bits);
+        IDirectSoundBuffer* b = nullptr;
+        std::string bytes;
+        for (int k = 0; k < 2000; ++k)
+            bytes += c.frame;
+        ASSERT_EQ(Create(Pcm(1, 44100, c.bits), static_cast<uint32_t>(bytes.size()), &b), DS_OK);
+        Fill(b, bytes);
+        b->Play(0, 0, 0);
+        audio.Run(1);
+        b->Stop();
+        std::vector<int16_t> heard = Heard();
+        size_t at = i * 735 + 100;
+        EXPECT_EQ(heard[2 * at], c.heard);
+        EXPECT_EQ(heard[2 * at + 1], c.heard);
+    }
+}
+
 TEST_F(SoundDeviceTest, ControlsAndLocks) {
     IDirectSoundBuffer* b = nullptr;
     ASSERT_EQ(Create(Pcm(1, 44100, 16), 1000, &b), DS_OK);
