@@ -20,7 +20,9 @@ uint32_t Hash(int x, int y, uint32_t seed) {
     return h;
 }
 
-float HashUnit(int x, int y, uint32_t seed) { return (Hash(x, y, seed) & 0xFFFFFF) / 16777215.0f; }
+float HashUnit(int x, int y, uint32_t seed) {
+    return (Hash(x, y, seed) & 0xFFFFFF) / 16777215.0f;
+}
 
 float ValueNoise(float x, float y, uint32_t seed) {
     int xi = int(std::floor(x)), yi = int(std::floor(y));
@@ -44,7 +46,9 @@ float Fbm(float x, float y, uint32_t seed, int octaves) {
     return sum / norm;
 }
 
-float Fbm1(float x, uint32_t seed, int octaves) { return Fbm(x, 0.5f, seed, octaves); }
+float Fbm1(float x, uint32_t seed, int octaves) {
+    return Fbm(x, 0.5f, seed, octaves);
+}
 
 Canvas::Canvas(int width, int height) : w_(width), h_(height) {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w_, h_);
@@ -79,16 +83,22 @@ void Canvas::Blend(int x, int y, Rgb c, float alpha) {
 }
 
 void Canvas::Paste(Canvas& src, int sx, int sy, int sw, int sh, double dx, double dy, double k) {
-    src.Flush();
+    // A surface of our own over the source's pixels, so that finished pictures can be read
+    // by several threads at once.
+    cairo_surface_t* view = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(src.surface()), CAIRO_FORMAT_RGB24, src.width(), src.height(),
+        cairo_image_surface_get_stride(src.surface()));
     cairo_save(cr_);
     cairo_rectangle(cr_, dx, dy, sw * k, sh * k);
     cairo_clip(cr_);
     cairo_translate(cr_, dx, dy);
     cairo_scale(cr_, k, k);
-    cairo_set_source_surface(cr_, src.surface(), -sx, -sy);
+    cairo_set_source_surface(cr_, view, -sx, -sy);
     cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
     cairo_paint(cr_);
     cairo_restore(cr_);
+    cairo_surface_destroy(view);
 }
 
 std::vector<uint8_t> Canvas::ToRgb(uint32_t seed, float dither) {
@@ -111,13 +121,20 @@ std::vector<uint8_t> Canvas::ToRgb(uint32_t seed, float dither) {
 std::string FontFile(Face face) {
     const std::string urw = "/usr/share/fonts/opentype/urw-base35/";
     switch (face) {
-        case Face::Title: return urw + "URWBookman-Demi.otf";
-        case Face::TitleAlt: return urw + "C059-Bold.otf";
-        case Face::Body: return urw + "C059-Roman.otf";
-        case Face::BodyBold: return urw + "C059-Bold.otf";
-        case Face::BodyItalic: return urw + "C059-Italic.otf";
-        case Face::Stencil: return urw + "URWGothic-Demi.otf";
-        case Face::Sans: return urw + "NimbusSansNarrow-Bold.otf";
+        case Face::Title:
+            return urw + "URWBookman-Demi.otf";
+        case Face::TitleAlt:
+            return urw + "C059-Bold.otf";
+        case Face::Body:
+            return urw + "C059-Roman.otf";
+        case Face::BodyBold:
+            return urw + "C059-Bold.otf";
+        case Face::BodyItalic:
+            return urw + "C059-Italic.otf";
+        case Face::Stencil:
+            return urw + "URWGothic-Demi.otf";
+        case Face::Sans:
+            return urw + "NimbusSansNarrow-Bold.otf";
     }
     return urw + "C059-Roman.otf";
 }
@@ -129,8 +146,10 @@ struct ThreadFonts {
     FT_Library library = nullptr;
     std::map<Face, std::pair<FT_Face, cairo_font_face_t*>> faces;
     ~ThreadFonts() {
-        for (auto& [k, v] : faces) cairo_font_face_destroy(v.second);
-        for (auto& [k, v] : faces) FT_Done_Face(v.first);
+        for (auto& [k, v] : faces)
+            cairo_font_face_destroy(v.second);
+        for (auto& [k, v] : faces)
+            FT_Done_Face(v.first);
         if (library) FT_Done_FreeType(library);
     }
 };
@@ -182,7 +201,7 @@ void EngraveText(cairo_t* cr, const std::string& text, double x, double baseline
 }
 
 double WrapText(cairo_t* cr, const std::string& text, double x, double y, double width,
-                double lineHeight, Rgb ink) {
+                double lineHeight, Rgb ink, bool draw) {
     SetColour(cr, ink);
     std::stringstream paragraphs(text);
     std::string para;
@@ -192,15 +211,16 @@ double WrapText(cairo_t* cr, const std::string& text, double x, double y, double
         while (words >> word) {
             std::string trial = line.empty() ? word : line + " " + word;
             if (!line.empty() && TextWidth(cr, trial) > width) {
-                DrawText(cr, line, x, y, -1);
+                if (draw) DrawText(cr, line, x, y, -1);
                 y += lineHeight;
                 line = word;
             } else {
                 line = trial;
             }
         }
-        if (!line.empty()) DrawText(cr, line, x, y, -1);
-        y += para.empty() ? lineHeight * 0.5 : lineHeight;
+        if (!line.empty())
+            if (draw) DrawText(cr, line, x, y, -1);
+        y += para.empty() ? lineHeight * 0.5 : lineHeight * 1.4;
     }
     return y;
 }

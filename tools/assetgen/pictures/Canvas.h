@@ -17,11 +17,15 @@ struct Rgb {
 inline Rgb Mix(Rgb a, Rgb b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
-inline Rgb Scale(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
+inline Rgb Scale(Rgb a, float k) {
+    return {a.r * k, a.g * k, a.b * k};
+}
 inline Rgb Hex(uint32_t v) {
     return {float((v >> 16) & 255), float((v >> 8) & 255), float(v & 255)};
 }
-inline float Clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
+inline float Clamp01(float t) {
+    return t < 0 ? 0 : (t > 1 ? 1 : t);
+}
 inline float Smooth(float a, float b, float x) {
     float t = Clamp01((x - a) / (b - a));
     return t * t * (3 - 2 * t);
@@ -57,7 +61,7 @@ class Canvas {
     void Paste(Canvas& src, int sx, int sy, int sw, int sh, double dx, double dy, double k);
 
     // Red, green, blue bytes with a little noise so that 16-bit displays do not band.
-    std::vector<uint8_t> ToRgb(uint32_t seed, float dither) ;
+    std::vector<uint8_t> ToRgb(uint32_t seed, float dither);
 
   private:
     int w_, h_;
@@ -79,7 +83,7 @@ void EngraveText(cairo_t* cr, const std::string& text, double x, double baseline
                  Rgb ink, Rgb lip);
 // Greedy word wrap; "\n" breaks lines. Returns the y below the last line.
 double WrapText(cairo_t* cr, const std::string& text, double x, double y, double width,
-                double lineHeight, Rgb ink);
+                double lineHeight, Rgb ink, bool draw = true);
 
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 

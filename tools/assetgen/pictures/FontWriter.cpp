@@ -1,10 +1,13 @@
 #include "FontWriter.h"
 
+#include <cstddef>
+
 namespace fnt {
 namespace {
 
 void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 void Put16(std::vector<uint8_t>& out, size_t at, uint32_t v) {
     out[at] = static_cast<uint8_t>(v);
@@ -33,7 +36,7 @@ std::vector<uint8_t> EncodeFont1Bit(const FontSpec& spec) {
         bits += g.width;
     }
     const uint32_t words = (bits + 15) / 16 + 1;  // one spare word: the drawer reads whole words
-    if (words > 4096) return {};                   // the word index has 12 bits
+    if (words > 4096) return {};                  // the word index has 12 bits
     const uint32_t pitch = words * 2;
 
     const size_t tables = kHeaderSize + size_t(8) * count;

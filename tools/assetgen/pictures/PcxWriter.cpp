@@ -11,7 +11,9 @@ void Put16(std::vector<uint8_t>& out, int at, int value) {
 }
 
 // Lines are padded to an even length, as PCX readers elsewhere expect.
-int BytesPerLine(int width) { return (width + 1) & ~1; }
+int BytesPerLine(int width) {
+    return (width + 1) & ~1;
+}
 
 std::vector<uint8_t> Header(int width, int height, int planes) {
     std::vector<uint8_t> out(kHeaderSize, 0);
@@ -36,7 +38,8 @@ void EncodeLine(const uint8_t* line, int length, std::vector<uint8_t>& out) {
     while (x < length) {
         uint8_t v = line[x];
         int run = 1;
-        while (x + run < length && run < 63 && line[x + run] == v) ++run;
+        while (x + run < length && run < 63 && line[x + run] == v)
+            ++run;
         // A single byte with both top bits set would read as a run code.
         if (run > 1 || v >= 0xC0) out.push_back(static_cast<uint8_t>(0xC0 | run));
         out.push_back(v);
@@ -52,7 +55,8 @@ std::vector<uint8_t> EncodeRgb(const uint8_t* rgb, int width, int height) {
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = rgb + size_t(y) * width * 3;
         for (int c = 0; c < 3; ++c) {
-            for (int x = 0; x < width; ++x) plane[x] = row[x * 3 + c];
+            for (int x = 0; x < width; ++x)
+                plane[x] = row[x * 3 + c];
             EncodeLine(plane.data(), bpl, out);
         }
     }

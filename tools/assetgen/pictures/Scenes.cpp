@@ -13,9 +13,8 @@ Rgb SkyAt(float x, float y) {
         float y;
         uint32_t c;
     };
-    static const Stop stops[] = {{0, 0x121a44},   {140, 0x27306a}, {260, 0x5a4a86},
-                                 {340, 0xa8658a}, {395, 0xe08a78}, {420, 0xf6ae72},
-                                 {432, 0xffc88c}};
+    static const Stop stops[] = {{0, 0x121a44},   {140, 0x27306a}, {260, 0x5a4a86}, {340, 0xa8658a},
+                                 {395, 0xe08a78}, {420, 0xf6ae72}, {432, 0xffc88c}};
     Rgb c = Hex(stops[0].c);
     for (size_t i = 1; i < std::size(stops); ++i) {
         if (y <= stops[i].y) {
@@ -33,10 +32,14 @@ Rgb SkyAt(float x, float y) {
     return c;
 }
 
-Rgb Haze(float y) { return Mix(Hex(0xc88a98), Hex(0xf0b088), Smooth(300, 430, y)); }
+Rgb Haze(float y) {
+    return Mix(Hex(0xc88a98), Hex(0xf0b088), Smooth(300, 430, y));
+}
 
 // Colour of an object at a distance: 0 near, 1 lost in the haze.
-Rgb Far(Rgb c, float fog, float y) { return Mix(c, Haze(y), fog); }
+Rgb Far(Rgb c, float fog, float y) {
+    return Mix(c, Haze(y), fog);
+}
 
 void PaintSky(Canvas& c, uint32_t seed) {
     for (int y = 0; y < kHorizon + 4; ++y) {
@@ -91,8 +94,9 @@ void PaintHills(Canvas& c, int base, float height, float scale, uint32_t seed, R
         for (int y = std::max(0, top); y <= base; ++y) {
             float shade = 0.9f + 0.2f * Fbm(x / 40.0f, y / 25.0f, seed + 3, 3);
             // Slopes that face the sun catch it.
-            float slope = (height * shape(x + 6.0f) * (0.35f + 0.65f * Fbm1((x + 6) / scale, seed, 5))) -
-                          (height * shape(float(x)) * (0.35f + 0.65f * Fbm1(x / scale, seed, 5)));
+            float slope =
+                (height * shape(x + 6.0f) * (0.35f + 0.65f * Fbm1((x + 6) / scale, seed, 5))) -
+                (height * shape(float(x)) * (0.35f + 0.65f * Fbm1(x / scale, seed, 5)));
             Rgb k = Scale(col, shade);
             k = Mix(k, Hex(0xe09070), Clamp01(-slope * 0.08f) * 0.35f);
             c.Set(x, y, Far(k, fog, y));
@@ -139,7 +143,8 @@ void Reflect(Canvas& c, int x0, int x1, int waterline, int depth, int waterBotto
 void Poly(cairo_t* cr, std::initializer_list<double> pts) {
     auto it = pts.begin();
     cairo_move_to(cr, it[0], it[1]);
-    for (size_t i = 2; i + 1 < pts.size(); i += 2) cairo_line_to(cr, it[i], it[i + 1]);
+    for (size_t i = 2; i + 1 < pts.size(); i += 2)
+        cairo_line_to(cr, it[i], it[i + 1]);
     cairo_close_path(cr);
 }
 
@@ -170,7 +175,8 @@ void Ship(Canvas& c, int kind, double x, double wl, double len, float fog) {
     // Hull with a raised bow.
     SetColour(cr, hull);
     cairo_move_to(cr, x, wl - fb * 0.9);
-    cairo_curve_to(cr, x + 30 * u, wl - fb * 0.85, x + 70 * u, wl - fb, x + 100 * u, wl - fb * 1.35);
+    cairo_curve_to(cr, x + 30 * u, wl - fb * 0.85, x + 70 * u, wl - fb, x + 100 * u,
+                   wl - fb * 1.35);
     cairo_line_to(cr, x + 94 * u, wl);
     cairo_line_to(cr, x + 3 * u, wl);
     cairo_close_path(cr);
@@ -375,8 +381,7 @@ void Tank(cairo_t* cr, double x, double base, double w, double h, float fog) {
     cairo_stroke(cr);
 }
 
-void House(cairo_t* cr, double x, double base, double w, double h, Rgb wall, Rgb roof,
-           float fog) {
+void House(cairo_t* cr, double x, double base, double w, double h, Rgb wall, Rgb roof, float fog) {
     Box(cr, Far(wall, fog, base), x, base - h, w, h);
     Box(cr, Far(Mix(wall, Hex(0xffc090), 0.35f), fog, base), x + w * 0.75, base - h, w * 0.25, h);
     SetColour(cr, Far(roof, fog, base));
@@ -399,7 +404,8 @@ void PaintForeground(Canvas& c, int kind, uint32_t seed) {
             if (kind != 1) {
                 // Concrete slabs with joints.
                 if ((x + (y / 40) * 37) % 120 < 2 || y % 40 < 1) g = Scale(g, 0.86f);
-                g = Mix(g, Hex(0x2e2a26), Smooth(0.55f, 0.8f, Fbm(x / 90.0f, y / 30.0f, seed + 8, 3)) * 0.5f);
+                g = Mix(g, Hex(0x2e2a26),
+                        Smooth(0.55f, 0.8f, Fbm(x / 90.0f, y / 30.0f, seed + 8, 3)) * 0.5f);
             } else {
                 float grass = Smooth(0.45f, 0.7f, Fbm(x / 6.0f, y / 2.0f, seed + 4, 3));
                 g = Mix(g, Hex(0x5c6236), grass * 0.6f);
@@ -469,7 +475,8 @@ void PaintForeground(Canvas& c, int kind, uint32_t seed) {
 void PaintAnchorage(Canvas& c, uint32_t seed) {
     cairo_t* cr = c.cr();
     PaintHills(c, kHorizon + 2, 150, 230, seed + 1, Hex(0x5a4c78), 0.55f, [](float x) {
-        return 0.25f + 0.75f * std::exp(-x / 600.0f) + 0.3f * std::exp(-std::pow((x - 1150) / 260, 2));
+        return 0.25f + 0.75f * std::exp(-x / 600.0f) +
+               0.3f * std::exp(-std::pow((x - 1150) / 260, 2));
     });
     PaintHills(c, kHorizon + 2, 70, 140, seed + 2, Hex(0x3c3456), 0.3f,
                [](float x) { return std::exp(-x / 450.0f) + 0.1f; });
@@ -509,7 +516,8 @@ void PaintAnchorage(Canvas& c, uint32_t seed) {
     Rgb pier = Hex(0x3a3028);
     Box(cr, pier, 760, 560, 720, 10);
     Box(cr, Hex(0xc08a66), 760, 560, 720, 2);
-    for (double x = 766; x < 1480; x += 24) Box(cr, Hex(0x241c18), x, 570, 5, 30);
+    for (double x = 766; x < 1480; x += 24)
+        Box(cr, Hex(0x241c18), x, 570, 5, 30);
     Crane(cr, 900, 560, 140, 110, Hex(0x2c2a2c), 2);
     Crane(cr, 1300, 560, 170, -130, Hex(0x2c2a2c), 2);
     Box(cr, Hex(0x4a3e34), 1360, 530, 100, 30);  // warehouse on the pier
@@ -519,7 +527,8 @@ void PaintAnchorage(Canvas& c, uint32_t seed) {
     cairo_fill(cr);
     // A second pier to the east.
     Box(cr, pier, 1660, 584, 600, 8);
-    for (double x = 1664; x < 2260; x += 24) Box(cr, Hex(0x241c18), x, 592, 4, 8);
+    for (double x = 1664; x < 2260; x += 24)
+        Box(cr, Hex(0x241c18), x, 592, 4, 8);
     Crane(cr, 2150, 584, 120, -90, Hex(0x2c2a2c), 2);
 }
 
@@ -556,7 +565,8 @@ void PaintAirfield(Canvas& c, uint32_t seed) {
     }
     cairo_fill(cr);
     // Hangars, tower and parked aircraft.
-    for (int i = 0; i < 6; ++i) Hangar(cr, 140 + i * 380, 505, 190, 70, 0.25f);
+    for (int i = 0; i < 6; ++i)
+        Hangar(cr, 140 + i * 380, 505, 190, 70, 0.25f);
     Box(cr, Far(Hex(0x5a544c), 0.2f, 480), 1110, 440, 36, 66);  // control tower
     Box(cr, Far(Hex(0x3a4450), 0.2f, 440), 1104, 430, 48, 14);
     Box(cr, Far(Hex(0xf0c890), 0.2f, 440), 1108, 434, 40, 5);
@@ -567,14 +577,14 @@ void PaintAirfield(Canvas& c, uint32_t seed) {
         ParkedPlane(cr, x, 586 + (i % 2) * 6, 2.4 + (i % 3) * 0.3,
                     i % 3 == 0 ? Hex(0x4e5a3a) : Hex(0x5a6470), i % 3 == 1);
     }
-    for (int i = 0; i < 6; ++i) Tank(cr, 1980 + i * 60, 500, 40, 28, 0.3f);
+    for (int i = 0; i < 6; ++i)
+        Tank(cr, 1980 + i * 60, 500, 40, 28, 0.3f);
 }
 
 void PaintDocks(Canvas& c, uint32_t seed) {
     cairo_t* cr = c.cr();
-    PaintHills(c, kHorizon + 2, 170, 220, seed + 1, Hex(0x5a4c78), 0.55f, [](float x) {
-        return 0.2f + 0.8f * std::exp(-std::pow((x - 400) / 600, 2));
-    });
+    PaintHills(c, kHorizon + 2, 170, 220, seed + 1, Hex(0x5a4c78), 0.55f,
+               [](float x) { return 0.2f + 0.8f * std::exp(-std::pow((x - 400) / 600, 2)); });
     PaintWater(c, kHorizon + 3, 600, seed + 3);
     // Land rising to the town on the west, flat to the docks in the east.
     for (int x = 0; x < c.width(); ++x) {
@@ -599,7 +609,8 @@ void PaintDocks(Canvas& c, uint32_t seed) {
             float fog = 0.35f - row * 0.08f;
             Rgb roof = HashUnit(i, row + 9, seed) < 0.6f ? Hex(0x8a3a2a) : Hex(0x5a5a66);
             Rgb wall = HashUnit(i, row + 19, seed) < 0.5f ? Hex(0xb0a080) : Hex(0x9a8a78);
-            House(cr, x, base, 20 + HashUnit(i, row + 29, seed) * 10, 12 + row * 2, wall, roof, fog);
+            House(cr, x, base, 20 + HashUnit(i, row + 29, seed) * 10, 12 + row * 2, wall, roof,
+                  fog);
         }
     }
     Box(cr, Far(Hex(0x8a8070), 0.3f, 440), 380, 380, 20, 70);
@@ -656,21 +667,24 @@ std::unique_ptr<Canvas> PaintLevel(int kind) {
 void PaintSmoke(Canvas& c, int x0, int x1, int groundY, float amount, uint32_t seed) {
     if (amount <= 0) return;
     c.Flush();
-    int columns = int(1 + amount * 6);
+    int columns = int(1 + amount * 5);
     for (int i = 0; i < columns; ++i) {
         float cx = x0 + (x1 - x0) * (i + 0.5f + (HashUnit(i, 0, seed) - 0.5f) * 0.6f) / columns;
-        float hgt = 160 + 260 * amount * HashUnit(i, 1, seed);
-        for (int y = std::max(0, int(groundY - hgt)); y < groundY; ++y) {
-            float t = (groundY - y) / hgt;  // 0 at the fire, 1 at the top
-            float w = 10 + 70 * t;
-            float drift = -t * t * 120;  // the morning wind carries it west
+        float hgt = 200 + 280 * amount * HashUnit(i, 1, seed);
+        for (int y = std::max(0, int(groundY - hgt)); y < groundY + 6; ++y) {
+            float t = Clamp01((groundY - y) / hgt);  // 0 at the fire, 1 at the top
+            float w = 14 + 90 * t;
+            float drift = -t * t * 160;  // the morning wind carries it west
             for (int x = int(cx + drift - w); x < int(cx + drift + w); ++x) {
                 float d = std::fabs(x - (cx + drift)) / w;
-                float n = Fbm(x / 22.0f, y / 22.0f + i * 5, seed + i, 4);
-                float a = (1 - d * d) * Smooth(0.3f, 0.6f, n) * (1 - t * 0.7f) * 0.9f;
-                Rgb s = Mix(Hex(0x2a2624), Hex(0x6a5e5a), n);
-                if (t < 0.12f) s = Mix(Hex(0xffa030), s, t / 0.12f);
-                c.Blend(x, y, s, a);
+                float n = Fbm(x / 26.0f, y / 26.0f + i * 5, seed + i, 4);
+                float a = (1 - d * d) * Smooth(0.25f, 0.5f, n) * (1 - t * t) * 0.95f;
+                Rgb s = Mix(Hex(0x1a1816), Hex(0x5a524e), Smooth(0.3f, 0.8f, n) * t + 0.2f);
+                // Flames at the root, lit orange from below.
+                float flame =
+                    (1 - Smooth(0.0f, 0.16f, t)) * Smooth(0.35f, 0.6f, n + (1 - d) * 0.3f);
+                s = Mix(s, Mix(Hex(0xffe080), Hex(0xe04010), t / 0.16f), flame);
+                c.Blend(x, y, s, std::max(a, flame));
             }
         }
     }
