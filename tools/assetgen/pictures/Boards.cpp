@@ -84,8 +84,9 @@ Textures& Shared() {
                 float rust = Smooth(0.7f, 0.85f, Fbm(x / 30.0f, y / 90.0f, 70, 4));
                 t.steel->Set(x, y, Mix(s, Hex(0x3e2a20), rust * 0.3f));
                 float n = Fbm(x / 200.0f, y / 1.2f, 80, 2);
-                t.brushed->Set(x, y, Mix(Hex(0x808080), n > 0.5f ? Hex(0xffffff) : Hex(0x000000),
-                                         std::fabs(n - 0.5f) * 0.7f));
+                t.brushed->Set(x, y,
+                               Mix(Hex(0x808080), n > 0.5f ? Hex(0xffffff) : Hex(0x000000),
+                                   std::fabs(n - 0.5f) * 0.7f));
                 float p = Fbm(x / 60.0f, y / 60.0f, 90, 5);
                 float fibre = Fbm(x / 3.0f, y / 12.0f, 93, 2);
                 t.paper->Set(x, y, Mix(Hex(0xe6d6b0), Hex(0xc8b084), 0.5f * p + 0.15f * fibre));
@@ -109,13 +110,15 @@ void SteelBackground(Canvas& c, uint32_t seed) {
         SetColour(cr, Hex(0x0c0e10));
         cairo_rectangle(cr, sx - 1, 0, 2, c.height());
         cairo_fill(cr);
-        for (int y = 14; y < c.height(); y += 28) Rivet(cr, sx + (sx == 799 ? -7 : 7), y, 2.6);
+        for (int y = 14; y < c.height(); y += 28)
+            Rivet(cr, sx + (sx == 799 ? -7 : 7), y, 2.6);
     }
     for (int sy : {0, 300, 599}) {
         SetColour(cr, Hex(0x0c0e10));
         cairo_rectangle(cr, 0, sy - 1, c.width(), 2);
         cairo_fill(cr);
-        for (int x = 14; x < c.width(); x += 28) Rivet(cr, x, sy + (sy == 599 ? -7 : 7), 2.6);
+        for (int x = 14; x < c.width(); x += 28)
+            Rivet(cr, x, sy + (sy == 599 ? -7 : 7), 2.6);
     }
 }
 
@@ -149,7 +152,8 @@ void SteelPanel(Canvas& c, double x, double y, double w, double h, uint32_t seed
     RoundRect(cr, x + 0.5, y + 0.5, w - 1, h - 1, 5);
     cairo_stroke(cr);
     for (double rx : {x + 9, x + w - 9})
-        for (double ry : {y + 9, y + h - 9}) Rivet(cr, rx, ry, 3);
+        for (double ry : {y + 9, y + h - 9})
+            Rivet(cr, rx, ry, 3);
 }
 
 void Paper(Canvas& c, double x, double y, double w, double h, uint32_t seed) {
@@ -239,8 +243,8 @@ void BrassTab(Canvas& c, Area a, const std::string& label, double maxSize) {
 double TabFontSize(Canvas& c, const std::string* labels, const Area* areas, int n) {
     double size = 19;
     for (int i = 0; i < n; ++i)
-        size = std::min(size, FitSize(c.cr(), Face::Stencil, labels[i], size,
-                                      areas[i].x1 - areas[i].x0 - 26));
+        size = std::min(
+            size, FitSize(c.cr(), Face::Stencil, labels[i], size, areas[i].x1 - areas[i].x0 - 26));
     return size;
 }
 
@@ -276,8 +280,8 @@ void Photo(Canvas& c, Canvas& src, int sx, int sy, int sw, int sh, double x, dou
             float l = 0.3f * p.r + 0.59f * p.g + 0.11f * p.b;
             Rgb sepia = {std::min(255.0f, l * 1.08f + 18), l * 0.95f + 8, l * 0.75f};
             float grain = (HashUnit(xx, yy, 77) - 0.5f) * 14;
-            print.Set(xx, yy, Mix(Scale(p, 1), {sepia.r + grain, sepia.g + grain, sepia.b + grain},
-                                  0.72f));
+            print.Set(xx, yy,
+                      Mix(Scale(p, 1), {sepia.r + grain, sepia.g + grain, sepia.b + grain}, 0.72f));
         }
     print.Dirty();
     cairo_t* cr = c.cr();

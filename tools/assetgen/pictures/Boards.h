@@ -29,8 +29,8 @@ double TabFontSize(Canvas& c, const std::string* labels, const Area* areas, int 
 void BrassTitle(Canvas& c, const std::string& text, double x, double baseline, double size,
                 int align, Face face = Face::Title);
 // A sepia print of part of a painting, in a white border, slightly turned.
-void Photo(Canvas& c, Canvas& src, int sx, int sy, int sw, int sh, double x, double y,
-           double w, double angle, const std::string& caption);
+void Photo(Canvas& c, Canvas& src, int sx, int sy, int sw, int sh, double x, double y, double w,
+           double angle, const std::string& caption);
 void Vignette(Canvas& c, float strength);
 void Darken(Canvas& c, double x, double y, double w, double h, double alpha);
 

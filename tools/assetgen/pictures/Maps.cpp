@@ -62,8 +62,10 @@ void Chart(Canvas& c) {
                 // Water: a blue wash, deeper further out, with a shore line.
                 float depth = Smooth(0, 0.25f, -f);
                 p = Mix(paper, Hex(0x7a9aa8), 0.35f + 0.25f * depth);
-                if (-f < 0.012f) p = Hex(0x3a3020);
-                else if (-f < 0.05f && int(-f * 400) % 6 < 2) p = Mix(p, Hex(0x4a6a78), 0.5f);
+                if (-f < 0.012f)
+                    p = Hex(0x3a3020);
+                else if (-f < 0.05f && int(-f * 400) % 6 < 2)
+                    p = Mix(p, Hex(0x4a6a78), 0.5f);
             }
             float edge = std::min(std::min(x, kW - 1 - x), std::min(y, kH - 1 - y));
             p = Mix(p, Hex(0x6a4a20), (1 - Smooth(0, 30, edge)) * 0.5f);
@@ -89,7 +91,8 @@ void Chart(Canvas& c) {
         std::string s(1, char('A' + i));
         DrawText(cr, s, 25 + i * 50, 14, 0);
     }
-    for (int i = 0; i < 12; ++i) DrawText(cr, std::to_string(i + 1), 8, 30 + i * 50, 0);
+    for (int i = 0; i < 12; ++i)
+        DrawText(cr, std::to_string(i + 1), 8, 30 + i * 50, 0);
     // Runway, mole, piers, tanks, docks and the town's blocks.
     SetColour(cr, Hex(0x4a3a2a));
     cairo_save(cr);
@@ -97,7 +100,8 @@ void Chart(Canvas& c) {
     cairo_rotate(cr, -0.2);
     cairo_rectangle(cr, -90, -6, 180, 12);
     cairo_fill(cr);
-    for (int i = 0; i < 6; ++i) cairo_rectangle(cr, -80 + i * 28, -30, 18, 14);
+    for (int i = 0; i < 6; ++i)
+        cairo_rectangle(cr, -80 + i * 28, -30, 18, 14);
     cairo_fill(cr);
     cairo_restore(cr);
     cairo_set_line_width(cr, 4);
@@ -140,7 +144,8 @@ void Chart(Canvas& c) {
             cairo_arc(cr, gx, gx == 620.0 ? 300 : 400 - (gx - 350) * 0.1, 4, 0, 2 * M_PI);
             cairo_fill(cr);
         }
-    for (const Place& p : kPlaces) Label(cr, p.name, p.x, p.y, 14);
+    for (const Place& p : kPlaces)
+        Label(cr, p.name, p.x, p.y, 14);
     // Title cartouche and compass rose.
     SetColour(cr, Hex(0xefe2c0), 0.9);
     RoundRect(cr, 40, 40, 230, 62, 6);
@@ -160,7 +165,8 @@ void Chart(Canvas& c) {
         SetColour(cr, i % 2 ? Hex(0x2a1e12) : Hex(0xb8965a));
         cairo_move_to(cr, cx, cy);
         cairo_line_to(cr, cx + r * std::sin(a), cy - r * std::cos(a));
-        cairo_line_to(cr, cx + 7 * std::sin(a + side * M_PI / 4), cy - 7 * std::cos(a + side * M_PI / 4));
+        cairo_line_to(cr, cx + 7 * std::sin(a + side * M_PI / 4),
+                      cy - 7 * std::cos(a + side * M_PI / 4));
         cairo_close_path(cr);
         cairo_fill(cr);
     }

@@ -30,10 +30,12 @@ bool Quantise(const std::vector<uint8_t>& rgb, int width, int height, IndexedPic
     if (ok) {
         const liq_palette* pal = liq_get_palette(result);
         std::vector<size_t> uses(256, 0);
-        for (uint8_t v : raw) ++uses[v];
+        for (uint8_t v : raw)
+            ++uses[v];
         std::vector<int> order(256);
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return uses[a] > uses[b]; });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return uses[a] > uses[b]; });
         std::vector<uint8_t> remap(256);
         out.palette.assign(768, 0);
         for (int i = 0; i < 256; ++i) {
@@ -45,7 +47,8 @@ bool Quantise(const std::vector<uint8_t>& rgb, int width, int height, IndexedPic
             }
         }
         out.pixels.resize(n);
-        for (size_t i = 0; i < n; ++i) out.pixels[i] = remap[raw[i]];
+        for (size_t i = 0; i < n; ++i)
+            out.pixels[i] = remap[raw[i]];
     }
     if (result) liq_result_destroy(result);
     if (image) liq_image_destroy(image);

@@ -20,11 +20,13 @@ const Area kHowPrev = {256, 544, 415, 566}, kHowNext = {440, 544, 599, 566},
            kHowBack = {623, 544, 782, 566};
 const Area kPagePrev = {257, 544, 415, 567}, kPageNext = {440, 544, 599, 567},
            kBack = {623, 544, 782, 567};
-const Area kArchive[4] = {{0, 186, 216, 216}, {0, 261, 216, 291}, {0, 336, 298, 366},
-                          {0, 412, 232, 442}};
+const Area kArchive[4] = {
+    {0, 186, 216, 216}, {0, 261, 216, 291}, {0, 336, 298, 366}, {0, 412, 232, 442}};
 const Area kRadio[3] = {{0, 208, 200, 235}, {0, 283, 200, 309}, {0, 358, 200, 384}};
 
-Rgb Ink() { return Hex(0x2a1e14); }
+Rgb Ink() {
+    return Hex(0x2a1e14);
+}
 
 // A view of a level painting scaled to fill the screen.
 void SceneBackground(Canvas& c, Canvas& level, int sx, int sy, int sw) {
@@ -117,7 +119,9 @@ void TextPage(Canvas& c, const Page& page, LevelArt& art, const PhotoSpec& ph,
         if (WrapText(cr, page.body, 60, 150, 392, body * 1.32, Ink(), false) < 505) break;
     }
     UseFont(cr, Face::Body, body);
-    WrapText(cr, page.body, 60, 150, 392, body * 1.32, Ink());
+    if (WrapText(cr, page.body, 60, 150, 392, body * 1.32, Ink()) >= 505)
+        std::fprintf(stderr, "taldrin-pictures: the text of \"%s\" runs off its page\n",
+                     page.title.c_str());
     auto print = MakePrint(art, ph);
     Photo(c, *print, 0, 0, ph.sw, ph.sh, 508, 150 + (HashUnit(1, 2, seed) * 30), 258,
           (HashUnit(3, 4, seed) - 0.5) * 0.08, caption);
@@ -135,11 +139,11 @@ const PhotoSpec kHowPhotos[4] = {{0, 1300, 300, 500, 330, 0},
                                  {1, 1200, 60, 500, 330, 1},
                                  {0, 200, 520, 500, 248, 4},
                                  {1, 300, 150, 500, 330, 3}};
-const PhotoSpec kAboutPhotos[10] = {
-    {2, 0, 300, 700, 300, 0},    {0, 1300, 330, 700, 290, 0}, {1, 900, 380, 600, 240, 0},
-    {2, 1500, 330, 800, 300, 0}, {0, 300, 560, 500, 208, 0},  {2, 1000, 560, 500, 208, 0},
-    {0, 600, 100, 500, 330, 5},  {2, 1200, 100, 500, 330, 2}, {1, 1500, 120, 500, 330, 3},
-    {0, 1800, 260, 600, 300, 0}};
+const PhotoSpec kAboutPhotos[10] = {{2, 0, 300, 700, 300, 0},    {0, 1300, 330, 700, 290, 0},
+                                    {1, 900, 380, 600, 240, 0},  {2, 1500, 330, 800, 300, 0},
+                                    {0, 300, 560, 500, 208, 0},  {2, 1000, 560, 500, 208, 0},
+                                    {0, 600, 100, 500, 330, 5},  {2, 1200, 100, 500, 330, 2},
+                                    {1, 1500, 120, 500, 330, 3}, {0, 1800, 260, 600, 300, 0}};
 const PhotoSpec kHistoryPhotos[5] = {{0, 1600, 300, 800, 330, 0},
                                      {2, 100, 200, 600, 330, 2},
                                      {0, 900, 250, 600, 330, 1},
@@ -170,7 +174,8 @@ std::unique_ptr<Canvas> Start(const Texts& t, LevelArt& art) {
     SetColour(cr, Hex(0xf4dcb0));
     DrawText(cr, t.gameSubtitle, 46, 158, -1);
     SteelPanel(*c, 606, 336, 198, 222, 42);
-    for (int i = 0; i < 6; ++i) BrassButton(*c, kStartButtons[i], t.startButtons[i]);
+    for (int i = 0; i < 6; ++i)
+        BrassButton(*c, kStartButtons[i], t.startButtons[i]);
     return c;
 }
 
@@ -215,7 +220,8 @@ std::unique_ptr<Canvas> Archive(const Texts& t, LevelArt& art) {
     SetColour(cr, Hex(0xe8d4b0));
     WrapText(cr, t.archiveIntro, 30, 130, 300, 22, Hex(0xe8d4b0));
     double tab = TabFontSize(*c, t.archiveEntries.data(), kArchive, 4);
-    for (int i = 0; i < 4; ++i) BrassTab(*c, kArchive[i], t.archiveEntries[i], tab);
+    for (int i = 0; i < 4; ++i)
+        BrassTab(*c, kArchive[i], t.archiveEntries[i], tab);
     PhotoSpec ph{0, 1200, 250, 800, 420, 0};
     auto print = MakePrint(art, ph);
     Photo(*c, *print, 0, 0, ph.sw, ph.sh, 372, 150, 380, 0.03, "Port Kestrel");
@@ -375,7 +381,7 @@ void DrawAircraft(cairo_t* cr, int kind, double x, double y, double s, bool face
 }
 
 std::vector<std::string> LanguagePictureNames() {
-    std::vector<std::string> names = {"start.pcx", "loading.pcx", "levelcompleted.pcx",
+    std::vector<std::string> names = {"start.pcx",     "loading.pcx",  "levelcompleted.pcx",
                                       "levellost.pcx", "about000.pcx", "radio.pcx",
                                       "orlavent.pcx"};
     char buf[32];
@@ -394,8 +400,7 @@ std::vector<std::string> LanguagePictureNames() {
     return names;
 }
 
-std::unique_ptr<Canvas> PaintLanguagePicture(const std::string& name, int language,
-                                             LevelArt& art) {
+std::unique_ptr<Canvas> PaintLanguagePicture(const std::string& name, int language, LevelArt& art) {
     const Texts& t = TextsFor(language);
     uint32_t seed = 9000 + language * 131 + uint32_t(std::hash<std::string>{}(name) % 997);
     if (name == "start.pcx") return Start(t, art);
@@ -403,28 +408,29 @@ std::unique_ptr<Canvas> PaintLanguagePicture(const std::string& name, int langua
         return Banner(t.loading, t.loadingHint, *art.level[1], 1400, 0, seed);
     if (name == "levelcompleted.pcx")
         return Banner(t.completed, t.completedHint, *art.level[0], 100, 0.15f, seed);
-    if (name == "levellost.pcx")
-        return Banner(t.lost, t.lostHint, *art.level[2], 800, 1.0f, seed);
+    if (name == "levellost.pcx") return Banner(t.lost, t.lostHint, *art.level[2], 800, 1.0f, seed);
     if (name == "about000.pcx") return Archive(t, art);
     if (name == "radio.pcx") return Radio(t, language, art);
     if (name == "orlavent.pcx") return Speech(t, art);
     auto c = std::make_unique<Canvas>(kW, kH);
     int n = 0;
     if (std::sscanf(name.c_str(), "howtoplay%d.pcx", &n) == 1 && n >= 1 && n <= 4) {
-        TextPage(*c, t.howToPlay[n - 1], art, kHowPhotos[n - 1], Caption(language, kHowPhotos[n - 1]), seed);
+        TextPage(*c, t.howToPlay[n - 1], art, kHowPhotos[n - 1],
+                 Caption(language, kHowPhotos[n - 1]), seed);
         BrassButton(*c, kHowPrev, t.previous, n > 1);
         BrassButton(*c, kHowNext, t.next, n < 4);
         BrassButton(*c, kHowBack, t.back);
         PageNumber(*c, n, 4);
     } else if (std::sscanf(name.c_str(), "about%d.pcx", &n) == 1 && n >= 1 && n <= 10) {
-        TextPage(*c, t.about[n - 1], art, kAboutPhotos[n - 1], Caption(language, kAboutPhotos[n - 1]), seed);
+        TextPage(*c, t.about[n - 1], art, kAboutPhotos[n - 1],
+                 Caption(language, kAboutPhotos[n - 1]), seed);
         BrassButton(*c, kPagePrev, t.previous);
         BrassButton(*c, kPageNext, t.next, n < 10);
         BrassButton(*c, kBack, t.back);
         PageNumber(*c, n, 10);
     } else if (std::sscanf(name.c_str(), "history%d.pcx", &n) == 1 && n >= 1 && n <= 5) {
-        TextPage(*c, t.history[n - 1], art, kHistoryPhotos[n - 1], Caption(language, kHistoryPhotos[n - 1]),
-                 seed);
+        TextPage(*c, t.history[n - 1], art, kHistoryPhotos[n - 1],
+                 Caption(language, kHistoryPhotos[n - 1]), seed);
         BrassButton(*c, kPagePrev, t.previous, n > 1);
         BrassButton(*c, kPageNext, t.next, n < 5);
         BrassButton(*c, kBack, t.back);
@@ -458,7 +464,8 @@ std::unique_ptr<Canvas> PaintSharedPicture(const std::string& name, LevelArt& ar
         PaintSmoke(*c, 0, kW, 520, 1.0f, 4242);
         c->Flush();
         for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) c->Set(x, y, Mix(c->Get(x, y), Hex(0x3a1a10), 0.35f));
+            for (int x = 0; x < kW; ++x)
+                c->Set(x, y, Mix(c->Get(x, y), Hex(0x3a1a10), 0.35f));
         c->Dirty();
         Vignette(*c, 0.6f);
         return c;

@@ -16,8 +16,7 @@ struct LevelArt {
 
 // Every picture of one language folder, by file name ("start.pcx", ...).
 std::vector<std::string> LanguagePictureNames();
-std::unique_ptr<Canvas> PaintLanguagePicture(const std::string& name, int language,
-                                             LevelArt& art);
+std::unique_ptr<Canvas> PaintLanguagePicture(const std::string& name, int language, LevelArt& art);
 
 // The shared pictures: "win.pcx", "lost.pcx", "highscore.pcx".
 std::unique_ptr<Canvas> PaintSharedPicture(const std::string& name, LevelArt& art);

@@ -152,8 +152,8 @@ Texts German() {
     t.folder = "german";
     t.gameTitle = "TALDRIN";
     t.gameSubtitle = "Die Gesch\u00fctze von Port Kestrel";
-    t.startButtons = {"Spiel starten", "Bestenliste", "Anleitung", "Karte", "Geschichte",
-                      "Beenden"};
+    t.startButtons = {"Spiel starten", "Bestenliste", "Anleitung",
+                      "Karte",         "Geschichte",  "Beenden"};
     t.previous = "Vorherige";
     t.next = "N\u00e4chste";
     t.back = "Zur\u00fcck";
@@ -184,7 +184,8 @@ Texts German() {
          "Mit der rechten Maustaste wechselst du zwischen dem Zwillings-MG und der schweren "
          "Flak. Die Mannschaft braucht einen Augenblick dazu.\n"
          "Beide Gesch\u00fctze erhitzen sich beim Feuern. Ist die Hitzeanzeige voll, sperrt das "
-         "Gesch\u00fctz, bis die L\u00e4ufe abgek\u00fchlt sind. Feuere in kurzen St\u00f6\u00dfen.\n"
+         "Gesch\u00fctz, bis die L\u00e4ufe abgek\u00fchlt sind. Feuere in kurzen "
+         "St\u00f6\u00dfen.\n"
          "Die Z\u00e4hler zeigen die Restzeit der Welle, deine Punkte und die St\u00e4rke des "
          "St\u00fctzpunkts."},
         {"Freund oder Feind",
@@ -197,8 +198,7 @@ Texts German() {
     }};
     t.archiveTitle = "Das Kestrel-Archiv";
     t.archiveIntro = "Papiere, Bilder und Aufnahmen aus den Kriegsjahren der Insel.";
-    t.archiveEntries = {"Der St\u00fctzpunkt", "Der Tag des Angriffs", "Rundfunk",
-                        "Die Ansprache"};
+    t.archiveEntries = {"Der St\u00fctzpunkt", "Der Tag des Angriffs", "Rundfunk", "Die Ansprache"};
     t.about = {{
         {"Port Kestrel",
          "Port Kestrel liegt auf einer felsigen Insel weit drau\u00dfen im grauen Meer, eine "
@@ -210,7 +210,8 @@ Texts German() {
          "Hinter der Mole liegen die schweren Schiffe an ihren Bojen: das Schlachtschiff, die "
          "Kreuzer und die Zerst\u00f6rer des Inselgeschwaders, dazu Kohlenschiffe und Tanker an "
          "den Piers.\n"
-         "Die steinerne Mole mit dem kleinen Fort und dem rot-wei\u00dfen Leuchtfeuer schlie\u00dft "
+         "Die steinerne Mole mit dem kleinen Fort und dem rot-wei\u00dfen Leuchtfeuer "
+         "schlie\u00dft "
          "die Bucht."},
         {"Der Flugplatz",
          "Kestrel Field wurde aus den Schafweiden n\u00f6rdlich der Stadt geschnitten. Sechs "
@@ -270,7 +271,8 @@ Texts German() {
          "ins Wasser. Das Schlachtschiff wurde getroffen, blieb aber schwimmen."},
         {"Flugplatz und Docks",
          "Die zweite Welle galt dem Flugplatz, die dritte dem Tanklager und den Docks. Ein "
-         "Tank brannte den ganzen Tag; die Portalkr\u00e4ne blieben stehen. Zwei unserer J\u00e4ger "
+         "Tank brannte den ganzen Tag; die Portalkr\u00e4ne blieben stehen. Zwei unserer "
+         "J\u00e4ger "
          "kamen durch das Feuer der eigenen Gesch\u00fctze unversehrt heim."},
         {"Mittag",
          "Zu Mittag war der Himmel leer. Sechs Stunden hatten die Mannschaften ohne Pause "
@@ -299,18 +301,27 @@ void Replace(std::string& s, const std::string& a, const std::string& b) {
 Texts American() {
     Texts t = English();
     t.folder = "us";
-    const std::vector<std::pair<std::string, std::string>> spelling = {
-        {"harbour", "harbor"}, {"Harbour", "Harbor"}, {"honour", "honor"},
-        {"grey", "gray"},      {"6.40 am", "6:40 a.m."}};
+    const std::vector<std::pair<std::string, std::string>> spelling = {{"harbour", "harbor"},
+                                                                       {"Harbour", "Harbor"},
+                                                                       {"honour", "honor"},
+                                                                       {"grey", "gray"},
+                                                                       {"6.40 am", "6:40 a.m."}};
     auto fix = [&](std::string& s) {
-        for (auto& [a, b] : spelling) Replace(s, a, b);
+        for (auto& [a, b] : spelling)
+            Replace(s, a, b);
     };
-    for (auto* s : {&t.lostHint, &t.loadingHint, &t.completedHint}) fix(*s);
-    for (auto& p : t.howToPlay) fix(p.title), fix(p.body);
-    for (auto& p : t.about) fix(p.title), fix(p.body);
-    for (auto& p : t.history) fix(p.title), fix(p.body);
-    for (auto& s : t.broadcasts) fix(s);
-    for (auto& s : t.broadcastNotes) fix(s);
+    for (auto* s : {&t.lostHint, &t.loadingHint, &t.completedHint})
+        fix(*s);
+    for (auto& p : t.howToPlay)
+        fix(p.title), fix(p.body);
+    for (auto& p : t.about)
+        fix(p.title), fix(p.body);
+    for (auto& p : t.history)
+        fix(p.title), fix(p.body);
+    for (auto& s : t.broadcasts)
+        fix(s);
+    for (auto& s : t.broadcastNotes)
+        fix(s);
     fix(t.radio.body);
     fix(t.speech.body);
     return t;
@@ -321,8 +332,8 @@ Texts Dutch() {
     Texts t = English();
     t.folder = "holland";
     t.gameSubtitle = "De kanonnen van Port Kestrel";
-    t.startButtons = {"Start spel", "Topscores", "Speluitleg", "Kaart", "Geschiedenis",
-                      "Afsluiten"};
+    t.startButtons = {"Start spel", "Topscores",    "Speluitleg",
+                      "Kaart",      "Geschiedenis", "Afsluiten"};
     t.previous = "Vorige";
     t.next = "Volgende";
     t.back = "Terug";
@@ -333,18 +344,27 @@ Texts Dutch() {
     t.lost = "De basis is gevallen";
     t.lostHint = "Rook hangt boven de haven. De kanonnen zwijgen.";
     const char* how[] = {"Jouw post", "Richten en vuren", "Twee kanonnen", "Vriend of vijand"};
-    for (int i = 0; i < 4; ++i) t.howToPlay[i].title = how[i];
+    for (int i = 0; i < 4; ++i)
+        t.howToPlay[i].title = how[i];
     t.archiveTitle = "Het Kestrel-archief";
     t.archiveIntro = "Papieren, foto's en opnamen uit de oorlogsjaren van het eiland.";
     t.archiveEntries = {"Over de basis", "De dag van de aanval", "Radio", "De toespraak"};
-    const char* about[] = {"Port Kestrel",         "De ankerplaats",    "Het vliegveld",
-                           "Dokken en depot",      "Het machinegeweer", "Het luchtdoelkanon",
-                           "Duik- en torpedobommenwerpers", "De bommenwerpers",
-                           "Onze eigen vliegtuigen", "Over dit spel"};
-    for (int i = 0; i < 10; ++i) t.about[i].title = about[i];
-    const char* hist[] = {"Voor de dageraad", "Het alarm", "De eerste golf",
-                          "Vliegveld en dokken", "Middag"};
-    for (int i = 0; i < 5; ++i) t.history[i].title = hist[i];
+    const char* about[] = {"Port Kestrel",
+                           "De ankerplaats",
+                           "Het vliegveld",
+                           "Dokken en depot",
+                           "Het machinegeweer",
+                           "Het luchtdoelkanon",
+                           "Duik- en torpedobommenwerpers",
+                           "De bommenwerpers",
+                           "Onze eigen vliegtuigen",
+                           "Over dit spel"};
+    for (int i = 0; i < 10; ++i)
+        t.about[i].title = about[i];
+    const char* hist[] = {"Voor de dageraad", "Het alarm", "De eerste golf", "Vliegveld en dokken",
+                          "Middag"};
+    for (int i = 0; i < 5; ++i)
+        t.history[i].title = hist[i];
     t.radio.title = "In de uitzending";
     t.broadcasts = {"Havenradio", "Eilandomroep", "Vlootnieuws"};
     t.speech.title = "De toespraak van de commodore";
@@ -355,8 +375,8 @@ Texts Hungarian() {
     Texts t = English();
     t.folder = "ungarn";
     t.gameSubtitle = "Port Kestrel \u00e1gy\u00fai";
-    t.startButtons = {"J\u00e1t\u00e9k", "Legjobbak", "Le\u00edr\u00e1s", "T\u00e9rk\u00e9p",
-                      "T\u00f6rt\u00e9net", "Kil\u00e9p\u00e9s"};
+    t.startButtons = {"J\u00e1t\u00e9k",  "Legjobbak",          "Le\u00edr\u00e1s",
+                      "T\u00e9rk\u00e9p", "T\u00f6rt\u00e9net", "Kil\u00e9p\u00e9s"};
     t.previous = "El\u0151z\u0151";
     t.next = "K\u00f6vetkez\u0151";
     t.back = "Vissza";
@@ -366,21 +386,31 @@ Texts Hungarian() {
     t.completedHint = "A t\u00e1mad\u00f3k visszafordulnak. T\u00f6lts \u00fajra!";
     t.lost = "A b\u00e1zis elesett";
     t.lostHint = "F\u00fcst borul a kik\u00f6t\u0151re. Az \u00e1gy\u00fak elhallgatnak.";
-    const char* how[] = {"A posztod", "C\u00e9lz\u00e1s \u00e9s t\u00fcz", "K\u00e9t \u00e1gy\u00fa",
-                         "Bar\u00e1t vagy ellens\u00e9g"};
-    for (int i = 0; i < 4; ++i) t.howToPlay[i].title = how[i];
+    const char* how[] = {"A posztod", "C\u00e9lz\u00e1s \u00e9s t\u00fcz",
+                         "K\u00e9t \u00e1gy\u00fa", "Bar\u00e1t vagy ellens\u00e9g"};
+    for (int i = 0; i < 4; ++i)
+        t.howToPlay[i].title = how[i];
     t.archiveTitle = "A Kestrel-arch\u00edvum";
-    t.archiveIntro = "Iratok, k\u00e9pek \u00e9s felv\u00e9telek a sziget h\u00e1bor\u00fas \u00e9veib\u0151l.";
-    t.archiveEntries = {"A b\u00e1zisr\u00f3l", "A t\u00e1mad\u00e1s napja", "R\u00e1di\u00f3ad\u00e1sok",
-                        "A parancsnok besz\u00e9de"};
-    const char* about[] = {"Port Kestrel",        "A horgonyz\u00f3hely", "A rep\u00fcl\u0151t\u00e9r",
-                           "Dokkok \u00e9s rakt\u00e1r", "A g\u00e9pfegyver",  "A l\u00e9gv\u00e9delmi \u00e1gy\u00fa",
-                           "Zuhan\u00f3- \u00e9s torped\u00f3bomb\u00e1z\u00f3k", "A bomb\u00e1z\u00f3k",
-                           "Saj\u00e1t g\u00e9peink", "A j\u00e1t\u00e9kr\u00f3l"};
-    for (int i = 0; i < 10; ++i) t.about[i].title = about[i];
+    t.archiveIntro =
+        "Iratok, k\u00e9pek \u00e9s felv\u00e9telek a sziget h\u00e1bor\u00fas \u00e9veib\u0151l.";
+    t.archiveEntries = {"A b\u00e1zisr\u00f3l", "A t\u00e1mad\u00e1s napja",
+                        "R\u00e1di\u00f3ad\u00e1sok", "A parancsnok besz\u00e9de"};
+    const char* about[] = {"Port Kestrel",
+                           "A horgonyz\u00f3hely",
+                           "A rep\u00fcl\u0151t\u00e9r",
+                           "Dokkok \u00e9s rakt\u00e1r",
+                           "A g\u00e9pfegyver",
+                           "A l\u00e9gv\u00e9delmi \u00e1gy\u00fa",
+                           "Zuhan\u00f3- \u00e9s torped\u00f3bomb\u00e1z\u00f3k",
+                           "A bomb\u00e1z\u00f3k",
+                           "Saj\u00e1t g\u00e9peink",
+                           "A j\u00e1t\u00e9kr\u00f3l"};
+    for (int i = 0; i < 10; ++i)
+        t.about[i].title = about[i];
     const char* hist[] = {"Hajnal el\u0151tt", "A riad\u00f3", "Az els\u0151 hull\u00e1m",
                           "Rep\u00fcl\u0151t\u00e9r \u00e9s dokkok", "D\u00e9l"};
-    for (int i = 0; i < 5; ++i) t.history[i].title = hist[i];
+    for (int i = 0; i < 5; ++i)
+        t.history[i].title = hist[i];
     t.radio.title = "Ad\u00e1sban";
     t.broadcasts = {"Kik\u00f6t\u0151i r\u00e1di\u00f3", "Szigeti ad\u00f3", "Flottah\u00edrek"};
     t.speech.title = "A parancsnok besz\u00e9de";

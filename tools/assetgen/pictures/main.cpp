@@ -65,8 +65,8 @@ void WriteScreen(const std::string& name, std::unique_ptr<art::Canvas> c, uint32
     std::vector<uint8_t> rgb = c->ToRgb(seed, 2.0f);
     art::IndexedPicture ip;
     if (!art::Quantise(rgb, c->width(), c->height(), ip)) return Fail("cannot reduce " + name);
-    WriteIfChanged(name, pcx::EncodeIndexed(ip.pixels.data(), c->width(), c->height(),
-                                            ip.palette.data()));
+    WriteIfChanged(
+        name, pcx::EncodeIndexed(ip.pixels.data(), c->width(), c->height(), ip.palette.data()));
 }
 
 void RunAll(std::vector<std::function<void()>>& jobs) {
@@ -75,9 +75,11 @@ void RunAll(std::vector<std::function<void()>>& jobs) {
     std::vector<std::thread> workers;
     for (unsigned i = 0; i < n; ++i)
         workers.emplace_back([&] {
-            for (size_t j; (j = next++) < jobs.size();) jobs[j]();
+            for (size_t j; (j = next++) < jobs.size();)
+                jobs[j]();
         });
-    for (auto& w : workers) w.join();
+    for (auto& w : workers)
+        w.join();
     jobs.clear();
 }
 
@@ -117,9 +119,8 @@ int main(int argc, char** argv) {
     for (const char* file : {"win.pcx", "lost.pcx", "highscore.pcx"}) {
         std::string name = std::string("pic/") + file;
         if (!Wanted(name)) continue;
-        jobs.push_back([&art, name, file] {
-            WriteScreen(name, art::PaintSharedPicture(file, art), 200);
-        });
+        jobs.push_back(
+            [&art, name, file] { WriteScreen(name, art::PaintSharedPicture(file, art), 200); });
     }
     if (Wanted("pic/map.pcx"))
         jobs.push_back([] { WriteScreen("pic/map.pcx", art::PaintMap(0, 100), 300); });
