@@ -6,8 +6,12 @@
 namespace testread {
 namespace {
 
-uint32_t U16(const std::vector<uint8_t>& f, size_t at) { return f[at] | f[at + 1] << 8; }
-uint32_t U32(const std::vector<uint8_t>& f, size_t at) { return U16(f, at) | U16(f, at + 2) << 16; }
+uint32_t U16(const std::vector<uint8_t>& f, size_t at) {
+    return f[at] | f[at + 1] << 8;
+}
+uint32_t U32(const std::vector<uint8_t>& f, size_t at) {
+    return U16(f, at) | U16(f, at + 2) << 16;
+}
 
 }  // namespace
 
@@ -64,16 +68,19 @@ Pcx ReadPcx(const std::vector<uint8_t>& f) {
             }
             int planeEnd = (filled / p.bytesPerLine + 1) * p.bytesPerLine;
             if (filled + count > planeEnd) p.runCrossedPlane = true;
-            for (int i = 0; i < count && filled < lineLength; ++i) line[filled++] = v;
+            for (int i = 0; i < count && filled < lineLength; ++i)
+                line[filled++] = v;
         }
         for (int x = 0; x < p.width; ++x) {
             uint8_t* out = &p.rgb[(size_t(y) * p.width + x) * 3];
             if (p.planes == 1) {
                 uint8_t i = line[x];
                 p.indices[size_t(y) * p.width + x] = i;
-                for (int k = 0; k < 3; ++k) out[k] = p.palette[i * 3 + k];
+                for (int k = 0; k < 3; ++k)
+                    out[k] = p.palette[i * 3 + k];
             } else {
-                for (int k = 0; k < 3; ++k) out[k] = line[k * p.bytesPerLine + x];
+                for (int k = 0; k < 3; ++k)
+                    out[k] = line[k * p.bytesPerLine + x];
             }
         }
     }

@@ -26,8 +26,7 @@ struct FontGlyph {
 };
 
 struct Font {
-    uint32_t size = 0, type = 0, first = 0, height = 0, fixedAdvance = 0, baseline = 0,
-             pitch = 0;
+    uint32_t size = 0, type = 0, first = 0, height = 0, fixedAdvance = 0, baseline = 0, pitch = 0;
     std::vector<FontGlyph> glyphs;  // by code - first
     std::string error;
 };

@@ -10,9 +10,14 @@ std::vector<uint8_t> Pattern(int w, int h, int channels, int kind) {
     std::vector<uint8_t> px(size_t(w) * h * channels);
     for (size_t i = 0; i < px.size(); ++i) {
         switch (kind) {
-            case 0: px[i] = 0xC5; break;                            // one long run of a code value
-            case 1: px[i] = uint8_t(i * 37 + i / 7); break;         // no runs, every value
-            default: px[i] = uint8_t((i / 70) % 2 ? 0xFF : 0x10);  // runs longer than 63
+            case 0:
+                px[i] = 0xC5;
+                break;  // one long run of a code value
+            case 1:
+                px[i] = uint8_t(i * 37 + i / 7);
+                break;  // no runs, every value
+            default:
+                px[i] = uint8_t((i / 70) % 2 ? 0xFF : 0x10);  // runs longer than 63
         }
     }
     return px;
@@ -42,7 +47,8 @@ TEST(PcxWriter, RgbRoundTripsThroughTheFormat) {
 
 TEST(PcxWriter, IndexedKeepsIndicesAndPalette) {
     std::vector<uint8_t> palette(768);
-    for (int i = 0; i < 768; ++i) palette[i] = uint8_t(255 - i / 3);
+    for (int i = 0; i < 768; ++i)
+        palette[i] = uint8_t(255 - i / 3);
     for (int kind = 0; kind < 3; ++kind) {
         SCOPED_TRACE(kind);
         std::vector<uint8_t> idx = Pattern(9, 4, 1, kind);
@@ -81,7 +87,8 @@ fnt::Glyph MakeGlyph(int width, int height, int advance, int offset, uint32_t se
     g.advance = advance;
     g.offset = offset;
     g.pixels.resize(size_t(width) * height);
-    for (size_t i = 0; i < g.pixels.size(); ++i) g.pixels[i] = ((i * 7 + seed) % 3) == 0;
+    for (size_t i = 0; i < g.pixels.size(); ++i)
+        g.pixels[i] = ((i * 7 + seed) % 3) == 0;
     return g;
 }
 
@@ -129,7 +136,8 @@ TEST(FontWriter, RefusesWhatTheFormatCannotHold) {
     fnt::FontSpec wrongPixels = good;
     wrongPixels.glyphs[0].pixels.pop_back();
     fnt::FontSpec tooWide = good;  // the word index has 12 bits: at most 4096 words per row
-    for (int i = 0; i < 5; ++i) tooWide.glyphs[i] = MakeGlyph(16000, 2, 1, 0, 0);
+    for (int i = 0; i < 5; ++i)
+        tooWide.glyphs[i] = MakeGlyph(16000, 2, 1, 0, 0);
     fnt::FontSpec negative = good;
     negative.glyphs[1].offset = -1;
     for (const fnt::FontSpec* bad : {&wrongCount, &wrongPixels, &tooWide, &negative})

@@ -16,12 +16,15 @@ testread::Pcx Load(const std::string& name) {
 }
 
 std::vector<std::string> LanguagePictures() {
-    std::vector<std::string> names = {"start", "loading", "levelcompleted", "levellost",
-                                      "radio", "orlavent"};
+    std::vector<std::string> names = {"start",     "loading", "levelcompleted",
+                                      "levellost", "radio",   "orlavent"};
     char buf[32];
-    for (int i = 0; i <= 10; ++i) std::snprintf(buf, sizeof buf, "about%03d", i), names.push_back(buf);
-    for (int i = 1; i <= 4; ++i) std::snprintf(buf, sizeof buf, "howtoplay%03d", i), names.push_back(buf);
-    for (int i = 1; i <= 5; ++i) std::snprintf(buf, sizeof buf, "history%d", i), names.push_back(buf);
+    for (int i = 0; i <= 10; ++i)
+        std::snprintf(buf, sizeof buf, "about%03d", i), names.push_back(buf);
+    for (int i = 1; i <= 4; ++i)
+        std::snprintf(buf, sizeof buf, "howtoplay%03d", i), names.push_back(buf);
+    for (int i = 1; i <= 5; ++i)
+        std::snprintf(buf, sizeof buf, "history%d", i), names.push_back(buf);
     return names;
 }
 
@@ -69,8 +72,10 @@ struct Area {
 void ExpectPlate(const testread::Pcx& p, Area a) {
     int my = (a.y0 + a.y1) / 2;
     int brassy = 0;
-    for (int x = a.x0 + 3; x < a.x0 + 12; ++x) brassy += Brass(p, x, a.y0 + 4);
-    for (int x = a.x1 - 12; x < a.x1 - 3; ++x) brassy += Brass(p, x, a.y1 - 6);
+    for (int x = a.x0 + 3; x < a.x0 + 12; ++x)
+        brassy += Brass(p, x, a.y0 + 4);
+    for (int x = a.x1 - 12; x < a.x1 - 3; ++x)
+        brassy += Brass(p, x, a.y1 - 6);
     EXPECT_EQ(brassy, 18) << "plate at " << a.x0 << "," << a.y0;
     if (a.x0 > 2) {
         EXPECT_FALSE(Brass(p, a.x0 - 3, my)) << "brass left of " << a.x0;
@@ -81,20 +86,22 @@ TEST(StockPictures, ButtonsSitInTheirHotAreas) {
     const Area start[6] = {{626, 358, 784, 381}, {626, 388, 784, 411}, {626, 419, 784, 442},
                            {626, 451, 784, 474}, {626, 483, 784, 506}, {626, 514, 784, 537}};
     const Area back = {623, 544, 782, 567};
-    const Area archive[4] = {{0, 186, 216, 216}, {0, 261, 216, 291}, {0, 336, 298, 366},
-                             {0, 412, 232, 442}};
+    const Area archive[4] = {
+        {0, 186, 216, 216}, {0, 261, 216, 291}, {0, 336, 298, 366}, {0, 412, 232, 442}};
     for (const char* folder : kFolders) {
         SCOPED_TRACE(folder);
         std::string dir = std::string("pic/") + folder + "/";
         testread::Pcx s = Load(dir + "start.pcx");
         ASSERT_EQ(s.error, "");
-        for (Area a : start) ExpectPlate(s, a);
+        for (Area a : start)
+            ExpectPlate(s, a);
         testread::Pcx how = Load(dir + "howtoplay002.pcx");
         ExpectPlate(how, {256, 544, 415, 566});
         ExpectPlate(how, {440, 544, 599, 566});
         ExpectPlate(how, {623, 544, 782, 566});
         testread::Pcx menu = Load(dir + "about000.pcx");
-        for (Area a : archive) ExpectPlate(menu, a);
+        for (Area a : archive)
+            ExpectPlate(menu, a);
         ExpectPlate(menu, back);
         testread::Pcx page = Load(dir + "about005.pcx");
         ExpectPlate(page, {257, 544, 415, 567});
@@ -142,7 +149,8 @@ TEST(StockPictures, FontsCoverTheTableAndFitItsRows) {
             EXPECT_GT(g.width, 0) << "code " << int(c);
             EXPECT_GT(g.advance, 0) << "code " << int(c);
             int set = 0;
-            for (uint8_t b : g.pixels) set += b;
+            for (uint8_t b : g.pixels)
+                set += b;
             EXPECT_GT(set, 4) << "code " << int(c);
         }
         // Right-aligned numbers need digits of one width.

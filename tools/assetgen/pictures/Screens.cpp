@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "Boards.h"
 #include "Scenes.h"
@@ -99,9 +100,21 @@ std::unique_ptr<Canvas> MakePrint(LevelArt& art, const PhotoSpec& p) {
     return print;
 }
 
+// A print's caption names what it shows: the anchorage, the airfield or the docks.
+std::string Caption(int language, const PhotoSpec& p) {
+    static const char* names[5][3] = {
+        {"Der Ankerplatz", "Kestrel Field", "Die Docks und die Stadt"},
+        {"The anchorage", "Kestrel Field", "The docks and the town"},
+        {"The anchorage", "Kestrel Field", "The docks and the town"},
+        {"De ankerplaats", "Kestrel Field", "De dokken en de stad"},
+        {"A horgonyz\u00f3hely", "Kestrel Field", "A dokkok \u00e9s a v\u00e1ros"}};
+    return names[language][p.level];
+}
+
 // Title board, parchment with the body text, a photograph and the buttons.
 void TextPage(Canvas& c, const Page& page, LevelArt& art, const PhotoSpec& ph,
-              const std::string& caption, uint32_t seed) {
+              const std::string& caption, uint32_t seed,
+              const std::function<std::string(const PhotoSpec&)>& secondCaption) {
     SteelBackground(c, seed);
     SteelPanel(c, 24, 18, 752, 70, seed + 1);
     cairo_t* cr = c.cr();
@@ -123,8 +136,13 @@ void TextPage(Canvas& c, const Page& page, LevelArt& art, const PhotoSpec& ph,
         std::fprintf(stderr, "taldrin-pictures: the text of \"%s\" runs off its page\n",
                      page.title.c_str());
     auto print = MakePrint(art, ph);
-    Photo(c, *print, 0, 0, ph.sw, ph.sh, 508, 150 + (HashUnit(1, 2, seed) * 30), 258,
+    Photo(c, *print, 0, 0, ph.sw, ph.sh, 508, 140 + (HashUnit(1, 2, seed) * 20), 258,
           (HashUnit(3, 4, seed) - 0.5) * 0.08, caption);
+    // A second, smaller print of another part of the base below the first.
+    PhotoSpec other{(ph.level + 1) % 3, int(HashUnit(5, 6, seed) * 1700), 240, 700, 350, 0};
+    auto print2 = MakePrint(art, other);
+    Photo(c, *print2, 0, 0, other.sw, other.sh, 536, 398, 200, (HashUnit(7, 8, seed) - 0.5) * 0.1,
+          secondCaption(other));
 }
 
 void PageNumber(Canvas& c, int n, int of) {
@@ -149,17 +167,6 @@ const PhotoSpec kHistoryPhotos[5] = {{0, 1600, 300, 800, 330, 0},
                                      {0, 900, 250, 600, 330, 1},
                                      {1, 500, 300, 700, 300, 3},
                                      {0, 100, 330, 800, 300, 0}};
-
-// A print's caption names what it shows: the anchorage, the airfield or the docks.
-std::string Caption(int language, const PhotoSpec& p) {
-    static const char* names[5][3] = {
-        {"Der Ankerplatz", "Kestrel Field", "Die Docks und die Stadt"},
-        {"The anchorage", "Kestrel Field", "The docks and the town"},
-        {"The anchorage", "Kestrel Field", "The docks and the town"},
-        {"De ankerplaats", "Kestrel Field", "De dokken en de stad"},
-        {"A horgonyz\u00f3hely", "Kestrel Field", "A dokkok \u00e9s a v\u00e1ros"}};
-    return names[language][p.level];
-}
 
 std::unique_ptr<Canvas> Start(const Texts& t, LevelArt& art) {
     auto c = std::make_unique<Canvas>(kW, kH);
@@ -210,7 +217,7 @@ std::unique_ptr<Canvas> Banner(const std::string& title, const std::string& hint
     return c;
 }
 
-std::unique_ptr<Canvas> Archive(const Texts& t, LevelArt& art) {
+std::unique_ptr<Canvas> Archive(const Texts& t, int language, LevelArt& art) {
     auto c = std::make_unique<Canvas>(kW, kH);
     SteelBackground(*c, 300);
     SteelPanel(*c, 24, 18, 752, 70, 301);
@@ -225,6 +232,9 @@ std::unique_ptr<Canvas> Archive(const Texts& t, LevelArt& art) {
     PhotoSpec ph{0, 1200, 250, 800, 420, 0};
     auto print = MakePrint(art, ph);
     Photo(*c, *print, 0, 0, ph.sw, ph.sh, 372, 150, 380, 0.03, "Port Kestrel");
+    PhotoSpec second{1, 900, 380, 600, 240, 0};
+    auto print2 = MakePrint(art, second);
+    Photo(*c, *print2, 0, 0, second.sw, second.sh, 330, 400, 240, -0.04, Caption(language, second));
     BrassButton(*c, kBack, t.back);
     return c;
 }
@@ -238,6 +248,8 @@ std::unique_ptr<Canvas> Radio(const Texts& t, int language, LevelArt& art) {
     UseFont(cr, Face::BodyItalic, 17);
     WrapText(cr, t.radio.body, 30, 130, 740, 22, Hex(0xe8d4b0));
     // The German labels must stay inside the narrower highlight of that language.
+    // The notes sit on a plate of their own, clear of the board's seams.
+    SteelPanel(*c, 212, 192, 564, 206, 402);
     int labelWidth = language == 0 ? 108 : 200;
     Area plates[3];
     for (int i = 0; i < 3; ++i) {
@@ -253,7 +265,7 @@ std::unique_ptr<Canvas> Radio(const Texts& t, int language, LevelArt& art) {
         DrawText(cr, t.broadcastNotes[i], 222, a.y0 + 19, -1);
     }
     // A wireless set on the shelf.
-    double x = 560, y = 400, w = 200, h = 130;
+    double x = 40, y = 412, w = 200, h = 130;
     cairo_pattern_t* wood = cairo_pattern_create_linear(x, 0, x + w, 0);
     cairo_pattern_add_color_stop_rgb(wood, 0, 0.25, 0.13, 0.06);
     cairo_pattern_add_color_stop_rgb(wood, 0.8, 0.50, 0.28, 0.12);
@@ -288,10 +300,11 @@ std::unique_ptr<Canvas> Radio(const Texts& t, int language, LevelArt& art) {
     return c;
 }
 
-std::unique_ptr<Canvas> Speech(const Texts& t, LevelArt& art) {
+std::unique_ptr<Canvas> Speech(const Texts& t, int language, LevelArt& art) {
     auto c = std::make_unique<Canvas>(kW, kH);
     PhotoSpec ph{0, 1500, 300, 700, 400, 0};
-    TextPage(*c, t.speech, art, ph, "Port Kestrel", 500);
+    TextPage(*c, t.speech, art, ph, "Port Kestrel", 500,
+             [&](const PhotoSpec& p) { return Caption(language, p); });
     BrassButton(*c, kBack, t.back);
     return c;
 }
@@ -409,28 +422,29 @@ std::unique_ptr<Canvas> PaintLanguagePicture(const std::string& name, int langua
     if (name == "levelcompleted.pcx")
         return Banner(t.completed, t.completedHint, *art.level[0], 100, 0.15f, seed);
     if (name == "levellost.pcx") return Banner(t.lost, t.lostHint, *art.level[2], 800, 1.0f, seed);
-    if (name == "about000.pcx") return Archive(t, art);
+    if (name == "about000.pcx") return Archive(t, language, art);
     if (name == "radio.pcx") return Radio(t, language, art);
-    if (name == "orlavent.pcx") return Speech(t, art);
+    if (name == "orlavent.pcx") return Speech(t, language, art);
     auto c = std::make_unique<Canvas>(kW, kH);
+    auto second = [language](const PhotoSpec& p) { return Caption(language, p); };
     int n = 0;
     if (std::sscanf(name.c_str(), "howtoplay%d.pcx", &n) == 1 && n >= 1 && n <= 4) {
         TextPage(*c, t.howToPlay[n - 1], art, kHowPhotos[n - 1],
-                 Caption(language, kHowPhotos[n - 1]), seed);
+                 Caption(language, kHowPhotos[n - 1]), seed, second);
         BrassButton(*c, kHowPrev, t.previous, n > 1);
         BrassButton(*c, kHowNext, t.next, n < 4);
         BrassButton(*c, kHowBack, t.back);
         PageNumber(*c, n, 4);
     } else if (std::sscanf(name.c_str(), "about%d.pcx", &n) == 1 && n >= 1 && n <= 10) {
         TextPage(*c, t.about[n - 1], art, kAboutPhotos[n - 1],
-                 Caption(language, kAboutPhotos[n - 1]), seed);
+                 Caption(language, kAboutPhotos[n - 1]), seed, second);
         BrassButton(*c, kPagePrev, t.previous);
         BrassButton(*c, kPageNext, t.next, n < 10);
         BrassButton(*c, kBack, t.back);
         PageNumber(*c, n, 10);
     } else if (std::sscanf(name.c_str(), "history%d.pcx", &n) == 1 && n >= 1 && n <= 5) {
         TextPage(*c, t.history[n - 1], art, kHistoryPhotos[n - 1],
-                 Caption(language, kHistoryPhotos[n - 1]), seed);
+                 Caption(language, kHistoryPhotos[n - 1]), seed, second);
         BrassButton(*c, kPagePrev, t.previous, n > 1);
         BrassButton(*c, kPageNext, t.next, n < 5);
         BrassButton(*c, kBack, t.back);

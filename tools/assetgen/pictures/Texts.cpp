@@ -285,11 +285,12 @@ Texts German() {
     t.broadcastNotes = {"Morgennachrichten, 6.40 Uhr: die ersten Meldungen.",
                         "Mittagsbericht: die Stadt z\u00e4hlt die Sch\u00e4den.",
                         "Abendnachrichten vom Festland: das Geschwader l\u00e4uft aus."};
-    t.speech = {"Die Ansprache des Kommodore",
-                "Kommodore Orlavent, Befehlshaber des Inselst\u00fctzpunkts, sprach am Abend nach "
-                "dem Angriff von der Treppe des Hafenamts zur Besatzung und zu den B\u00fcrgern.\n"
-                "\"Heute wurde diese Insel gepr\u00fcft, und sie hat standgehalten. Die Flotte ist "
-                "auf See, weil ihr an euren Gesch\u00fctzen standet.\""};
+    t.speech = {
+        "Die Ansprache des Kommodore",
+        "Kommodore Orlavent, Befehlshaber des Inselst\u00fctzpunkts, sprach am Abend nach "
+        "dem Angriff von der Treppe des Hafenamts zur Besatzung und zu den B\u00fcrgern.\n"
+        "\u201eHeute wurde diese Insel gepr\u00fcft, und sie hat standgehalten. Die Flotte ist "
+        "auf See, weil ihr an euren Gesch\u00fctzen standet.\u201c"};
     return t;
 }
 
