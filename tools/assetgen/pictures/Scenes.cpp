@@ -92,13 +92,15 @@ void PaintHills(Canvas& c, int base, float height, float scale, uint32_t seed, R
         float h = height * shape(float(x)) * (0.35f + 0.65f * Fbm1(x / scale, seed, 5));
         int top = int(base - h);
         for (int y = std::max(0, top); y <= base; ++y) {
-            float shade = 0.9f + 0.2f * Fbm(x / 40.0f, y / 25.0f, seed + 3, 3);
+            float shade = 0.78f + 0.4f * Fbm(x / 30.0f, y / 14.0f, seed + 3, 4);
+            // Darker toward the foot of the slope, where the dawn light does not reach.
+            shade *= 1.05f - 0.25f * Clamp01(float(y - top) / std::max(8.0f, h));
             // Slopes that face the sun catch it.
             float slope =
                 (height * shape(x + 6.0f) * (0.35f + 0.65f * Fbm1((x + 6) / scale, seed, 5))) -
                 (height * shape(float(x)) * (0.35f + 0.65f * Fbm1(x / scale, seed, 5)));
             Rgb k = Scale(col, shade);
-            k = Mix(k, Hex(0xe09070), Clamp01(-slope * 0.08f) * 0.35f);
+            k = Mix(k, Hex(0xf0a070), Clamp01(-slope * 0.12f) * 0.5f);
             c.Set(x, y, Far(k, fog, y));
         }
     }
@@ -157,8 +159,9 @@ void Box(cairo_t* cr, Rgb col, double x, double y, double w, double h) {
 // A block with its sunlit east face.
 void LitBox(cairo_t* cr, Rgb col, Rgb lit, double x, double y, double w, double h) {
     Box(cr, col, x, y, w, h);
-    SetColour(cr, lit, 0.75);
-    cairo_rectangle(cr, x + w - std::max(1.0, w * 0.12), y, std::max(1.0, w * 0.12), h);
+    double face = std::clamp(w * 0.12, 1.0, 3.0);
+    SetColour(cr, lit, 0.55);
+    cairo_rectangle(cr, x + w - face, y, face, h);
     cairo_fill(cr);
 }
 
@@ -181,7 +184,18 @@ void Ship(Canvas& c, int kind, double x, double wl, double len, float fog) {
     cairo_line_to(cr, x + 3 * u, wl);
     cairo_close_path(cr);
     cairo_fill(cr);
-    if (kind >= 3) Box(cr, Far(Hex(0x6a2a22), fog, wl), x + 3 * u, wl - 1.6 * u, 91 * u, 1.6 * u);
+    Box(cr, Far(Hex(kind >= 3 ? 0x6a2a22 : 0x1a1c20), fog, wl), x + 3 * u, wl - 1.6 * u, 91 * u,
+        1.6 * u);
+    if (u > 1.5) {
+        // A row of portholes along the hull and a lighter sheer strake.
+        Box(cr, Far(Hex(0x5a6470), fog, wl), x + 2 * u, wl - fb * 0.9, 92 * u,
+            std::max(1.0, 0.4 * u));
+        SetColour(cr, Far(Hex(0x101214), fog, wl));
+        for (double px = x + 8 * u; px < x + 88 * u; px += 3.2 * u) {
+            cairo_arc(cr, px, wl - fb * 0.55, std::max(0.6, 0.35 * u), 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+    }
     // Sunlit bow edge and deck line.
     SetColour(cr, lit, 0.7);
     cairo_set_line_width(cr, std::max(1.0, u * 0.5));
@@ -661,6 +675,13 @@ std::unique_ptr<Canvas> PaintLevel(int kind) {
     c->Flush();
     PaintForeground(*c, kind, seed + 50);
     c->Flush();
+    // A faint canvas grain over everything, as on a painted backdrop.
+    for (int y = 0; y < c->height(); ++y)
+        for (int x = 0; x < c->width(); ++x) {
+            float g = 0.965f + 0.07f * ValueNoise(x / 2.2f, y / 2.2f, seed + 99);
+            c->Set(x, y, Scale(c->Get(x, y), g));
+        }
+    c->Dirty();
     return c;
 }
 
