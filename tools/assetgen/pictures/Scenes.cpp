@@ -100,7 +100,9 @@ void PaintHills(Canvas& c, int base, float height, float scale, uint32_t seed, R
                 (height * shape(x + 6.0f) * (0.35f + 0.65f * Fbm1((x + 6) / scale, seed, 5))) -
                 (height * shape(float(x)) * (0.35f + 0.65f * Fbm1(x / scale, seed, 5)));
             Rgb k = Scale(col, shade);
-            k = Mix(k, Hex(0xf0a070), Clamp01(-slope * 0.12f) * 0.5f);
+            // Only the crest catches the low sun, and more on slopes that face it.
+            float crest = 1 - Smooth(0, 28, float(y - top));
+            k = Mix(k, Hex(0xf0a070), Clamp01(-slope * 0.12f + 0.15f) * 0.45f * crest);
             c.Set(x, y, Far(k, fog, y));
         }
     }
@@ -316,7 +318,7 @@ void Crane(cairo_t* cr, double x, double base, double h, double reach, Rgb col, 
 }
 
 void Hangar(cairo_t* cr, double x, double base, double w, double h, float fog) {
-    Rgb wall = Far(Hex(0x5a5650), fog, base), roof = Far(Hex(0x6e6a60), fog, base);
+    Rgb wall = Far(Hex(0x3e3c38), fog, base), roof = Far(Hex(0x4e4c46), fog, base);
     Box(cr, wall, x, base - h * 0.55, w, h * 0.55);
     SetColour(cr, roof);
     cairo_move_to(cr, x - 3, base - h * 0.55);
@@ -580,7 +582,7 @@ void PaintAirfield(Canvas& c, uint32_t seed) {
     cairo_fill(cr);
     // Hangars, tower and parked aircraft.
     for (int i = 0; i < 6; ++i)
-        Hangar(cr, 140 + i * 380, 505, 190, 70, 0.25f);
+        Hangar(cr, 140 + i * 380, 505, 190, 70, 0.12f);
     Box(cr, Far(Hex(0x5a544c), 0.2f, 480), 1110, 440, 36, 66);  // control tower
     Box(cr, Far(Hex(0x3a4450), 0.2f, 440), 1104, 430, 48, 14);
     Box(cr, Far(Hex(0xf0c890), 0.2f, 440), 1108, 434, 40, 5);
@@ -591,8 +593,8 @@ void PaintAirfield(Canvas& c, uint32_t seed) {
         ParkedPlane(cr, x, 586 + (i % 2) * 6, 2.4 + (i % 3) * 0.3,
                     i % 3 == 0 ? Hex(0x4e5a3a) : Hex(0x5a6470), i % 3 == 1);
     }
-    for (int i = 0; i < 6; ++i)
-        Tank(cr, 1980 + i * 60, 500, 40, 28, 0.3f);
+    for (int i = 0; i < 3; ++i)
+        Tank(cr, 1864 + i * 56, 500, 40, 28, 0.25f);
 }
 
 void PaintDocks(Canvas& c, uint32_t seed) {
@@ -678,7 +680,7 @@ std::unique_ptr<Canvas> PaintLevel(int kind) {
     // A faint canvas grain over everything, as on a painted backdrop.
     for (int y = 0; y < c->height(); ++y)
         for (int x = 0; x < c->width(); ++x) {
-            float g = 0.965f + 0.07f * ValueNoise(x / 2.2f, y / 2.2f, seed + 99);
+            float g = 0.975f + 0.05f * ValueNoise(x / 2.2f, y / 2.2f, seed + 99);
             c->Set(x, y, Scale(c->Get(x, y), g));
         }
     c->Dirty();
