@@ -162,3 +162,41 @@ TEST(StockPictures, FontsCoverTheTableAndFitItsRows) {
 }
 
 }  // namespace
+
+namespace {
+
+int Width(const testread::Font& f, const std::string& text) {
+    int w = 0;
+    for (unsigned char c : text)
+        if (c >= f.first) w += f.glyphs[c - f.first].advance;
+    return w;
+}
+
+TEST(StockPictures, TableTextStaysInsideItsColumns) {
+    testread::Font rows = testread::ReadFont(testread::ReadWholeFile(kData + "/pic/fontr.fnt"));
+    testread::Font titles = testread::ReadFont(testread::ReadWholeFile(kData + "/pic/sfont.fnt"));
+    ASSERT_EQ(rows.error, "");
+    ASSERT_EQ(titles.error, "");
+    // Each column title ends before the next one starts.
+    struct Title {
+        const char* text;
+        int x, next;
+    } heads[] = {{"Rank", 186, 252},
+                 {"Level", 252, 380},
+                 {"Score", 380, 630},
+                 {"Punkte", 380, 630},
+                 {"Name", 630, 754}};
+    for (const Title& t : heads)
+        EXPECT_LT(t.x + Width(titles, t.text), t.next) << t.text;
+    // Right-aligned numbers: the widest rank, level and score stay clear of their neighbours.
+    EXPECT_GT(210 - Width(rows, "10"), 170);
+    EXPECT_GT(280 - Width(rows, "8"), 210 + 8);
+    EXPECT_GT(467 - Width(rows, "999999"), 280 + 8);
+    // A name of seven wide letters stays on the board.
+    EXPECT_LT(495 + Width(rows, "WWWWWWW"), 754);
+    // The ten rows, 43 pixels apart, neither touch each other nor the titles above.
+    EXPECT_LE(rows.height, 43u);
+    EXPECT_GT(110 - int(rows.baseline), 70 + int(titles.height - titles.baseline));
+}
+
+}  // namespace

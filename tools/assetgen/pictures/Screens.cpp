@@ -506,20 +506,6 @@ std::unique_ptr<Canvas> PaintSharedPicture(const std::string& name, LevelArt& ar
             cairo_line_to(cr, 740, y);
         }
         cairo_stroke(cr);
-        // Laurel sprigs at the foot of the board.
-        for (int side : {-1, 1}) {
-            for (int i = 0; i < 7; ++i) {
-                double lx = 460 + side * (30 + i * 12), ly = 540 - i * 2.5;
-                SetColour(cr, Hex(0xc8a048));
-                cairo_save(cr);
-                cairo_translate(cr, lx, ly);
-                cairo_rotate(cr, side * (0.5 + i * 0.08));
-                cairo_scale(cr, 6, 2.6);
-                cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-                cairo_restore(cr);
-                cairo_fill(cr);
-            }
-        }
         BrassArrowButton(*c, kBack);
         return c;
     }
