@@ -10,15 +10,21 @@ namespace {
 
 constexpr int kW = 800, kH = 600;
 
-// Land where the field is positive: an island with a bay opening to the south-east.
+// Land where the field is positive: an island whose bay opens to the south-east by a
+// channel.
 float LandField(float x, float y) {
     float dx = (x - 400) / 330, dy = (y - 290) / 230;
     float r = std::sqrt(dx * dx + dy * dy);
     float island = 1 - r + 0.35f * (Fbm(x / 110.0f, y / 110.0f, 5150, 5) - 0.5f);
     float bx = (x - 470) / 120, by = (y - 360) / 80;
     float bay = 1 - std::sqrt(bx * bx + by * by);
-    float mouth = 1 - std::hypot((x - 640) / 140, (y - 520) / 110);
-    return island - std::max(0.0f, std::max(bay, mouth)) * 1.6f;
+    // Distance to the channel's centre line, from the bay to beyond the coast.
+    float ax = 470, ay = 360, ex = 720, ey = 580;
+    float t = Clamp01(((x - ax) * (ex - ax) + (y - ay) * (ey - ay)) /
+                      ((ex - ax) * (ex - ax) + (ey - ay) * (ey - ay)));
+    float d = std::hypot(x - (ax + t * (ex - ax)), y - (ay + t * (ey - ay)));
+    float channel = 1 - d / (26 + 10 * t);
+    return island - std::max(0.0f, std::max(bay, channel)) * 1.6f;
 }
 
 struct Place {
@@ -28,7 +34,7 @@ struct Place {
 };
 
 // Label positions: clear of the features they name.
-const Place kPlaces[] = {{"Fleet Anchorage", 470, 420, 1}, {"The Mole", 660, 470, 1},
+const Place kPlaces[] = {{"Fleet Anchorage", 470, 420, 1}, {"The Mole", 690, 478, 1},
                          {"Kestrel Field", 300, 140, 2},   {"Dry Docks", 620, 318, 3},
                          {"Fuel Depot", 600, 222, 3},      {"Kestrel Town", 325, 370, 3},
                          {"North Hills", 470, 106, 0}};
@@ -105,8 +111,8 @@ void Chart(Canvas& c) {
     cairo_fill(cr);
     cairo_restore(cr);
     cairo_set_line_width(cr, 4);
-    cairo_move_to(cr, 540, 470);
-    cairo_line_to(cr, 640, 412);
+    cairo_move_to(cr, 648, 436);
+    cairo_line_to(cr, 604, 486);
     cairo_stroke(cr);
     cairo_set_line_width(cr, 3);
     for (int i = 0; i < 3; ++i) {
@@ -238,11 +244,11 @@ std::unique_ptr<Canvas> PaintMap(int group, int health) {
     UseFont(cr, Face::Title, 30);
     const char* roman[] = {"", "I", "II", "III"};
     SetColour(cr, Hex(0xb01810));
-    DrawText(cr, roman[group], sx - 100, sy - 70, 0);
+    DrawText(cr, roman[group], sx, sy - 100, 0);
     // Damage: every step of lost health adds craters and fires, most inside the sector.
     int steps = (100 - health) / 25;
     uint32_t seed = 6000 + group * 17;
-    int craters = steps * 9, fires = steps * 2;
+    int craters = steps * 10, fires = steps * 4;
     for (int i = 0; i < craters; ++i) {
         float a = HashUnit(i, 1, seed) * 6.283f, r = std::sqrt(HashUnit(i, 2, seed)) * 110;
         double x = sx + r * std::cos(a), y = sy + r * std::sin(a) * 0.8;
@@ -251,7 +257,7 @@ std::unique_ptr<Canvas> PaintMap(int group, int health) {
     }
     for (int i = 0; i < fires; ++i) {
         float a = HashUnit(i, 4, seed) * 6.283f, r = std::sqrt(HashUnit(i, 5, seed)) * 80;
-        Fire(*c, sx + r * std::cos(a), sy + r * std::sin(a) * 0.8, 5 + HashUnit(i, 6, seed) * 4,
+        Fire(*c, sx + r * std::cos(a), sy + r * std::sin(a) * 0.8, 6 + HashUnit(i, 6, seed) * 6,
              seed + i);
     }
     return c;
