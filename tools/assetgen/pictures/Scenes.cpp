@@ -443,10 +443,56 @@ void PaintForeground(Canvas& c, int kind, uint32_t seed) {
     } else {
         Box(cr, Hex(0x2e3020), 0, top, c.width(), 4);
     }
-    // Sandbag walls and gun pits, with long shadows to the west.
+    // Crane rails along the quay.
+    if (kind != 1) {
+        for (double ry : {622.0, 634.0}) {
+            Box(cr, Hex(0x24201e), 0, ry, c.width(), 3);
+            Box(cr, Hex(0x8a7a6a), 0, ry, c.width(), 1);
+        }
+    }
+    // Round gun pits: a ring of sandbags around a sunken floor.
+    for (int i = 0; i < 5; ++i) {
+        double cx = 240 + i * 480 + HashUnit(i, 11, seed) * 80, cy = 712, rx = 70, ry = 20;
+        SetColour(cr, Hex(0x141210), 0.5);
+        cairo_save(cr);
+        cairo_translate(cr, cx - 40, cy + 10);
+        cairo_scale(cr, rx + 20, ry + 4);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_fill(cr);
+        SetColour(cr, Hex(0x2a2622));
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, rx - 8, ry - 4);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_fill(cr);
+        for (int pass = 0; pass < 2; ++pass) {  // back half of the ring, then the front
+            for (int k = 0; k < 28; ++k) {
+                double a = k * 2 * M_PI / 28;
+                bool front = std::sin(a) > 0;
+                if (front != (pass == 1)) continue;
+                for (int layer = 0; layer < 2; ++layer) {
+                    double bx = cx + rx * std::cos(a) - 7,
+                           by = cy + ry * std::sin(a) - 6 - layer * 6;
+                    float v = 0.8f + 0.3f * HashUnit(k, layer + i * 3, seed);
+                    // The sun is in the east: bags on the west side are in shade.
+                    float lit = 0.75f + 0.35f * float(std::cos(a) * 0.5 + 0.5);
+                    SetColour(cr, Scale(Hex(0x8a7a58), v * lit));
+                    RoundRect(cr, bx, by, 14, 8, 3.5);
+                    cairo_fill(cr);
+                    SetColour(cr, Hex(0x3a3224), 0.8);
+                    cairo_set_line_width(cr, 1);
+                    RoundRect(cr, bx, by, 14, 8, 3.5);
+                    cairo_stroke(cr);
+                }
+            }
+        }
+    }
+    // Sandbag walls, with long shadows to the west.
     for (int i = 0; i < 14; ++i) {
         double x = 60 + i * 172 + HashUnit(i, 1, seed) * 60;
-        double y = 650 + HashUnit(i, 2, seed) * 70;
+        double y = 652 + HashUnit(i, 2, seed) * 26;
         double w = 90 + HashUnit(i, 3, seed) * 80;
         SetColour(cr, Hex(0x141210), 0.45);
         Poly(cr, {x, y, x + w, y, x + w - 50, y + 14, x - 60, y + 14});
