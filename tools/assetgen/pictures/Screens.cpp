@@ -33,6 +33,9 @@ Rgb Ink() {
 void SceneBackground(Canvas& c, Canvas& level, int sx, int sy, int sw) {
     double k = double(kW) / sw;
     int sh = int(std::ceil(kH / k));
+    // Stay inside the painting: past its edges there is nothing to show.
+    sy = std::clamp(sy, 0, level.height() - sh);
+    sx = std::clamp(sx, 0, level.width() - sw);
     c.Paste(level, sx, sy, sw, sh, 0, 0, k);
 }
 
@@ -79,7 +82,7 @@ std::unique_ptr<Canvas> MakePrint(LevelArt& art, const PhotoSpec& p) {
     auto print = std::make_unique<Canvas>(p.sw, p.sh);
     print->Paste(*art.level[p.level], p.sx, p.sy, p.sw, p.sh, 0, 0, 1);
     cairo_t* cr = print->cr();
-    double u = p.sw / 300.0;
+    double u = p.sw / 160.0;
     if (p.extra == 1) {
         DrawAircraft(cr, 0, p.sw * 0.62, p.sh * 0.35, 1.6 * u, true);
         DrawCrosshair(cr, p.sw * 0.55, p.sh * 0.42, 14 * u);
@@ -315,79 +318,101 @@ void DrawAircraft(cairo_t* cr, int kind, double x, double y, double s, bool face
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, faceLeft ? -s : s, s);
-    Rgb body = kind >= 5 ? (kind == 5 ? Hex(0xa8b0b4) : Hex(0x5a7088)) : Hex(0x3a4030);
+    Rgb body = kind >= 5 ? (kind == 5 ? Hex(0x9aa4aa) : Hex(0x5a7088)) : Hex(0x3a4030);
     if (kind == 3) body = Hex(0x2e3438);
-    SetColour(cr, body);
+    Rgb under = Scale(body, 0.7f), lit = Mix(body, Hex(0xffc890), 0.45f);
     double len = (kind == 3 || kind == 6) ? 34 : (kind == 2 || kind == 5 ? 20 : 26);
-    // Fuselage.
-    cairo_move_to(cr, len * 0.5, 0);
-    cairo_curve_to(cr, len * 0.4, -3.2, -len * 0.3, -2.6, -len * 0.5, -1.2);
-    cairo_line_to(cr, -len * 0.5, 0.6);
-    cairo_curve_to(cr, -len * 0.3, 2.2, len * 0.4, 3.2, len * 0.5, 0);
+    double span = kind == 3 || kind == 6 ? 0.34 : 0.24;
+    auto ellipse = [&](double cx, double cy, double rx, double ry) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+    };
+    // Far wing, seen a little from below, behind the fuselage.
+    SetColour(cr, under);
+    ellipse(len * 0.06, -0.6, len * span, 1.3);
     cairo_fill(cr);
-    // Tail fin and wing.
+    // Fuselage, lit along its back by the low sun.
+    SetColour(cr, body);
+    cairo_move_to(cr, len * 0.5, 0);
+    cairo_curve_to(cr, len * 0.45, -3.4, -len * 0.3, -2.6, -len * 0.5, -1.2);
+    cairo_line_to(cr, -len * 0.5, 0.6);
+    cairo_curve_to(cr, -len * 0.3, 2.2, len * 0.45, 3.2, len * 0.5, 0);
+    cairo_fill(cr);
+    SetColour(cr, lit, 0.8);
+    cairo_set_line_width(cr, 0.7);
+    cairo_move_to(cr, len * 0.45, -2.2);
+    cairo_curve_to(cr, len * 0.2, -3.0, -len * 0.3, -2.4, -len * 0.48, -1.2);
+    cairo_stroke(cr);
+    // Fin and tailplane.
+    SetColour(cr, body);
     cairo_move_to(cr, -len * 0.5, -1);
-    cairo_line_to(cr, -len * 0.56, -6);
-    cairo_line_to(cr, -len * 0.4, -6);
+    cairo_line_to(cr, -len * 0.56, -6.5);
+    cairo_line_to(cr, -len * 0.42, -6.5);
     cairo_line_to(cr, -len * 0.3, -1.5);
     cairo_close_path(cr);
     cairo_fill(cr);
-    double wing = kind == 3 ? 9 : 6;
-    cairo_move_to(cr, len * 0.18, 0.4);
-    cairo_line_to(cr, -len * 0.05, 0.4);
-    cairo_line_to(cr, -len * 0.02, 0.4 + wing * 0.25);
-    cairo_line_to(cr, len * 0.14, 0.4 + wing * 0.25);
-    cairo_close_path(cr);
+    ellipse(-len * 0.44, 0, len * 0.1, 0.8);
     cairo_fill(cr);
+    // Canopy.
+    SetColour(cr, kind == 1 ? Hex(0x9ab0c0) : Hex(0x7a90a0));
+    double canopy = kind == 1 ? 0.26 : 0.09;
+    ellipse(len * 0.08, -2.6, len * canopy, 1.4);
+    cairo_fill(cr);
+    // Near wing, in front of the fuselage.
+    SetColour(cr, Scale(body, 0.9f));
+    ellipse(len * 0.1, 1.4, len * span, 1.6);
+    cairo_fill(cr);
+    if (kind == 3 || kind == 6) {  // engines on the wing
+        SetColour(cr, under);
+        for (double ex : {len * 0.02, len * 0.22}) {
+            ellipse(ex, 0.9, len * 0.07, 1.5);
+            cairo_fill(cr);
+        }
+    }
     cairo_set_line_width(cr, 0.8);
     if (kind == 0) {  // fixed, spatted gear
+        SetColour(cr, body);
         cairo_move_to(cr, len * 0.2, 2);
         cairo_line_to(cr, len * 0.22, 5);
         cairo_stroke(cr);
-        cairo_arc(cr, len * 0.22, 5.5, 1.3, 0, 2 * M_PI);
+        ellipse(len * 0.22, 5.5, 1.8, 1.3);
         cairo_fill(cr);
     }
-    if (kind == 1) {  // long glasshouse canopy, torpedo under the belly
-        SetColour(cr, Hex(0x9ab0c0));
-        cairo_rectangle(cr, -len * 0.15, -3.6, len * 0.45, 1.6);
-        cairo_fill(cr);
+    if (kind == 1) {  // torpedo under the belly
         SetColour(cr, Hex(0x202020));
-        cairo_rectangle(cr, -len * 0.1, 2.4, len * 0.4, 1.2);
+        ellipse(len * 0.08, 3.2, len * 0.22, 0.8);
         cairo_fill(cr);
     }
-    if (kind == 3) {  // twin engines
-        SetColour(cr, Scale(body, 0.8f));
-        cairo_rectangle(cr, len * 0.02, -0.6, len * 0.22, 2.6);
-        cairo_fill(cr);
-    }
-    if (kind == 4) {  // floats
+    if (kind == 4) {  // floats on struts
         SetColour(cr, body);
-        cairo_move_to(cr, len * 0.3, 5);
-        cairo_line_to(cr, -len * 0.2, 5);
-        cairo_line_to(cr, -len * 0.15, 6.5);
-        cairo_line_to(cr, len * 0.25, 6.5);
-        cairo_close_path(cr);
-        cairo_fill(cr);
         cairo_move_to(cr, len * 0.1, 2);
         cairo_line_to(cr, len * 0.1, 5);
         cairo_move_to(cr, -len * 0.05, 2);
         cairo_line_to(cr, -len * 0.05, 5);
         cairo_stroke(cr);
+        ellipse(len * 0.05, 5.8, len * 0.28, 1.1);
+        cairo_fill(cr);
     }
-    if (kind == 5) {  // friendly band
+    if (kind == 5) {  // the friendly yellow band
         SetColour(cr, Hex(0xf0c830));
         cairo_rectangle(cr, -len * 0.3, -2.4, len * 0.08, 4.4);
         cairo_fill(cr);
     }
     if (kind == 6) {  // flying-boat hull
-        SetColour(cr, Scale(body, 0.7f));
-        cairo_move_to(cr, len * 0.45, 1);
-        cairo_line_to(cr, -len * 0.3, 1);
-        cairo_line_to(cr, len * 0.1, 3.5);
+        SetColour(cr, under);
+        cairo_move_to(cr, len * 0.48, 0.5);
+        cairo_line_to(cr, -len * 0.3, 0.8);
+        cairo_line_to(cr, len * 0.1, 3.2);
         cairo_close_path(cr);
         cairo_fill(cr);
-        SetColour(cr, body);
-        cairo_rectangle(cr, -len * 0.2, -6, len * 0.55, 1.5);
+    }
+    // Propeller disc.
+    if (kind != 6 && kind != 3) {
+        SetColour(cr, Hex(0xd0c8b8), 0.35);
+        ellipse(len * 0.52, 0, 0.6, 4.2);
         cairo_fill(cr);
     }
     cairo_restore(cr);
@@ -467,9 +492,9 @@ std::unique_ptr<Canvas> PaintSharedPicture(const std::string& name, LevelArt& ar
         cairo_set_source(cr, glow);
         cairo_paint(cr);
         cairo_pattern_destroy(glow);
-        DrawAircraft(cr, 5, 200, 120, 2.2, false);
-        DrawAircraft(cr, 5, 250, 150, 2.0, false);
-        DrawAircraft(cr, 6, 330, 100, 2.4, false);
+        DrawAircraft(cr, 5, 170, 130, 3.4, false);
+        DrawAircraft(cr, 5, 240, 165, 3.0, false);
+        DrawAircraft(cr, 6, 340, 96, 3.6, false);
         Vignette(*c, 0.4f);
         return c;
     }
