@@ -738,10 +738,12 @@ void PaintSmoke(Canvas& c, int x0, int x1, int groundY, float amount, uint32_t s
     c.Flush();
     int columns = int(1 + amount * 5);
     for (int i = 0; i < columns; ++i) {
-        float cx = x0 + (x1 - x0) * (i + 0.5f + (HashUnit(i, 0, seed) - 0.5f) * 0.6f) / columns;
+        float cx = x0 + (x1 - x0) * (i + 0.5f + (HashUnit(i, 0, seed) - 0.5f) * 0.9f) / columns;
         float hgt = 200 + 280 * amount * HashUnit(i, 1, seed);
-        for (int y = std::max(0, int(groundY - hgt)); y < groundY + 6; ++y) {
-            float t = Clamp01((groundY - y) / hgt);  // 0 at the fire, 1 at the top
+        // Fires burn at different depths of the scene, not in a row.
+        int ground = groundY - int(HashUnit(i, 2, seed) * 80);
+        for (int y = std::max(0, int(ground - hgt)); y < ground + 6; ++y) {
+            float t = Clamp01((ground - y) / hgt);  // 0 at the fire, 1 at the top
             float w = 14 + 90 * t;
             float drift = -t * t * 160;  // the morning wind carries it west
             for (int x = int(cx + drift - w); x < int(cx + drift + w); ++x) {
