@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "assetgen/SpriteReader.h"
+#include "assetgen/sprites/SpriteReader.h"
 
 using spritegen::EncodeSprite;
 using spritegen::IndexedFrame;

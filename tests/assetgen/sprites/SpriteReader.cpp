@@ -1,4 +1,4 @@
-#include "assetgen/SpriteReader.h"
+#include "assetgen/sprites/SpriteReader.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "assetgen/SpriteReader.h"
+#include "assetgen/sprites/SpriteReader.h"
 #include "sprites/Instruments.h"
 
 using namespace spritegen;

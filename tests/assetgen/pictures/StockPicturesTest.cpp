@@ -1,0 +1,202 @@
+// The pictures and fonts the build wrote into its data folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "assetgen/pictures/PictureReaders.h"
+
+namespace {
+
+const std::string kData = TALDRIN_DATA_DIR_FOR_TESTS;
+const char* const kFolders[5] = {"german", "english", "us", "holland", "ungarn"};
+
+testread::Pcx Load(const std::string& name) {
+    return testread::ReadPcx(testread::ReadWholeFile(kData + "/" + name));
+}
+
+std::vector<std::string> LanguagePictures() {
+    std::vector<std::string> names = {"start",     "loading", "levelcompleted",
+                                      "levellost", "radio",   "orlavent"};
+    char buf[32];
+    for (int i = 0; i <= 10; ++i)
+        std::snprintf(buf, sizeof buf, "about%03d", i), names.push_back(buf);
+    for (int i = 1; i <= 4; ++i)
+        std::snprintf(buf, sizeof buf, "howtoplay%03d", i), names.push_back(buf);
+    for (int i = 1; i <= 5; ++i)
+        std::snprintf(buf, sizeof buf, "history%d", i), names.push_back(buf);
+    return names;
+}
+
+TEST(StockPictures, EveryScreenIsAWholeScreen) {
+    std::vector<std::string> names = {"pic/map.pcx", "pic/win.pcx", "pic/lost.pcx",
+                                      "pic/highscore.pcx"};
+    for (const char* g : {"1", "2", "3"})
+        for (const char* h : {"0", "25", "50", "75", "100"})
+            names.push_back(std::string("pic/map_lev") + g + h + ".pcx");
+    for (const char* folder : kFolders)
+        for (const std::string& n : LanguagePictures())
+            names.push_back(std::string("pic/") + folder + "/" + n + ".pcx");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        testread::Pcx p = Load(name);
+        ASSERT_EQ(p.error, "");
+        EXPECT_EQ(p.width, 800);
+        EXPECT_EQ(p.height, 600);
+        EXPECT_FALSE(p.runCrossedPlane);
+    }
+}
+
+TEST(StockPictures, LevelsAreWideTrueColourViews) {
+    for (const char* name : {"pic/level01.pcx", "pic/level02.pcx", "pic/level03.pcx"}) {
+        SCOPED_TRACE(name);
+        testread::Pcx p = Load(name);
+        ASSERT_EQ(p.error, "");
+        EXPECT_EQ(p.planes, 3);
+        EXPECT_EQ(p.width, 2400);
+        EXPECT_EQ(p.height, 768);
+    }
+}
+
+// A brass plate is warm and bright; the steel and the sky around it are not.
+bool Brass(const testread::Pcx& p, int x, int y) {
+    const uint8_t* c = &p.rgb[(size_t(y) * p.width + x) * 3];
+    return c[0] > 120 && c[0] > c[2] + 50 && c[1] > c[2] + 20;
+}
+
+struct Area {
+    int x0, y0, x1, y1;
+};
+
+// The plate fills the hot area: brass just inside each edge (the dither may spoil a pixel or
+// two), not just outside the left one.
+void ExpectPlate(const testread::Pcx& p, Area a) {
+    int my = (a.y0 + a.y1) / 2;
+    int brassy = 0;
+    for (int x = a.x0 + 3; x < a.x0 + 12; ++x)
+        brassy += Brass(p, x, a.y0 + 4);
+    for (int x = a.x1 - 12; x < a.x1 - 3; ++x)
+        brassy += Brass(p, x, a.y1 - 6);
+    EXPECT_GE(brassy, 16) << "plate at " << a.x0 << "," << a.y0;
+    if (a.x0 > 2) {
+        EXPECT_FALSE(Brass(p, a.x0 - 3, my)) << "brass left of " << a.x0;
+    }
+}
+
+TEST(StockPictures, ButtonsSitInTheirHotAreas) {
+    const Area start[6] = {{626, 358, 784, 381}, {626, 388, 784, 411}, {626, 419, 784, 442},
+                           {626, 451, 784, 474}, {626, 483, 784, 506}, {626, 514, 784, 537}};
+    const Area back = {623, 544, 782, 567};
+    const Area archive[4] = {
+        {0, 186, 216, 216}, {0, 261, 216, 291}, {0, 336, 298, 366}, {0, 412, 232, 442}};
+    for (const char* folder : kFolders) {
+        SCOPED_TRACE(folder);
+        std::string dir = std::string("pic/") + folder + "/";
+        testread::Pcx s = Load(dir + "start.pcx");
+        ASSERT_EQ(s.error, "");
+        for (Area a : start)
+            ExpectPlate(s, a);
+        testread::Pcx how = Load(dir + "howtoplay002.pcx");
+        ExpectPlate(how, {256, 544, 415, 566});
+        ExpectPlate(how, {440, 544, 599, 566});
+        ExpectPlate(how, {623, 544, 782, 566});
+        testread::Pcx menu = Load(dir + "about000.pcx");
+        for (Area a : archive)
+            ExpectPlate(menu, a);
+        ExpectPlate(menu, back);
+        testread::Pcx page = Load(dir + "about005.pcx");
+        ExpectPlate(page, {257, 544, 415, 567});
+        ExpectPlate(page, {440, 544, 599, 567});
+        ExpectPlate(page, back);
+        for (const char* name : {"radio.pcx", "orlavent.pcx", "history3.pcx"})
+            ExpectPlate(Load(dir + name), back);
+    }
+    ExpectPlate(Load("pic/map.pcx"), back);
+    ExpectPlate(Load("pic/highscore.pcx"), back);
+}
+
+TEST(StockPictures, InactivePageButtonsAreNotLit) {
+    // No brass where a button does nothing: previous on the first page, next on the last.
+    struct Case {
+        const char* file;
+        Area area;
+    } cases[] = {{"howtoplay001.pcx", {256, 544, 415, 566}},
+                 {"howtoplay004.pcx", {440, 544, 599, 566}},
+                 {"about010.pcx", {440, 544, 599, 567}},
+                 {"history1.pcx", {257, 544, 415, 567}},
+                 {"history5.pcx", {440, 544, 599, 567}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        testread::Pcx p = Load(std::string("pic/english/") + c.file);
+        ASSERT_EQ(p.error, "");
+        EXPECT_FALSE(Brass(p, (c.area.x0 + c.area.x1) / 2, (c.area.y0 + c.area.y1) / 2));
+    }
+}
+
+TEST(StockPictures, FontsCoverTheTableAndFitItsRows) {
+    for (const char* name : {"pic/fontr.fnt", "pic/sfont.fnt"}) {
+        SCOPED_TRACE(name);
+        testread::Font f = testread::ReadFont(testread::ReadWholeFile(kData + "/" + name));
+        ASSERT_EQ(f.error, "");
+        EXPECT_EQ(f.type, 0u);
+        // Rows of the table are 43 pixels apart.
+        EXPECT_LE(f.height, 43u);
+        EXPECT_GE(f.height, 14u);
+        EXPECT_LT(f.baseline, f.height);
+        std::string needed = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        needed += "\xC4\xD6\xDC\xE4\xF6\xFC\xDF";
+        for (unsigned char c : needed) {
+            const testread::FontGlyph& g = f.glyphs[c - f.first];
+            EXPECT_GT(g.width, 0) << "code " << int(c);
+            EXPECT_GT(g.advance, 0) << "code " << int(c);
+            int set = 0;
+            for (uint8_t b : g.pixels)
+                set += b;
+            EXPECT_GT(set, 4) << "code " << int(c);
+        }
+        // Right-aligned numbers need digits of one width.
+        for (char d = '1'; d <= '9'; ++d)
+            EXPECT_EQ(f.glyphs[d - f.first].advance, f.glyphs['0' - f.first].advance);
+        EXPECT_GT(f.glyphs[' ' - f.first].advance, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+int Width(const testread::Font& f, const std::string& text) {
+    int w = 0;
+    for (unsigned char c : text)
+        if (c >= f.first) w += f.glyphs[c - f.first].advance;
+    return w;
+}
+
+TEST(StockPictures, TableTextStaysInsideItsColumns) {
+    testread::Font rows = testread::ReadFont(testread::ReadWholeFile(kData + "/pic/fontr.fnt"));
+    testread::Font titles = testread::ReadFont(testread::ReadWholeFile(kData + "/pic/sfont.fnt"));
+    ASSERT_EQ(rows.error, "");
+    ASSERT_EQ(titles.error, "");
+    // Each column title ends before the next one starts.
+    struct Title {
+        const char* text;
+        int x, next;
+    } heads[] = {{"Rank", 186, 252},
+                 {"Level", 252, 380},
+                 {"Score", 380, 630},
+                 {"Punkte", 380, 630},
+                 {"Name", 630, 754}};
+    for (const Title& t : heads)
+        EXPECT_LT(t.x + Width(titles, t.text), t.next) << t.text;
+    // Right-aligned numbers: the widest rank, level and score stay clear of their neighbours.
+    EXPECT_GT(210 - Width(rows, "10"), 170);
+    EXPECT_GT(280 - Width(rows, "8"), 210 + 8);
+    EXPECT_GT(467 - Width(rows, "999999"), 280 + 8);
+    // A name of seven wide letters stays on the board.
+    EXPECT_LT(495 + Width(rows, "WWWWWWW"), 754);
+    // The ten rows, 43 pixels apart, neither touch each other nor the titles above.
+    EXPECT_LE(rows.height, 43u);
+    EXPECT_GT(110 - int(rows.baseline), 70 + int(titles.height - titles.baseline));
+}
+
+}  // namespace

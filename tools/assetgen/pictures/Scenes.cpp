@@ -1,0 +1,765 @@
+#include "Scenes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace art {
+namespace {
+
+constexpr float kSunX = 2180, kSunY = 404;
+
+Rgb SkyAt(float x, float y) {
+    struct Stop {
+        float y;
+        uint32_t c;
+    };
+    static const Stop stops[] = {{0, 0x121a44},   {140, 0x27306a}, {260, 0x5a4a86}, {340, 0xa8658a},
+                                 {395, 0xe08a78}, {420, 0xf6ae72}, {432, 0xffc88c}};
+    Rgb c = Hex(stops[0].c);
+    for (size_t i = 1; i < std::size(stops); ++i) {
+        if (y <= stops[i].y) {
+            float t = (y - stops[i - 1].y) / (stops[i].y - stops[i - 1].y);
+            c = Mix(Hex(stops[i - 1].c), Hex(stops[i].c), Smooth(0, 1, t));
+            break;
+        }
+        c = Hex(stops[i].c);
+    }
+    float d = std::hypot((x - kSunX) * 0.8f, (y - kSunY) * 1.6f);
+    float glow = std::exp(-d / 340.0f) * 0.55f + std::exp(-d / 90.0f) * 0.35f;
+    c = Mix(c, Hex(0xffd9a0), Clamp01(glow));
+    // The west is still night: a little darker away from the sun.
+    c = Scale(c, 0.86f + 0.14f * (x / kLevelWidth));
+    return c;
+}
+
+Rgb Haze(float y) {
+    return Mix(Hex(0xc88a98), Hex(0xf0b088), Smooth(300, 430, y));
+}
+
+// Colour of an object at a distance: 0 near, 1 lost in the haze.
+Rgb Far(Rgb c, float fog, float y) {
+    return Mix(c, Haze(y), fog);
+}
+
+void PaintSky(Canvas& c, uint32_t seed) {
+    for (int y = 0; y < kHorizon + 4; ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            Rgb s = SkyAt(x, y);
+            // Cumulus band, lit from the low sun at the right.
+            float mask = Smooth(30, 110, y) * (1 - Smooth(280, 360, y));
+            if (mask > 0) {
+                float wx = x + 60 * Fbm(x / 300.0f, y / 80.0f, seed + 7, 3);
+                float n = Fbm(wx / 430.0f, y / 92.0f, seed, 5);
+                float dens = Smooth(0.50f, 0.66f, n) * mask;
+                if (dens > 0) {
+                    float toward = Fbm((wx + 16) / 430.0f, (y + 9) / 92.0f, seed, 5);
+                    float lit = Clamp01(0.45f + (n - toward) * 14);
+                    float k = y / 360.0f;
+                    Rgb shadow = Mix(Hex(0x2e2a5c), Hex(0x7a4c72), k);
+                    Rgb light = Mix(Hex(0xd08ca8), Hex(0xffbe8a), k);
+                    float sunNear = std::exp(-std::fabs(x - kSunX) / 700.0f);
+                    light = Mix(light, Hex(0xffe0b0), sunNear * 0.5f);
+                    Rgb cloud = Mix(shadow, light, std::pow(lit, 1.3f));
+                    s = Mix(s, cloud, dens * 0.95f);
+                }
+            }
+            // Thin stratus streaks low over the horizon.
+            float band = Smooth(300, 340, y) * (1 - Smooth(395, 420, y));
+            if (band > 0) {
+                float n = Fbm(x / 700.0f, y / 7.0f, seed + 31, 4);
+                float dens = Smooth(0.55f, 0.72f, n) * band;
+                Rgb streak = Mix(Hex(0x9a5a7a), Hex(0xffb888), Smooth(320, 410, y));
+                s = Mix(s, streak, dens * 0.8f);
+            }
+            c.Set(x, y, s);
+        }
+    }
+    // The sun's disc, half risen behind the haze.
+    for (int y = int(kSunY) - 40; y < kHorizon + 2; ++y) {
+        for (int x = int(kSunX) - 40; x < int(kSunX) + 40; ++x) {
+            float d = std::hypot(x - kSunX, y - kSunY);
+            float a = 1 - Smooth(26, 29, d);
+            c.Blend(x, y, Mix(Hex(0xfff6d8), Hex(0xffd08a), Clamp01((y - kSunY + 26) / 52)), a);
+        }
+    }
+}
+
+// A ridge line of hills over x; the height profile is shaped by `shape`.
+template <typename Shape>
+void PaintHills(Canvas& c, int base, float height, float scale, uint32_t seed, Rgb col, float fog,
+                Shape shape) {
+    for (int x = 0; x < c.width(); ++x) {
+        float h = height * shape(float(x)) * (0.35f + 0.65f * Fbm1(x / scale, seed, 5));
+        int top = int(base - h);
+        for (int y = std::max(0, top); y <= base; ++y) {
+            float shade = 0.78f + 0.4f * Fbm(x / 30.0f, y / 14.0f, seed + 3, 4);
+            // Darker toward the foot of the slope, where the dawn light does not reach.
+            shade *= 1.05f - 0.25f * Clamp01(float(y - top) / std::max(8.0f, h));
+            // Slopes that face the sun catch it.
+            float slope =
+                (height * shape(x + 6.0f) * (0.35f + 0.65f * Fbm1((x + 6) / scale, seed, 5))) -
+                (height * shape(float(x)) * (0.35f + 0.65f * Fbm1(x / scale, seed, 5)));
+            Rgb k = Scale(col, shade);
+            // Only the crest catches the low sun, and more on slopes that face it.
+            float crest = 1 - Smooth(0, 28, float(y - top));
+            k = Mix(k, Hex(0xf0a070), Clamp01(-slope * 0.12f + 0.15f) * 0.45f * crest);
+            c.Set(x, y, Far(k, fog, y));
+        }
+    }
+}
+
+void PaintWater(Canvas& c, int top, int bottom, uint32_t seed) {
+    for (int y = top; y < bottom; ++y) {
+        float t = float(y - top) / float(bottom - top);
+        for (int x = 0; x < c.width(); ++x) {
+            float yref = kHorizon - (y - kHorizon) * 1.4f - 20;
+            Rgb sky = SkyAt(x, std::max(0.0f, yref));
+            Rgb w = Mix(Scale(sky, 0.8f), Hex(0x1b2546), 0.30f + 0.5f * t);
+            float rip = Fbm(x / (40.0f + 80 * t), y / (1.2f + 4 * t), seed, 4);
+            w = Scale(w, 0.82f + 0.36f * rip);
+            float dx = std::fabs(x - kSunX);
+            float width = 40 + (y - kHorizon) * 1.6f;
+            float g = std::exp(-(dx / width) * (dx / width));
+            w = Mix(w, Hex(0xf4a468), g * 0.45f * (1 - 0.5f * t));
+            float sp = Smooth(0.64f, 0.78f, ValueNoise(x / 3.5f, y / 1.1f, seed + 9)) * g;
+            w = Mix(w, Hex(0xffe6b8), sp);
+            c.Set(x, y, w);
+        }
+    }
+}
+
+// A reflection of what stands on the water, rippled and darkened.
+void Reflect(Canvas& c, int x0, int x1, int waterline, int depth, int waterBottom, float k) {
+    c.Flush();
+    for (int dy = 1; dy < depth && waterline + dy < waterBottom; ++dy) {
+        int y = waterline + dy;
+        for (int x = std::max(0, x0); x < std::min(c.width(), x1); ++x) {
+            int wob = int(std::lround(2.5f * std::sin(y * 1.7f + x * 0.05f)));
+            Rgb s = c.Get(x + wob, waterline - dy);
+            Rgb d = c.Get(x, y);
+            float a = k * (1 - float(dy) / depth);
+            c.Set(x, y, Mix(d, Scale(s, 0.7f), a));
+        }
+    }
+    c.Dirty();
+}
+
+void Poly(cairo_t* cr, std::initializer_list<double> pts) {
+    auto it = pts.begin();
+    cairo_move_to(cr, it[0], it[1]);
+    for (size_t i = 2; i + 1 < pts.size(); i += 2)
+        cairo_line_to(cr, it[i], it[i + 1]);
+    cairo_close_path(cr);
+}
+
+void Box(cairo_t* cr, Rgb col, double x, double y, double w, double h) {
+    SetColour(cr, col);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+}
+
+// A block with its sunlit east face.
+void LitBox(cairo_t* cr, Rgb col, Rgb lit, double x, double y, double w, double h) {
+    Box(cr, col, x, y, w, h);
+    double face = std::clamp(w * 0.12, 1.0, 3.0);
+    SetColour(cr, lit, 0.55);
+    cairo_rectangle(cr, x + w - face, y, face, h);
+    cairo_fill(cr);
+}
+
+// Side view of a ship, bow to the right. kind 0 battleship, 1 cruiser, 2 destroyer,
+// 3 freighter, 4 tanker.
+void Ship(Canvas& c, int kind, double x, double wl, double len, float fog) {
+    cairo_t* cr = c.cr();
+    double u = len / 100.0;
+    Rgb hull = Far(Hex(kind >= 3 ? 0x2e2824 : 0x2c3440), fog, wl);
+    Rgb deck = Far(Hex(kind >= 3 ? 0x54483a : 0x46505c), fog, wl);
+    Rgb dark = Far(Hex(0x22262c), fog, wl);
+    Rgb lit = Far(Hex(0xe8a070), fog * 0.8f, wl);
+    double fb = (kind == 2 ? 5 : (kind >= 3 ? 9 : 7)) * u;  // freeboard
+    // Hull with a raised bow.
+    SetColour(cr, hull);
+    cairo_move_to(cr, x, wl - fb * 0.9);
+    cairo_curve_to(cr, x + 30 * u, wl - fb * 0.85, x + 70 * u, wl - fb, x + 100 * u,
+                   wl - fb * 1.35);
+    cairo_line_to(cr, x + 94 * u, wl);
+    cairo_line_to(cr, x + 3 * u, wl);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    Box(cr, Far(Hex(kind >= 3 ? 0x6a2a22 : 0x1a1c20), fog, wl), x + 3 * u, wl - 1.6 * u, 91 * u,
+        1.6 * u);
+    if (u > 1.5) {
+        // A row of portholes along the hull and a lighter sheer strake.
+        Box(cr, Far(Hex(0x5a6470), fog, wl), x + 2 * u, wl - fb * 0.9, 92 * u,
+            std::max(1.0, 0.4 * u));
+        SetColour(cr, Far(Hex(0x101214), fog, wl));
+        for (double px = x + 8 * u; px < x + 88 * u; px += 3.2 * u) {
+            cairo_arc(cr, px, wl - fb * 0.55, std::max(0.6, 0.35 * u), 0, 2 * M_PI);
+            cairo_fill(cr);
+        }
+    }
+    // Sunlit bow edge and deck line.
+    SetColour(cr, lit, 0.7);
+    cairo_set_line_width(cr, std::max(1.0, u * 0.5));
+    cairo_move_to(cr, x + 100 * u, wl - fb * 1.35);
+    cairo_line_to(cr, x + 94 * u, wl);
+    cairo_stroke(cr);
+    double d = wl - fb;  // deck height, roughly
+    auto turret = [&](double tx, bool fore) {
+        LitBox(cr, deck, lit, tx, d - 3.2 * u, 6 * u, 3.2 * u);
+        SetColour(cr, deck);
+        cairo_set_line_width(cr, std::max(1.0, 0.9 * u));
+        cairo_move_to(cr, tx + (fore ? 6 : 0) * u, d - 2.2 * u);
+        cairo_line_to(cr, tx + (fore ? 12 : -6) * u, d - 2.6 * u);
+        cairo_stroke(cr);
+    };
+    cairo_set_line_width(cr, std::max(1.0, 0.6 * u));
+    switch (kind) {
+        case 0:
+            turret(70 * u + x, true);
+            turret(60 * u + x, true);
+            turret(18 * u + x, false);
+            LitBox(cr, deck, lit, x + 30 * u, d - 6 * u, 26 * u, 6 * u);
+            LitBox(cr, deck, lit, x + 45 * u, d - 17 * u, 8 * u, 11 * u);  // tower
+            LitBox(cr, deck, lit, x + 43 * u, d - 20 * u, 11 * u, 3 * u);
+            LitBox(cr, hull, lit, x + 36 * u, d - 13 * u, 6 * u, 7 * u);  // funnel
+            SetColour(cr, dark);
+            cairo_move_to(cr, x + 49 * u, d - 20 * u);
+            cairo_line_to(cr, x + 49 * u, d - 30 * u);
+            cairo_stroke(cr);
+            break;
+        case 1:
+            turret(72 * u + x, true);
+            turret(16 * u + x, false);
+            LitBox(cr, deck, lit, x + 28 * u, d - 6 * u, 34 * u, 6 * u);
+            LitBox(cr, deck, lit, x + 52 * u, d - 13 * u, 8 * u, 7 * u);
+            LitBox(cr, hull, lit, x + 36 * u, d - 13 * u, 5 * u, 7 * u);
+            LitBox(cr, hull, lit, x + 44 * u, d - 13 * u, 5 * u, 7 * u);
+            SetColour(cr, dark);
+            cairo_move_to(cr, x + 56 * u, d - 13 * u);
+            cairo_line_to(cr, x + 56 * u, d - 26 * u);
+            cairo_move_to(cr, x + 24 * u, d);
+            cairo_line_to(cr, x + 24 * u, d - 18 * u);
+            cairo_stroke(cr);
+            break;
+        case 2:
+            turret(80 * u + x, true);
+            turret(10 * u + x, false);
+            LitBox(cr, deck, lit, x + 55 * u, d - 8 * u, 14 * u, 8 * u);
+            LitBox(cr, hull, lit, x + 38 * u, d - 10 * u, 5 * u, 10 * u);
+            LitBox(cr, hull, lit, x + 28 * u, d - 10 * u, 5 * u, 10 * u);
+            SetColour(cr, dark);
+            cairo_move_to(cr, x + 62 * u, d - 8 * u);
+            cairo_line_to(cr, x + 62 * u, d - 22 * u);
+            cairo_stroke(cr);
+            break;
+        case 3:
+            LitBox(cr, deck, lit, x + 10 * u, d - 9 * u, 18 * u, 9 * u);  // bridge aft
+            LitBox(cr, hull, lit, x + 16 * u, d - 15 * u, 5 * u, 6 * u);
+            SetColour(cr, dark);
+            for (double mx : {45.0, 72.0}) {
+                cairo_move_to(cr, x + mx * u, d);
+                cairo_line_to(cr, x + mx * u, d - 24 * u);
+                cairo_move_to(cr, x + mx * u, d - 20 * u);
+                cairo_line_to(cr, x + (mx + 14) * u, d - 3 * u);
+                cairo_move_to(cr, x + mx * u, d - 20 * u);
+                cairo_line_to(cr, x + (mx - 14) * u, d - 3 * u);
+            }
+            cairo_stroke(cr);
+            Box(cr, Far(Hex(0x5a4a3a), fog, wl), x + 35 * u, d - 4 * u, 20 * u, 4 * u);
+            Box(cr, Far(Hex(0x4a5a4a), fog, wl), x + 62 * u, d - 4 * u, 20 * u, 4 * u);
+            break;
+        default:
+            LitBox(cr, deck, lit, x + 6 * u, d - 8 * u, 14 * u, 8 * u);
+            LitBox(cr, deck, lit, x + 50 * u, d - 7 * u, 8 * u, 7 * u);
+            LitBox(cr, hull, lit, x + 10 * u, d - 13 * u, 5 * u, 5 * u);
+            SetColour(cr, deck);
+            cairo_move_to(cr, x + 20 * u, d - 2 * u);
+            cairo_line_to(cr, x + 96 * u, d - 2 * u);
+            cairo_stroke(cr);
+            break;
+    }
+}
+
+// Lattice crane: tower of height h at x with a jib reaching `reach` to the left or right.
+void Crane(cairo_t* cr, double x, double base, double h, double reach, Rgb col, double lw) {
+    SetColour(cr, col);
+    cairo_set_line_width(cr, lw);
+    double w = h * 0.12;
+    cairo_move_to(cr, x - w, base);
+    cairo_line_to(cr, x - w * 0.5, base - h);
+    cairo_move_to(cr, x + w, base);
+    cairo_line_to(cr, x + w * 0.5, base - h);
+    int n = 8;
+    for (int i = 0; i < n; ++i) {
+        double y0 = base - h * i / n, y1 = base - h * (i + 1) / n;
+        double w0 = w * (1 - 0.5 * i / n), w1 = w * (1 - 0.5 * (i + 1) / n);
+        cairo_move_to(cr, x - w0, y0);
+        cairo_line_to(cr, x + w1, y1);
+        cairo_move_to(cr, x - w1, y1);
+        cairo_line_to(cr, x + w1, y1);
+    }
+    cairo_stroke(cr);
+    // Jib and counter-jib.
+    cairo_set_line_width(cr, lw * 1.4);
+    cairo_move_to(cr, x - reach * 0.3, base - h);
+    cairo_line_to(cr, x + reach, base - h - h * 0.05);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, lw * 0.6);
+    cairo_move_to(cr, x, base - h - h * 0.25);
+    cairo_line_to(cr, x + reach, base - h - h * 0.05);
+    cairo_move_to(cr, x, base - h - h * 0.25);
+    cairo_line_to(cr, x - reach * 0.3, base - h);
+    cairo_move_to(cr, x + reach * 0.9, base - h);
+    cairo_line_to(cr, x + reach * 0.9, base - h * 0.55);
+    cairo_stroke(cr);
+    Box(cr, col, x - reach * 0.3 - 2, base - h - 2, h * 0.1, h * 0.08);
+    Box(cr, col, x - w * 0.7, base - h - h * 0.08, w * 1.4, h * 0.1);
+}
+
+void Hangar(cairo_t* cr, double x, double base, double w, double h, float fog) {
+    Rgb wall = Far(Hex(0x3e3c38), fog, base), roof = Far(Hex(0x4e4c46), fog, base);
+    Box(cr, wall, x, base - h * 0.55, w, h * 0.55);
+    SetColour(cr, roof);
+    cairo_move_to(cr, x - 3, base - h * 0.55);
+    cairo_curve_to(cr, x + w * 0.1, base - h * 1.05, x + w * 0.9, base - h * 1.05, x + w + 3,
+                   base - h * 0.55);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    // Sunlit right flank of the roof.
+    SetColour(cr, Far(Hex(0xd89a70), fog, base), 0.45);
+    cairo_move_to(cr, x + w * 0.55, base - h * 0.93);
+    cairo_curve_to(cr, x + w * 0.8, base - h * 0.9, x + w * 0.95, base - h * 0.75, x + w + 3,
+                   base - h * 0.55);
+    cairo_line_to(cr, x + w * 0.6, base - h * 0.55);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    Box(cr, Far(Hex(0x1c1a18), fog, base), x + w * 0.18, base - h * 0.45, w * 0.64, h * 0.45);
+    SetColour(cr, Far(Hex(0x3a3630), fog, base));
+    cairo_set_line_width(cr, 1);
+    for (int i = 1; i < 8; ++i) {
+        double dx = x + w * 0.18 + w * 0.64 * i / 8;
+        cairo_move_to(cr, dx, base - h * 0.45);
+        cairo_line_to(cr, dx, base);
+    }
+    cairo_stroke(cr);
+}
+
+// A parked aircraft seen from the side, small.
+void ParkedPlane(cairo_t* cr, double x, double base, double s, Rgb col, bool twin) {
+    SetColour(cr, col);
+    cairo_move_to(cr, x, base - 4 * s);
+    cairo_curve_to(cr, x + 6 * s, base - 6.5 * s, x + 26 * s, base - 6.5 * s, x + 30 * s,
+                   base - 5 * s);
+    cairo_line_to(cr, x + 30 * s, base - 3.6 * s);
+    cairo_curve_to(cr, x + 20 * s, base - 3 * s, x + 8 * s, base - 3 * s, x, base - 2.5 * s);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    Poly(cr, {x + 1 * s, base - 4 * s, x + 3 * s, base - 10 * s, x + 6 * s, base - 10 * s,
+              x + 7 * s, base - 5 * s});
+    cairo_fill(cr);
+    Box(cr, Scale(col, 0.7f), x + 12 * s, base - 4.2 * s, 10 * s, 1.4 * s);
+    if (twin) Box(cr, Scale(col, 0.8f), x + 15 * s, base - 5.5 * s, 5 * s, 2.5 * s);
+    cairo_set_line_width(cr, std::max(1.0, 0.6 * s));
+    cairo_move_to(cr, x + 22 * s, base - 3.4 * s);
+    cairo_line_to(cr, x + 22 * s, base);
+    cairo_move_to(cr, x + 4 * s, base - 2.8 * s);
+    cairo_line_to(cr, x + 4 * s, base - 0.6 * s);
+    cairo_stroke(cr);
+    Box(cr, Hex(0x18181a), x + 21 * s, base - 1.4 * s, 2 * s, 1.4 * s);
+}
+
+void Tank(cairo_t* cr, double x, double base, double w, double h, float fog) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + w, 0);
+    Rgb a = Far(Hex(0x4a4c4a), fog, base), b = Far(Hex(0x8a8478), fog, base),
+        lit = Far(Hex(0xe6ac80), fog, base);
+    cairo_pattern_add_color_stop_rgb(p, 0, a.r / 255, a.g / 255, a.b / 255);
+    cairo_pattern_add_color_stop_rgb(p, 0.6, b.r / 255, b.g / 255, b.b / 255);
+    cairo_pattern_add_color_stop_rgb(p, 0.92, lit.r / 255, lit.g / 255, lit.b / 255);
+    cairo_pattern_add_color_stop_rgb(p, 1, b.r / 255, b.g / 255, b.b / 255);
+    cairo_set_source(cr, p);
+    cairo_rectangle(cr, x, base - h, w, h);
+    cairo_fill(cr);
+    cairo_save(cr);
+    cairo_translate(cr, x + w / 2, base - h);
+    cairo_scale(cr, w / 2, h * 0.08 + 1);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    SetColour(cr, Far(Hex(0x2a2a2a), fog, base));
+    cairo_set_line_width(cr, 1);
+    for (double yy = base - h * 0.66; yy < base; yy += h * 0.33) {
+        cairo_move_to(cr, x, yy);
+        cairo_line_to(cr, x + w, yy);
+    }
+    cairo_stroke(cr);
+}
+
+void House(cairo_t* cr, double x, double base, double w, double h, Rgb wall, Rgb roof, float fog) {
+    Box(cr, Far(wall, fog, base), x, base - h, w, h);
+    Box(cr, Far(Mix(wall, Hex(0xffc090), 0.35f), fog, base), x + w * 0.75, base - h, w * 0.25, h);
+    SetColour(cr, Far(roof, fog, base));
+    Poly(cr, {x - 2, base - h, x + w * 0.5, base - h - w * 0.45, x + w + 2, base - h});
+    cairo_fill(cr);
+    Rgb win = Far(Hex(0x2a2630), fog, base);
+    for (double wx = x + w * 0.15; wx < x + w * 0.8; wx += w * 0.3)
+        Box(cr, win, wx, base - h * 0.7, std::max(1.0, w * 0.12), std::max(1.0, h * 0.25));
+}
+
+// The quay, sandbagged gun pits and clutter at the gun positions (rows 600 to 767).
+void PaintForeground(Canvas& c, int kind, uint32_t seed) {
+    int top = 600;
+    Rgb earth = kind == 1 ? Hex(0x4a4a2c) : Hex(0x4c4642);
+    for (int y = top; y < c.height(); ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            float n = Fbm(x / 18.0f, y / 9.0f, seed, 4);
+            float t = float(y - top) / (c.height() - top);
+            Rgb g = Scale(earth, 0.72f + 0.45f * n - 0.2f * t);
+            if (kind != 1) {
+                // Concrete slabs with joints.
+                if ((x + (y / 40) * 37) % 120 < 2 || y % 40 < 1) g = Scale(g, 0.86f);
+                g = Mix(g, Hex(0x2e2a26),
+                        Smooth(0.55f, 0.8f, Fbm(x / 90.0f, y / 30.0f, seed + 8, 3)) * 0.5f);
+            } else {
+                float grass = Smooth(0.45f, 0.7f, Fbm(x / 6.0f, y / 2.0f, seed + 4, 3));
+                g = Mix(g, Hex(0x5c6236), grass * 0.6f);
+            }
+            c.Set(x, y, g);
+        }
+    }
+    cairo_t* cr = c.cr();
+    c.Dirty();
+    // The quay edge, lit by the low sun.
+    if (kind != 1) {
+        Box(cr, Hex(0x6a625a), 0, top, c.width(), 8);
+        Box(cr, Hex(0xc48c68), 0, top, c.width(), 2);
+        Box(cr, Hex(0x2a2624), 0, top + 8, c.width(), 3);
+        for (int x = 40; x < c.width(); x += 210) {  // bollards
+            Box(cr, Hex(0x1e1c1c), x, top - 6, 10, 10);
+            Box(cr, Hex(0xb07a5a), x + 8, top - 6, 2, 10);
+        }
+    } else {
+        Box(cr, Hex(0x2e3020), 0, top, c.width(), 4);
+    }
+    // Crane rails along the quay.
+    if (kind != 1) {
+        for (double ry : {622.0, 634.0}) {
+            Box(cr, Hex(0x24201e), 0, ry, c.width(), 3);
+            Box(cr, Hex(0x8a7a6a), 0, ry, c.width(), 1);
+        }
+    }
+    // Round gun pits: a ring of sandbags around a sunken floor.
+    for (int i = 0; i < 5; ++i) {
+        double cx = 240 + i * 480 + HashUnit(i, 11, seed) * 80, cy = 712, rx = 70, ry = 20;
+        SetColour(cr, Hex(0x141210), 0.5);
+        cairo_save(cr);
+        cairo_translate(cr, cx - 40, cy + 10);
+        cairo_scale(cr, rx + 20, ry + 4);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_fill(cr);
+        SetColour(cr, Hex(0x2a2622));
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, rx - 8, ry - 4);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_fill(cr);
+        for (int pass = 0; pass < 2; ++pass) {  // back half of the ring, then the front
+            for (int k = 0; k < 28; ++k) {
+                double a = k * 2 * M_PI / 28;
+                bool front = std::sin(a) > 0;
+                if (front != (pass == 1)) continue;
+                for (int layer = 0; layer < 2; ++layer) {
+                    double bx = cx + rx * std::cos(a) - 7,
+                           by = cy + ry * std::sin(a) - 6 - layer * 6;
+                    float v = 0.8f + 0.3f * HashUnit(k, layer + i * 3, seed);
+                    // The sun is in the east: bags on the west side are in shade.
+                    float lit = 0.75f + 0.35f * float(std::cos(a) * 0.5 + 0.5);
+                    SetColour(cr, Scale(Hex(0x8a7a58), v * lit));
+                    RoundRect(cr, bx, by, 14, 8, 3.5);
+                    cairo_fill(cr);
+                    SetColour(cr, Hex(0x3a3224), 0.8);
+                    cairo_set_line_width(cr, 1);
+                    RoundRect(cr, bx, by, 14, 8, 3.5);
+                    cairo_stroke(cr);
+                }
+            }
+        }
+    }
+    // Sandbag walls, with long shadows to the west.
+    for (int i = 0; i < 14; ++i) {
+        double x = 60 + i * 172 + HashUnit(i, 1, seed) * 60;
+        double y = 652 + HashUnit(i, 2, seed) * 26;
+        double w = 90 + HashUnit(i, 3, seed) * 80;
+        SetColour(cr, Hex(0x141210), 0.45);
+        Poly(cr, {x, y, x + w, y, x + w - 50, y + 14, x - 60, y + 14});
+        cairo_fill(cr);
+        for (int row = 0; row < 3; ++row) {
+            for (double bx = x + (row % 2) * 7; bx < x + w - 6; bx += 14) {
+                double by = y - 8 - row * 7;
+                float v = 0.85f + 0.3f * HashUnit(int(bx), row, seed);
+                SetColour(cr, Scale(Hex(0x8a7a58), v));
+                RoundRect(cr, bx, by, 14, 8, 3.5);
+                cairo_fill(cr);
+                SetColour(cr, Hex(0xe0a878), 0.5);
+                cairo_rectangle(cr, bx + 10, by + 1, 3, 5);
+                cairo_fill(cr);
+                SetColour(cr, Hex(0x3a3224), 0.8);
+                cairo_set_line_width(cr, 1);
+                RoundRect(cr, bx, by, 14, 8, 3.5);
+                cairo_stroke(cr);
+            }
+        }
+    }
+    // Ammunition crates and drums.
+    for (int i = 0; i < 18; ++i) {
+        double x = 20 + i * 133 + HashUnit(i, 5, seed) * 50;
+        double y = 700 + HashUnit(i, 6, seed) * 55;
+        if (i % 3 == 0) {
+            Box(cr, Hex(0x3e4a2a), x, y - 16, 12, 16);
+            Box(cr, Hex(0xa08a5a), x + 10, y - 16, 2, 16);
+            Box(cr, Hex(0x2a321c), x, y - 10, 12, 1);
+        } else {
+            Box(cr, Hex(0x5a4a30), x, y - 12, 26, 12);
+            Box(cr, Hex(0x7a6440), x, y - 12, 26, 2);
+            Box(cr, Hex(0xc09068), x + 24, y - 12, 2, 12);
+            SetColour(cr, Hex(0x2a2218));
+            cairo_set_line_width(cr, 1);
+            cairo_rectangle(cr, x + 0.5, y - 11.5, 25, 11);
+            cairo_stroke(cr);
+        }
+    }
+}
+
+void PaintAnchorage(Canvas& c, uint32_t seed) {
+    cairo_t* cr = c.cr();
+    PaintHills(c, kHorizon + 2, 150, 230, seed + 1, Hex(0x5a4c78), 0.55f, [](float x) {
+        return 0.25f + 0.75f * std::exp(-x / 600.0f) +
+               0.3f * std::exp(-std::pow((x - 1150) / 260, 2));
+    });
+    PaintHills(c, kHorizon + 2, 70, 140, seed + 2, Hex(0x3c3456), 0.3f,
+               [](float x) { return std::exp(-x / 450.0f) + 0.1f; });
+    PaintWater(c, kHorizon + 3, 600, seed + 3);
+    c.Dirty();
+    // Far ships on the horizon.
+    for (int i = 0; i < 7; ++i) {
+        double x = 260 + i * 310 + HashUnit(i, 9, seed) * 80;
+        Ship(c, (i * 3) % 5, x, kHorizon + 6 + i % 2 * 3, 70 + HashUnit(i, 8, seed) * 40, 0.62f);
+    }
+    // The mole: a low stone breakwater with a little fort and a light at its end.
+    Rgb stone = Far(Hex(0x4a4440), 0.35f, 440);
+    SetColour(cr, stone);
+    Poly(cr, {1372, 446, 1384, 434, 1700, 434, 1722, 446});
+    cairo_fill(cr);
+    Box(cr, Far(Hex(0xd09070), 0.35f, 440), 1384, 434, 316, 1);
+    Box(cr, Far(Hex(0x3c3836), 0.3f, 430), 1460, 424, 60, 10);
+    Box(cr, Far(Hex(0x3c3836), 0.3f, 430), 1480, 416, 22, 8);
+    Box(cr, Far(Hex(0xe0e0d8), 0.3f, 400), 1688, 404, 8, 30);
+    Box(cr, Far(Hex(0xb0402a), 0.3f, 400), 1688, 410, 8, 5);
+    Box(cr, Far(Hex(0xb0402a), 0.3f, 400), 1688, 422, 8, 5);
+    Box(cr, Far(Hex(0x302c2c), 0.3f, 400), 1686, 400, 12, 4);
+    Reflect(c, 1370, 1725, 446, 14, 600, 0.45f);
+    // Moored warships in the middle distance.
+    Ship(c, 2, 1040, 470, 160, 0.3f);
+    Ship(c, 1, 1800, 476, 240, 0.28f);
+    Ship(c, 3, 2050, 468, 200, 0.35f);
+    Ship(c, 0, 120, 540, 560, 0.1f);
+    Reflect(c, 120, 690, 540, 40, 600, 0.5f);
+    Ship(c, 4, 1960, 530, 380, 0.12f);
+    Reflect(c, 1960, 2345, 530, 36, 600, 0.5f);
+    Reflect(c, 1040, 1205, 470, 16, 600, 0.4f);
+    Reflect(c, 1800, 2045, 476, 20, 600, 0.4f);
+    // The main pier with cranes and a destroyer alongside.
+    Ship(c, 2, 850, 556, 300, 0.06f);
+    Reflect(c, 850, 1155, 556, 30, 600, 0.5f);
+    Rgb pier = Hex(0x3a3028);
+    Box(cr, pier, 760, 560, 720, 10);
+    Box(cr, Hex(0xc08a66), 760, 560, 720, 2);
+    for (double x = 766; x < 1480; x += 24)
+        Box(cr, Hex(0x241c18), x, 570, 5, 30);
+    Crane(cr, 900, 560, 140, 110, Hex(0x2c2a2c), 2);
+    Crane(cr, 1300, 560, 170, -130, Hex(0x2c2a2c), 2);
+    Box(cr, Hex(0x4a3e34), 1360, 530, 100, 30);  // warehouse on the pier
+    Box(cr, Hex(0xc89070), 1455, 530, 5, 30);
+    SetColour(cr, Hex(0x5a4a3e));
+    Poly(cr, {1356, 530, 1410, 516, 1464, 530});
+    cairo_fill(cr);
+    // A second pier to the east.
+    Box(cr, pier, 1660, 584, 600, 8);
+    for (double x = 1664; x < 2260; x += 24)
+        Box(cr, Hex(0x241c18), x, 592, 4, 8);
+    Crane(cr, 2150, 584, 120, -90, Hex(0x2c2a2c), 2);
+}
+
+void PaintAirfield(Canvas& c, uint32_t seed) {
+    cairo_t* cr = c.cr();
+    PaintHills(c, kHorizon + 2, 130, 260, seed + 1, Hex(0x5a4c78), 0.55f,
+               [](float x) { return 0.35f + 0.65f * std::exp(-std::pow((x - 700) / 700, 2)); });
+    PaintWater(c, kHorizon + 3, 470, seed + 3);
+    // The airfield plain, greener and darker toward the guns.
+    for (int y = 460; y < 600; ++y) {
+        for (int x = 0; x < c.width(); ++x) {
+            float edge = 462 + 8 * Fbm1(x / 150.0f, seed + 5, 3);
+            if (y < edge) continue;
+            float t = (y - 460) / 140.0f;
+            float n = Fbm(x / (30.0f + 40 * t), y / (3.0f + 6 * t), seed + 6, 4);
+            Rgb g = Mix(Hex(0x6a6a44), Hex(0x40482a), t);
+            g = Scale(g, 0.8f + 0.35f * n);
+            g = Mix(g, Hex(0xe0a070), 0.18f * (1 - t) * std::exp(-std::fabs(x - kSunX) / 900));
+            c.Set(x, y, Far(g, 0.4f * (1 - t), y));
+        }
+    }
+    c.Dirty();
+    // Runway in perspective, with its centre line.
+    SetColour(cr, Hex(0x5e5a56));
+    Poly(cr, {0, 520, 2400, 508, 2400, 540, 0, 556});
+    cairo_fill(cr);
+    SetColour(cr, Hex(0xd8b090), 0.35);
+    Poly(cr, {0, 520, 2400, 508, 2400, 510, 0, 522});
+    cairo_fill(cr);
+    SetColour(cr, Hex(0xe6e0d0), 0.8);
+    for (double x = 20; x < 2400; x += 90) {
+        double y = 538 - x * (14.0 / 2400);
+        cairo_rectangle(cr, x, y, 40, 2);
+    }
+    cairo_fill(cr);
+    // Hangars, tower and parked aircraft.
+    for (int i = 0; i < 6; ++i)
+        Hangar(cr, 140 + i * 380, 505, 190, 70, 0.12f);
+    Box(cr, Far(Hex(0x5a544c), 0.2f, 480), 1110, 440, 36, 66);  // control tower
+    Box(cr, Far(Hex(0x3a4450), 0.2f, 440), 1104, 430, 48, 14);
+    Box(cr, Far(Hex(0xf0c890), 0.2f, 440), 1108, 434, 40, 5);
+    Box(cr, Far(Hex(0x2a2a2a), 0.2f, 440), 1124, 404, 2, 26);
+    Box(cr, Far(Hex(0xd86a40), 0.2f, 420), 1126, 406, 16, 5);  // windsock
+    for (int i = 0; i < 9; ++i) {
+        double x = 80 + i * 260 + HashUnit(i, 3, seed) * 60;
+        ParkedPlane(cr, x, 586 + (i % 2) * 6, 2.4 + (i % 3) * 0.3,
+                    i % 3 == 0 ? Hex(0x4e5a3a) : Hex(0x5a6470), i % 3 == 1);
+    }
+    for (int i = 0; i < 3; ++i)
+        Tank(cr, 1864 + i * 56, 500, 40, 28, 0.25f);
+}
+
+void PaintDocks(Canvas& c, uint32_t seed) {
+    cairo_t* cr = c.cr();
+    PaintHills(c, kHorizon + 2, 170, 220, seed + 1, Hex(0x5a4c78), 0.55f,
+               [](float x) { return 0.2f + 0.8f * std::exp(-std::pow((x - 400) / 600, 2)); });
+    PaintWater(c, kHorizon + 3, 600, seed + 3);
+    // Land rising to the town on the west, flat to the docks in the east.
+    for (int x = 0; x < c.width(); ++x) {
+        float top = 520 - 90 * std::exp(-std::pow((x - 350) / 520.0f, 2)) +
+                    6 * Fbm1(x / 80.0f, seed + 4, 3);
+        if (x > 1500) top = std::min(top, 520.0f);
+        for (int y = int(top); y < 560; ++y) {
+            float t = (y - 430) / 130.0f;
+            Rgb g = Scale(Mix(Hex(0x6a5e4c), Hex(0x4a4234), t),
+                          0.85f + 0.3f * Fbm(x / 20.0f, y / 8.0f, seed + 5, 3));
+            c.Set(x, y, Far(g, 0.35f * (1 - t), y));
+        }
+    }
+    c.Dirty();
+    // Town: rows of houses up the hill and a church tower.
+    for (int row = 0; row < 4; ++row) {
+        for (int i = 0; i < 30; ++i) {
+            double x = 20 + i * 34 + (row % 2) * 14 + HashUnit(i, row, seed) * 8;
+            double hill = 520 - 90 * std::exp(-std::pow((x - 350) / 520.0, 2));
+            double base = hill + 8 + row * 12;
+            if (base > 556) continue;
+            float fog = 0.35f - row * 0.08f;
+            Rgb roof = HashUnit(i, row + 9, seed) < 0.6f ? Hex(0x8a3a2a) : Hex(0x5a5a66);
+            Rgb wall = HashUnit(i, row + 19, seed) < 0.5f ? Hex(0xb0a080) : Hex(0x9a8a78);
+            House(cr, x, base, 20 + HashUnit(i, row + 29, seed) * 10, 12 + row * 2, wall, roof,
+                  fog);
+        }
+    }
+    Box(cr, Far(Hex(0x8a8070), 0.3f, 440), 380, 380, 20, 70);
+    SetColour(cr, Far(Hex(0x4a4a56), 0.3f, 380));
+    Poly(cr, {376, 380, 390, 346, 404, 380});
+    cairo_fill(cr);
+    // Fuel depot.
+    for (int i = 0; i < 7; ++i)
+        Tank(cr, 900 + i * 95 + (i % 2) * 20, 540 - (i % 2) * 14, 70 + (i % 3) * 12,
+             34 + (i % 3) * 8, 0.2f - (i % 2) * 0.05f);
+    SetColour(cr, Hex(0x2a2828));
+    cairo_set_line_width(cr, 2);
+    cairo_move_to(cr, 880, 548);
+    cairo_line_to(cr, 1600, 548);
+    cairo_stroke(cr);
+    // Dry docks: a ship in the basin under two gantry cranes.
+    Box(cr, Hex(0x2a2624), 1640, 520, 700, 44);
+    Box(cr, Hex(0x807060), 1640, 520, 700, 3);
+    Ship(c, 1, 1700, 552, 420, 0.05f);
+    for (double gx : {1760.0, 2180.0}) {
+        Rgb g = Hex(0x3a3436);
+        Box(cr, g, gx - 40, 380, 8, 175);
+        Box(cr, g, gx + 40, 380, 8, 175);
+        Box(cr, g, gx - 60, 370, 130, 14);
+        Box(cr, Hex(0xc08860), gx - 60, 370, 130, 2);
+        Box(cr, Hex(0x2a2628), gx + 2, 384, 14, 12);
+        SetColour(cr, g);
+        cairo_set_line_width(cr, 1);
+        cairo_move_to(cr, gx + 9, 396);
+        cairo_line_to(cr, gx + 9, 460);
+        cairo_stroke(cr);
+    }
+    Crane(cr, 1560, 560, 150, 120, Hex(0x2c2a2c), 2);
+    Ship(c, 3, 1100, 582, 340, 0.05f);
+    Reflect(c, 1100, 1445, 582, 18, 600, 0.5f);
+}
+
+}  // namespace
+
+std::unique_ptr<Canvas> PaintLevel(int kind) {
+    auto c = std::make_unique<Canvas>(kLevelWidth, kLevelHeight);
+    uint32_t seed = 1000 + kind * 77;
+    PaintSky(*c, seed);
+    c->Dirty();
+    if (kind == 0) PaintAnchorage(*c, seed);
+    if (kind == 1) PaintAirfield(*c, seed);
+    if (kind == 2) PaintDocks(*c, seed);
+    c->Flush();
+    PaintForeground(*c, kind, seed + 50);
+    c->Flush();
+    // A faint canvas grain over everything, as on a painted backdrop.
+    for (int y = 0; y < c->height(); ++y)
+        for (int x = 0; x < c->width(); ++x) {
+            float g = 0.975f + 0.05f * ValueNoise(x / 2.2f, y / 2.2f, seed + 99);
+            c->Set(x, y, Scale(c->Get(x, y), g));
+        }
+    c->Dirty();
+    return c;
+}
+
+void PaintSmoke(Canvas& c, int x0, int x1, int groundY, float amount, uint32_t seed) {
+    if (amount <= 0) return;
+    c.Flush();
+    int columns = int(1 + amount * 5);
+    for (int i = 0; i < columns; ++i) {
+        float cx = x0 + (x1 - x0) * (i + 0.5f + (HashUnit(i, 0, seed) - 0.5f) * 0.9f) / columns;
+        float hgt = 200 + 280 * amount * HashUnit(i, 1, seed);
+        // Fires burn at different depths of the scene, not in a row.
+        int ground = groundY - int(HashUnit(i, 2, seed) * 80);
+        for (int y = std::max(0, int(ground - hgt)); y < ground + 6; ++y) {
+            float t = Clamp01((ground - y) / hgt);  // 0 at the fire, 1 at the top
+            float w = 14 + 90 * t;
+            float drift = -t * t * 160;  // the morning wind carries it west
+            for (int x = int(cx + drift - w); x < int(cx + drift + w); ++x) {
+                float d = std::fabs(x - (cx + drift)) / w;
+                float n = Fbm(x / 26.0f, y / 26.0f + i * 5, seed + i, 4);
+                float a = (1 - d * d) * Smooth(0.25f, 0.5f, n) * (1 - t * t) * 0.95f;
+                Rgb s = Mix(Hex(0x1a1816), Hex(0x5a524e), Smooth(0.3f, 0.8f, n) * t + 0.2f);
+                // Flames at the root, lit orange from below.
+                float flame =
+                    (1 - Smooth(0.0f, 0.16f, t)) * Smooth(0.35f, 0.6f, n + (1 - d) * 0.3f);
+                s = Mix(s, Mix(Hex(0xffe080), Hex(0xe04010), t / 0.16f), flame);
+                c.Blend(x, y, s, std::max(a, flame));
+            }
+        }
+    }
+    c.Dirty();
+}
+
+}  // namespace art
