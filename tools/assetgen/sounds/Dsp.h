@@ -13,8 +13,12 @@ namespace snd {
 inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kTwoPi = 2.0 * kPi;
 
-inline double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
-inline double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+inline double DbToGain(double db) {
+    return std::pow(10.0, db / 20.0);
+}
+inline double MidiToHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // xorshift64*: small, fast and the same on every platform.
 class Rng {
@@ -135,7 +139,9 @@ class Oscillator {
 // Level of an attack-decay-sustain-release envelope at time t for a note held `hold`
 // seconds; 0 once the release is over.
 double Adsr(double t, double hold, double attack, double decay, double sustain, double release);
-inline double ExpDecay(double t, double tau) { return t < 0 ? 0.0 : std::exp(-t / tau); }
+inline double ExpDecay(double t, double tau) {
+    return t < 0 ? 0.0 : std::exp(-t / tau);
+}
 // Raised-cosine ramp from 0 at t = 0 to 1 at t = width.
 inline double Ramp(double t, double width) {
     if (t <= 0) return 0.0;

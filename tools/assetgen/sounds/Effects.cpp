@@ -18,7 +18,8 @@ size_t Samples(double seconds, int rate = kRate) {
 
 std::vector<float> Generate(size_t n, const std::function<double(size_t)>& f) {
     std::vector<float> out(n);
-    for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(f(i));
+    for (size_t i = 0; i < n; ++i)
+        out[i] = static_cast<float>(f(i));
     return out;
 }
 
@@ -26,10 +27,12 @@ std::vector<float> Generate(size_t n, const std::function<double(size_t)>& f) {
 // pushed, whatever the level it was rendered at.
 void SoftClip(std::vector<float>& v, double drive) {
     double peak = 0;
-    for (float x : v) peak = std::max(peak, static_cast<double>(std::fabs(x)));
+    for (float x : v)
+        peak = std::max(peak, static_cast<double>(std::fabs(x)));
     if (peak == 0) return;
     double norm = 1.0 / std::tanh(drive);
-    for (float& x : v) x = static_cast<float>(std::tanh(drive * x / peak) * norm);
+    for (float& x : v)
+        x = static_cast<float>(std::tanh(drive * x / peak) * norm);
 }
 
 // Delayed, darkened copies of a loop, wrapped round: the slap of the sound off the
@@ -40,8 +43,10 @@ void AddLoopEchoes(std::vector<float>& loop, const std::vector<std::pair<double,
     OnePole lp;
     lp.SetLowPass(kRate, cutoffHz);
     for (int pass = 0; pass < 2; ++pass)  // the second pass starts from the settled state
-        for (size_t i = 0; i < loop.size(); ++i) dark[i] = static_cast<float>(lp.Run(loop[i]));
-    for (auto [delay, gain] : taps) AddWrapped(loop, dark, static_cast<long>(Samples(delay)), gain);
+        for (size_t i = 0; i < loop.size(); ++i)
+            dark[i] = static_cast<float>(lp.Run(loop[i]));
+    for (auto [delay, gain] : taps)
+        AddWrapped(loop, dark, static_cast<long>(Samples(delay)), gain);
 }
 
 struct ShotShape {
@@ -71,7 +76,8 @@ std::vector<float> GunShot(const ShotShape& s, Rng& rng) {
         double f = s.thumpHz * (1.0 + 1.2 * ExpDecay(t, 0.012));
         y += s.thumpGain * thump.Sine(f, kRate) * Ramp(t, 0.0015) * ExpDecay(t, 0.035);
         y += 0.45 * tail.Run(brown.Next()).low * Ramp(t, 0.004) * ExpDecay(t, s.tailTau);
-        if (s.boltClick) y += 0.5 * click.Run(w) * Ramp(t - 0.014, 0.0004) * ExpDecay(t - 0.014, 0.002);
+        if (s.boltClick)
+            y += 0.5 * click.Run(w) * Ramp(t - 0.014, 0.0004) * ExpDecay(t - 0.014, 0.002);
         return y * level;
     });
 }
@@ -116,7 +122,8 @@ Sound MachineGunLoop() {
     Sound s = Sound::Mono(kRate, static_cast<size_t>(period * rounds));
     Rng rng(0x6D67);
     ShotShape shape{2600, 1150, 85, 0.9, 0.045, 1400, 0.35, true};
-    for (int k = 0; k < rounds; ++k) AddWrapped(s.left, GunShot(shape, rng), k * period);
+    for (int k = 0; k < rounds; ++k)
+        AddWrapped(s.left, GunShot(shape, rng), k * period);
     AddLoopEchoes(s.left, {{0.105, 0.22}, {0.23, 0.1}}, 1800);
     SoftClip(s.left, 1.5);
     return s;
@@ -158,8 +165,8 @@ Sound ReloadClank() {
     });
     AddAt(s.left, scrape, static_cast<long>(Samples(slideStart)), 0.35);
     long clank = static_cast<long>(Samples(0.3));
-    AddAt(s.left, Metal(kRate, 780, {1, 2.13, 3.47, 5.02, 6.7}, {0.12, 0.08, 0.06, 0.04, 0.03}, 0.5,
-                        13),
+    AddAt(s.left,
+          Metal(kRate, 780, {1, 2.13, 3.47, 5.02, 6.7}, {0.12, 0.08, 0.06, 0.04, 0.03}, 0.5, 13),
           clank, 1.0);
     Oscillator low;
     auto thump = Generate(Samples(0.12), [&](size_t i) {
@@ -173,7 +180,8 @@ Sound ReloadClank() {
     std::vector<float> dry = s.left;
     OnePole lp;
     lp.SetLowPass(kRate, 2500);
-    for (float& v : dry) v = static_cast<float>(lp.Run(v));
+    for (float& v : dry)
+        v = static_cast<float>(lp.Run(v));
     AddAt(s.left, dry, static_cast<long>(Samples(0.031)), 0.22);
     return s;
 }
@@ -184,10 +192,10 @@ namespace {
 // read back delayed by its distance, which gives the Doppler glide for free; level,
 // air absorption and (for stereo) pan follow the distance and direction.
 struct FlightPath {
-    double speed;        // m/s along x
-    double closest;      // m, the distance at the pass
-    double passTime;     // s after the start
-    double height;       // m, part of `closest` that is vertical
+    double speed;     // m/s along x
+    double closest;   // m, the distance at the pass
+    double passTime;  // s after the start
+    double height;    // m, part of `closest` that is vertical
 };
 
 Sound Flight(const FlightPath& path, double seconds, bool stereo, double baseHz, uint64_t seed) {
@@ -213,7 +221,8 @@ Sound Flight(const FlightPath& path, double seconds, bool stereo, double baseHz,
         y += 0.05 * whine.Sine(f * 9.0, kRate);
         return y;
     });
-    Sound s = stereo ? Sound::Stereo(kRate, Samples(seconds)) : Sound::Mono(kRate, Samples(seconds));
+    Sound s =
+        stereo ? Sound::Stereo(kRate, Samples(seconds)) : Sound::Mono(kRate, Samples(seconds));
     Svf air;
     Rng noise(rng.Next());
     Biquad rush = Biquad::BandPass(kRate, 1400, 0.6);
@@ -268,7 +277,8 @@ std::vector<float> Blast(const BlastShape& b, uint64_t seed) {
     Oscillator thump;
     return Generate(Samples(b.seconds), [&](size_t i) {
         double t = static_cast<double>(i) / kRate;
-        double y = b.crackGain * crackHp.Run(white.Bipolar()) * Ramp(t, 0.0005) * ExpDecay(t, 0.009);
+        double y =
+            b.crackGain * crackHp.Run(white.Bipolar()) * Ramp(t, 0.0005) * ExpDecay(t, 0.009);
         double f = b.thumpHz * (1.0 + 1.3 * ExpDecay(t, 0.06));
         y += 1.1 * thump.Sine(f, kRate) * Ramp(t, 0.002) * ExpDecay(t, b.thumpTau);
         double cut = b.bodyEndHz + (b.bodyStartHz - b.bodyEndHz) * ExpDecay(t, b.bodyTau * 0.5);
@@ -295,7 +305,8 @@ void Scatter(std::vector<float>& dst, int count, double from, double to, double 
             double t = static_cast<double>(i) / kRate;
             return bp.Run(n.Bipolar()) * ExpDecay(t, len / 3);
         });
-        AddAt(dst, burst, static_cast<long>(Samples(at)), gain * rng.Range(0.3, 1.0) * (1.0 - 0.7 * u));
+        AddAt(dst, burst, static_cast<long>(Samples(at)),
+              gain * rng.Range(0.3, 1.0) * (1.0 - 0.7 * u));
     }
 }
 
@@ -304,8 +315,10 @@ void AddEchoes(std::vector<float>& v, const std::vector<std::pair<double, double
     std::vector<float> dark = v;
     OnePole lp;
     lp.SetLowPass(kRate, cutoffHz);
-    for (float& x : dark) x = static_cast<float>(lp.Run(x));
-    for (auto [delay, gain] : taps) AddAt(v, dark, static_cast<long>(Samples(delay)), gain);
+    for (float& x : dark)
+        x = static_cast<float>(lp.Run(x));
+    for (auto [delay, gain] : taps)
+        AddAt(v, dark, static_cast<long>(Samples(delay)), gain);
 }
 
 }  // namespace
@@ -348,7 +361,8 @@ Sound SirenLoop() {
     const double fMin = 175, fMax = 590;
     const size_t n = Samples(loopSeconds);
     auto curve = [&](double t) {
-        if (t < rise) return fMin + (fMax - fMin) * (1 - std::exp(-t / 0.7)) / (1 - std::exp(-rise / 0.7));
+        if (t < rise)
+            return fMin + (fMax - fMin) * (1 - std::exp(-t / 0.7)) / (1 - std::exp(-rise / 0.7));
         if (t < hold) return fMax;
         double end = std::exp(-(loopSeconds - hold) / 1.1);
         return fMin + (fMax - fMin) * (std::exp(-(t - hold) / 1.1) - end) / (1 - end);
@@ -357,14 +371,16 @@ Sound SirenLoop() {
     std::vector<float> loop(n, 0.0f);
     for (double ratio : ratios) {
         double cycles = 0;
-        for (size_t i = 0; i < n; ++i) cycles += curve(static_cast<double>(i) / kRate) * ratio / kRate;
+        for (size_t i = 0; i < n; ++i)
+            cycles += curve(static_cast<double>(i) / kRate) * ratio / kRate;
         double scale = std::round(cycles) / cycles;
         double phase = 0;
         for (size_t i = 0; i < n; ++i) {
             double f = curve(static_cast<double>(i) / kRate) * ratio * scale;
             double loud = 0.35 + 0.65 * (f / ratio - fMin) / (fMax - fMin);
             double p = kTwoPi * phase;
-            loop[i] += static_cast<float>(loud * (std::tanh(2.2 * std::sin(p)) + 0.25 * std::sin(2 * p)));
+            loop[i] +=
+                static_cast<float>(loud * (std::tanh(2.2 * std::sin(p)) + 0.25 * std::sin(2 * p)));
             phase += f / kRate;
             phase -= std::floor(phase);
         }
@@ -374,7 +390,8 @@ Sound SirenLoop() {
     Biquad top = Biquad::LowPass(kRate, 3600);
     std::vector<float> shaped(n);
     for (int pass = 0; pass < 3; ++pass)
-        for (size_t i = 0; i < n; ++i) shaped[i] = static_cast<float>(top.Run(throat.Run(loop[i])));
+        for (size_t i = 0; i < n; ++i)
+            shaped[i] = static_cast<float>(top.Run(throat.Run(loop[i])));
     AddLoopEchoes(shaped, {{0.36, 0.3}, {0.81, 0.15}}, 1500);
     Sound s = Sound::Mono(kRate, n);
     s.left = shaped;

@@ -42,10 +42,28 @@ void CrossfadeLoop(std::vector<float>& samples, size_t length, bool equalPower) 
     samples.resize(length);
 }
 
+void AddLoopReverb(Sound& loop, double roomSize, double damping, double wet) {
+    Reverb room(loop.rate, roomSize, damping);
+    std::vector<float> l(loop.frames()), r(loop.frames());
+    for (int pass = 0; pass < 2; ++pass)  // the first pass only fills the room
+        for (size_t i = 0; i < loop.frames(); ++i) {
+            double ol, or_;
+            room.Run(loop.left[i], loop.stereo() ? loop.right[i] : loop.left[i], ol, or_);
+            l[i] = static_cast<float>(ol);
+            r[i] = static_cast<float>(or_);
+        }
+    for (size_t i = 0; i < loop.frames(); ++i) {
+        loop.left[i] += static_cast<float>(wet * l[i]);
+        if (loop.stereo()) loop.right[i] += static_cast<float>(wet * r[i]);
+    }
+}
+
 double Peak(const Sound& sound) {
     double peak = 0.0;
-    for (float v : sound.left) peak = std::max(peak, static_cast<double>(std::fabs(v)));
-    for (float v : sound.right) peak = std::max(peak, static_cast<double>(std::fabs(v)));
+    for (float v : sound.left)
+        peak = std::max(peak, static_cast<double>(std::fabs(v)));
+    for (float v : sound.right)
+        peak = std::max(peak, static_cast<double>(std::fabs(v)));
     return peak;
 }
 

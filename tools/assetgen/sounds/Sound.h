@@ -29,6 +29,10 @@ void AddWrapped(std::vector<float>& dst, const std::vector<float>& src, long sta
 // linear ones material that repeats itself.
 void CrossfadeLoop(std::vector<float>& samples, size_t length, bool equalPower);
 
+// Adds the wet part of a loop through a room (Reverb), wrapped round: the room is
+// filled by a first pass, so what rings past the end is heard at the beginning.
+void AddLoopReverb(Sound& loop, double roomSize, double damping, double wet);
+
 // Peak absolute sample of a sound, both channels.
 double Peak(const Sound& sound);
 

@@ -19,11 +19,16 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 
 void PutId(std::vector<uint8_t>& out, const char* id) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(id[i]));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(id[i]));
 }
 
-uint32_t Get16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t Get32(const uint8_t* p) { return Get16(p) | (Get16(p + 2) << 16); }
+uint32_t Get16(const uint8_t* p) {
+    return p[0] | (p[1] << 8);
+}
+uint32_t Get32(const uint8_t* p) {
+    return Get16(p) | (Get16(p + 2) << 16);
+}
 
 }  // namespace
 
@@ -60,7 +65,8 @@ std::vector<uint8_t> EncodeWav(const Pcm16& pcm) {
     Put16(out, 16);
     PutId(out, "data");
     Put32(out, dataBytes);
-    for (int16_t s : pcm.samples) Put16(out, static_cast<uint16_t>(s));
+    for (int16_t s : pcm.samples)
+        Put16(out, static_cast<uint16_t>(s));
     return out;
 }
 

@@ -29,13 +29,15 @@ int main(int argc, char** argv) {
         }
     }
     if (outDir.empty()) {
-        std::fprintf(stderr, "usage: taldrin-sounds [--espeak PROGRAM] [--texts FOLDER] OUTDIR [FILE...]\n");
+        std::fprintf(
+            stderr, "usage: taldrin-sounds [--espeak PROGRAM] [--texts FOLDER] OUTDIR [FILE...]\n");
         return 2;
     }
     std::vector<const snd::Entry*> jobs;
     for (const snd::Entry& e : snd::Catalogue()) {
         bool take = wanted.empty();
-        for (const std::string& w : wanted) take = take || w == e.file;
+        for (const std::string& w : wanted)
+            take = take || w == e.file;
         if (take) jobs.push_back(&e);
     }
     if (jobs.size() != (wanted.empty() ? snd::Catalogue().size() : wanted.size())) {
@@ -51,7 +53,8 @@ int main(int argc, char** argv) {
             snd::Sound sound;
             bool ok = e.render(context, sound);
             std::string path = outDir + "/" + e.file;
-            ok = ok && snd::WriteFileAtomically(path, snd::EncodeWav(snd::Quantise(sound, e.peakDb)));
+            ok = ok &&
+                 snd::WriteFileAtomically(path, snd::EncodeWav(snd::Quantise(sound, e.peakDb)));
             if (!ok) {
                 std::lock_guard<std::mutex> hold(logLock);
                 std::fprintf(stderr, "taldrin-sounds: cannot make %s\n", path.c_str());
@@ -61,7 +64,9 @@ int main(int argc, char** argv) {
     };
     unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 8u));
     std::vector<std::thread> pool;
-    for (unsigned i = 0; i < threads; ++i) pool.emplace_back(worker);
-    for (std::thread& t : pool) t.join();
+    for (unsigned i = 0; i < threads; ++i)
+        pool.emplace_back(worker);
+    for (std::thread& t : pool)
+        t.join();
     return failed ? 1 : 0;
 }
