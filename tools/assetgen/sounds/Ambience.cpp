@@ -14,11 +14,14 @@ constexpr int kRate = 22050;
 constexpr double kLoopSeconds = 24.0;
 constexpr double kFadeSeconds = 3.0;
 
-size_t Samples(double seconds) { return static_cast<size_t>(std::lround(seconds * kRate)); }
+size_t Samples(double seconds) {
+    return static_cast<size_t>(std::lround(seconds * kRate));
+}
 
 std::vector<float> Generate(size_t n, const std::function<double(size_t)>& f) {
     std::vector<float> out(n);
-    for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(f(i));
+    for (size_t i = 0; i < n; ++i)
+        out[i] = static_cast<float>(f(i));
     return out;
 }
 
@@ -69,7 +72,8 @@ void AddWater(Sound& s, double level, double brightness, uint64_t seed) {
         });
         CrossfadeLoop(v, Samples(kLoopSeconds), true);
         auto& out = side == 0 ? s.left : s.right;
-        for (size_t i = 0; i < out.size(); ++i) out[i] += v[i];
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] += v[i];
     }
 }
 
@@ -86,7 +90,8 @@ void AddWind(Sound& s, double level, uint64_t seed) {
         });
         CrossfadeLoop(v, Samples(kLoopSeconds), true);
         auto& out = side == 0 ? s.left : s.right;
-        for (size_t i = 0; i < out.size(); ++i) out[i] += v[i];
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i] += v[i];
     }
 }
 
@@ -118,8 +123,8 @@ std::vector<float> GullCall(Rng& rng, int calls) {
 }
 
 std::vector<float> ShipBell(uint64_t seed) {
-    return Metal(kRate, 620, {0.5, 1.0, 1.19, 1.56, 2.0, 2.66, 3.01}, {2.4, 1.8, 1.2, 0.9, 0.7, 0.5, 0.4},
-                 3.0, seed);
+    return Metal(kRate, 620, {0.5, 1.0, 1.19, 1.56, 2.0, 2.66, 3.01},
+                 {2.4, 1.8, 1.2, 0.9, 0.7, 0.5, 0.4}, 3.0, seed);
 }
 
 // A hull or a mooring rope creaking: a stick-slip pulse train through the wood.
@@ -172,10 +177,13 @@ Sound HarbourLoop() {
     Sound events = Sound::Stereo(kRate, s.frames());
     Rng rng(0xBEAC1);
     const double gulls[][2] = {{1.2, 0.2}, {6.5, 0.8}, {9.1, 0.7}, {15.3, 0.3}, {20.4, 0.6}};
-    for (auto& g : gulls) Place(events, GullCall(rng, 2 + rng.Below(3)), g[0], g[1], 0.16);
+    for (auto& g : gulls)
+        Place(events, GullCall(rng, 2 + rng.Below(3)), g[0], g[1], 0.16);
     // Two double strokes of a ship's bell across the water.
-    for (double at : {4.0, 4.45, 5.6, 6.05}) Place(events, ShipBell(rng.Next()), at, 0.72, 0.1);
-    for (int k = 0; k < 6; ++k) Place(events, Creak(rng), rng.Range(0, kLoopSeconds), rng.Range(0.2, 0.8), 0.3);
+    for (double at : {4.0, 4.45, 5.6, 6.05})
+        Place(events, ShipBell(rng.Next()), at, 0.72, 0.1);
+    for (int k = 0; k < 6; ++k)
+        Place(events, Creak(rng), rng.Range(0, kLoopSeconds), rng.Range(0.2, 0.8), 0.3);
     Place(events, Foghorn(2.6), 13.0, 0.35, 0.08);
     AddSlaps(events, 26, 0.5, 0x51A9);
     AddLoopReverb(events, 0.75, 0.4, 1.6);
@@ -197,12 +205,14 @@ Sound DocksideLoop() {
         double pan = rng.Range(0.2, 0.8);
         for (int k = 0; k < 5; ++k)
             Place(events,
-                  Metal(kRate, rng.Range(430, 470), {1, 2.3, 3.6, 5.1}, {0.25, 0.15, 0.1, 0.06}, 0.6,
-                        rng.Next()),
+                  Metal(kRate, rng.Range(430, 470), {1, 2.3, 3.6, 5.1}, {0.25, 0.15, 0.1, 0.06},
+                        0.6, rng.Next()),
                   at + 0.55 * k, pan, 0.09);
     }
     for (int k = 0; k < 14; ++k)
-        Place(events, Metal(kRate, rng.Range(1500, 2600), {1, 2.7, 4.4}, {0.05, 0.03, 0.02}, 0.12, rng.Next()),
+        Place(events,
+              Metal(kRate, rng.Range(1500, 2600), {1, 2.7, 4.4}, {0.05, 0.03, 0.02}, 0.12,
+                    rng.Next()),
               11.0 + 0.09 * k + rng.Range(0, 0.03), 0.25, 0.05);
     Place(events, GullCall(rng, 3), 5.5, 0.8, 0.1);
     Place(events, GullCall(rng, 2), 18.2, 0.3, 0.09);

@@ -3,6 +3,7 @@
 #include "Ambience.h"
 #include "Effects.h"
 #include "Music.h"
+#include "Radio.h"
 
 #include <cstdio>
 
@@ -28,11 +29,51 @@ bool Play(const Context&, Sound& out) {
     return true;
 }
 
+template <uint64_t Seed>
+bool Broadcast(const Context& context, const char* name, Sound& out) {
+    std::string path = context.textFolder + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        std::fprintf(stderr, "taldrin-sounds: cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        text.append(buffer, n);
+    std::fclose(f);
+    Script script;
+    std::string error;
+    if (!ParseScript(text, script, error) ||
+        !RenderBroadcast(context.espeak, script, Seed, out, error)) {
+        std::fprintf(stderr, "taldrin-sounds: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Cbs(const Context& c, Sound& out) {
+    return Broadcast<0xCB5>(c, "cbs.txt", out);
+}
+bool Nbc(const Context& c, Sound& out) {
+    return Broadcast<0x4BC>(c, "nbc.txt", out);
+}
+bool Bbc(const Context& c, Sound& out) {
+    return Broadcast<0xBBC>(c, "bbc.txt", out);
+}
+bool Address(const Context& c, Sound& out) {
+    return Broadcast<0x0A1>(c, "orlavent.txt", out);
+}
+
 }  // namespace
 
 const std::vector<Entry>& Catalogue() {
     // Longest renders first, so that the threads finish together.
     static const std::vector<Entry> kEntries = {
+        {"orlavent.wav", false, -1.0, Address},
+        {"cbs.wav", false, -1.0, Cbs},
+        {"nbc.wav", false, -1.0, Nbc},
+        {"bbc.wav", false, -1.0, Bbc},
         {"about.wav", true, -1.0, Play<HistoryTheme>},
         {"Startscreen.wav", true, -1.0, Play<StartMarch>},
         {"verloren.wav", true, -1.0, Play<LostLament>},

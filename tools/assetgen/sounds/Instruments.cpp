@@ -12,11 +12,14 @@ namespace {
 
 std::vector<float> Generate(size_t n, const std::function<double(double)>& f, int rate) {
     std::vector<float> out(n);
-    for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(f(static_cast<double>(i) / rate));
+    for (size_t i = 0; i < n; ++i)
+        out[i] = static_cast<float>(f(static_cast<double>(i) / rate));
     return out;
 }
 
-size_t Length(double seconds, int rate) { return static_cast<size_t>(std::ceil(seconds * rate)); }
+size_t Length(double seconds, int rate) {
+    return static_cast<size_t>(std::ceil(seconds * rate));
+}
 
 struct BrassShape {
     double attack, release, brightness, legato;
@@ -39,7 +42,9 @@ std::vector<float> Brass(const NoteEvent& n, int rate, const BrassShape& b, Rng&
             double y = 0.5 * (o1.Saw(fi * 1.0025, rate) + o2.Saw(fi * 0.9975, rate));
             double env = Adsr(t, hold, b.attack, 0.15, 0.72, b.release);
             double bright = Adsr(t, hold, b.attack * 1.4, 0.25, 0.55, b.release);
-            filter.Set(rate, std::min(f * (1.2 + b.brightness * (0.5 + n.velocity) * bright), 9000.0), 0.8);
+            filter.Set(rate,
+                       std::min(f * (1.2 + b.brightness * (0.5 + n.velocity) * bright), 9000.0),
+                       0.8);
             return filter.Run(y).low * env * n.velocity;
         },
         rate);
@@ -57,7 +62,8 @@ std::vector<float> Reed(const NoteEvent& n, int rate, Rng& rng) {
         Length(hold + 0.15, rate),
         [&](double t) {
             double vib = 0.003 * Ramp(t - 0.25, 0.4) * std::sin(kTwoPi * 4.8 * t);
-            double y = filter.Run(o.Pulse(f * (1 + vib), rate, 0.5)).low + 0.04 * air.Run(breath.Bipolar());
+            double y = filter.Run(o.Pulse(f * (1 + vib), rate, 0.5)).low +
+                       0.04 * air.Run(breath.Bipolar());
             return y * Adsr(t, hold, 0.05, 0.2, 0.85, 0.15) * n.velocity;
         },
         rate);
@@ -92,7 +98,8 @@ std::vector<float> Strings(const NoteEvent& n, int rate, Rng& rng) {
         Length(hold + 0.6, rate),
         [&](double t) {
             double vib = 1 + 0.003 * std::sin(kTwoPi * vibHz * t);
-            double y = a.Saw(f * vib, rate) + b.Saw(f * 1.005 * vib, rate) + c.Saw(f * 0.995 * vib, rate);
+            double y =
+                a.Saw(f * vib, rate) + b.Saw(f * 1.005 * vib, rate) + c.Saw(f * 0.995 * vib, rate);
             return lp.Run(y / 3) * Adsr(t, hold, 0.3, 0.3, 0.9, 0.6) * n.velocity;
         },
         rate);
@@ -108,7 +115,8 @@ std::vector<float> Harp(const NoteEvent& n, int rate, Rng& rng) {
     std::vector<double> line(len + 2);
     OnePole soft;
     soft.SetLowPass(rate, f * 4);
-    for (double& v : line) v = soft.Run(rng.Bipolar());
+    for (double& v : line)
+        v = soft.Run(rng.Bipolar());
     size_t pos = 0;
     double last = 0;
     double seconds = std::min(n.seconds + 1.5, 3.0);
@@ -131,13 +139,15 @@ std::vector<float> Glock(const NoteEvent& n, int rate, Rng& rng) {
     const double ratios[] = {1.0, 2.76, 5.4, 8.93};
     const double decays[] = {1.0, 0.35, 0.15, 0.07};
     double phase[4];
-    for (double& p : phase) p = rng.Uniform();
+    for (double& p : phase)
+        p = rng.Uniform();
     return Generate(
         Length(1.4, rate),
         [&](double t) {
             double y = 0;
             for (int k = 0; k < 4; ++k)
-                y += std::sin(kTwoPi * (f * ratios[k] * t + phase[k])) * ExpDecay(t, decays[k]) / (1 + k);
+                y += std::sin(kTwoPi * (f * ratios[k] * t + phase[k])) * ExpDecay(t, decays[k]) /
+                     (1 + k);
             return y * Ramp(t, 0.001) * n.velocity * Ramp(1.4 - t, 0.1);
         },
         rate);
@@ -154,7 +164,8 @@ std::vector<float> Snare(const NoteEvent& n, int rate, Rng& rng) {
         [&](double t) {
             double w = noise.Bipolar();
             double y = (0.8 * bp.Run(w) + 0.5 * hp.Run(w)) * ExpDecay(t, tau);
-            y += (0.6 * a.Sine(185, rate) * ExpDecay(t, 0.045) + 0.3 * b.Sine(330, rate) * ExpDecay(t, 0.03));
+            y += (0.6 * a.Sine(185, rate) * ExpDecay(t, 0.045) +
+                  0.3 * b.Sine(330, rate) * ExpDecay(t, 0.03));
             return y * Ramp(t, 0.0008) * n.velocity;
         },
         rate);
@@ -168,7 +179,8 @@ std::vector<float> BassDrum(const NoteEvent& n, int rate, Rng& rng) {
         Length(0.8, rate),
         [&](double t) {
             double f = 52 * (1 + 1.2 * ExpDecay(t, 0.03));
-            double y = o.Sine(f, rate) * ExpDecay(t, 0.32) + 0.3 * felt.Run(noise.Bipolar()) * ExpDecay(t, 0.02);
+            double y = o.Sine(f, rate) * ExpDecay(t, 0.32) +
+                       0.3 * felt.Run(noise.Bipolar()) * ExpDecay(t, 0.02);
             return y * Ramp(t, 0.003) * n.velocity;
         },
         rate);
@@ -187,7 +199,8 @@ std::vector<float> Cymbal(const NoteEvent& n, int rate, Rng& rng) {
         Length(seconds, rate),
         [&](double t) {
             double metal = 0;
-            for (int k = 0; k < 6; ++k) metal += o[k].Pulse(freqs[k], rate, 0.5);
+            for (int k = 0; k < 6; ++k)
+                metal += o[k].Pulse(freqs[k], rate, 0.5);
             double y = bp.Run(metal / 6) + 0.6 * hp.Run(noise.Bipolar());
             return y * Ramp(t, 0.002) * ExpDecay(t, tau) * n.velocity * Ramp(seconds - t, 0.1);
         },
@@ -206,7 +219,8 @@ std::vector<float> Timpani(const NoteEvent& n, int rate, Rng& rng) {
             double y = 0;
             double glide = 1 + 0.02 * ExpDecay(t, 0.05);
             for (int k = 0; k < 4; ++k)
-                y += std::sin(kTwoPi * f * ratios[k] * glide * t) * ExpDecay(t, decays[k]) / (1 + 0.6 * k);
+                y += std::sin(kTwoPi * f * ratios[k] * glide * t) * ExpDecay(t, decays[k]) /
+                     (1 + 0.6 * k);
             y += 0.5 * skin.Run(noise.Bipolar()) * ExpDecay(t, 0.015);
             return y * Ramp(t, 0.002) * n.velocity * Ramp(1.6 - t, 0.1);
         },
@@ -215,21 +229,34 @@ std::vector<float> Timpani(const NoteEvent& n, int rate, Rng& rng) {
 
 }  // namespace
 
-std::vector<float> RenderNote(Instrument instrument, const NoteEvent& note, int rate, uint64_t seed) {
+std::vector<float> RenderNote(Instrument instrument, const NoteEvent& note, int rate,
+                              uint64_t seed) {
     Rng rng(seed);
     switch (instrument) {
-        case Instrument::kTrumpet: return Brass(note, rate, {0.03, 0.09, 7.0, 0.92}, rng);
-        case Instrument::kHorn: return Brass(note, rate, {0.06, 0.14, 2.6, 0.95}, rng);
-        case Instrument::kTuba: return Brass(note, rate, {0.02, 0.07, 3.5, 0.7}, rng);
-        case Instrument::kClarinet: return Reed(note, rate, rng);
-        case Instrument::kFlute: return Flute(note, rate, rng);
-        case Instrument::kStrings: return Strings(note, rate, rng);
-        case Instrument::kHarp: return Harp(note, rate, rng);
-        case Instrument::kGlock: return Glock(note, rate, rng);
-        case Instrument::kSnare: return Snare(note, rate, rng);
-        case Instrument::kBassDrum: return BassDrum(note, rate, rng);
-        case Instrument::kCymbal: return Cymbal(note, rate, rng);
-        case Instrument::kTimpani: return Timpani(note, rate, rng);
+        case Instrument::kTrumpet:
+            return Brass(note, rate, {0.03, 0.09, 7.0, 0.92}, rng);
+        case Instrument::kHorn:
+            return Brass(note, rate, {0.06, 0.14, 2.6, 0.95}, rng);
+        case Instrument::kTuba:
+            return Brass(note, rate, {0.02, 0.07, 3.5, 0.7}, rng);
+        case Instrument::kClarinet:
+            return Reed(note, rate, rng);
+        case Instrument::kFlute:
+            return Flute(note, rate, rng);
+        case Instrument::kStrings:
+            return Strings(note, rate, rng);
+        case Instrument::kHarp:
+            return Harp(note, rate, rng);
+        case Instrument::kGlock:
+            return Glock(note, rate, rng);
+        case Instrument::kSnare:
+            return Snare(note, rate, rng);
+        case Instrument::kBassDrum:
+            return BassDrum(note, rate, rng);
+        case Instrument::kCymbal:
+            return Cymbal(note, rate, rng);
+        case Instrument::kTimpani:
+            return Timpani(note, rate, rng);
     }
     return {};
 }

@@ -8,14 +8,14 @@
 namespace snd {
 
 enum class Instrument {
-    kTrumpet,   // bright brass lead
-    kHorn,      // mellow brass for chords and counter-lines
-    kTuba,      // the march's bass
+    kTrumpet,  // bright brass lead
+    kHorn,     // mellow brass for chords and counter-lines
+    kTuba,     // the march's bass
     kClarinet,
     kFlute,
-    kStrings,   // a soft section pad
-    kHarp,      // plucked string
-    kGlock,     // glockenspiel
+    kStrings,  // a soft section pad
+    kHarp,     // plucked string
+    kGlock,    // glockenspiel
     kSnare,
     kBassDrum,
     kCymbal,
@@ -28,6 +28,7 @@ struct NoteEvent {
     double velocity;  // 0 to 1
 };
 
-std::vector<float> RenderNote(Instrument instrument, const NoteEvent& note, int rate, uint64_t seed);
+std::vector<float> RenderNote(Instrument instrument, const NoteEvent& note, int rate,
+                              uint64_t seed);
 
 }  // namespace snd

@@ -11,9 +11,9 @@ namespace snd {
 inline constexpr int kMusicRate = 22050;
 
 // Each builds its score; false (with `error`) if a part is malformed.
-bool StartMarch(Score& score, std::string& error);    // sfx\Startscreen.wav
-bool HistoryTheme(Score& score, std::string& error);  // sfx\about.wav
+bool StartMarch(Score& score, std::string& error);      // sfx\Startscreen.wav
+bool HistoryTheme(Score& score, std::string& error);    // sfx\about.wav
 bool VictoryFanfare(Score& score, std::string& error);  // sfx\gewonnen.wav
-bool LostLament(Score& score, std::string& error);    // sfx\verloren.wav
+bool LostLament(Score& score, std::string& error);      // sfx\verloren.wav
 
 }  // namespace snd

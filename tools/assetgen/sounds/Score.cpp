@@ -29,12 +29,15 @@ bool ParsePitch(std::string_view p, double& midi) {
 
 }  // namespace
 
-bool ParseNotes(std::string_view text, double& beat, std::vector<ScoreNote>& out, std::string& error) {
+bool ParseNotes(std::string_view text, double& beat, std::vector<ScoreNote>& out,
+                std::string& error) {
     size_t pos = 0;
     while (pos < text.size()) {
-        while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
+        while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos])))
+            ++pos;
         size_t end = pos;
-        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+        while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])))
+            ++end;
         std::string_view token = text.substr(pos, end - pos);
         pos = end;
         if (token.empty() || token == "|") continue;
@@ -52,7 +55,8 @@ bool ParseNotes(std::string_view text, double& beat, std::vector<ScoreNote>& out
         }
         double beats = 0;
         auto [lenEnd, ec] = std::from_chars(length.data(), length.data() + length.size(), beats);
-        if (ec != std::errc() || lenEnd != length.data() + length.size() || !(beats > 0)) return false;
+        if (ec != std::errc() || lenEnd != length.data() + length.size() || !(beats > 0))
+            return false;
         if (pitches != "r") {
             size_t start = 0;
             while (true) {
@@ -72,7 +76,8 @@ bool ParseNotes(std::string_view text, double& beat, std::vector<ScoreNote>& out
 
 Sound RenderScore(const Score& score, int rate, uint64_t seed) {
     double secondsPerBeat = 60.0 / score.bpm;
-    Sound s = Sound::Stereo(rate, static_cast<size_t>(std::lround(score.beats * secondsPerBeat * rate)));
+    Sound s =
+        Sound::Stereo(rate, static_cast<size_t>(std::lround(score.beats * secondsPerBeat * rate)));
     Rng rng(seed);
     for (const Part& part : score.parts) {
         double left = part.gain * std::cos(0.5 * kPi * part.pan);
@@ -81,7 +86,8 @@ Sound RenderScore(const Score& score, int rate, uint64_t seed) {
             // Players are never quite exact: a few milliseconds early or late.
             double humanise = rng.Range(-0.004, 0.004);
             long start = std::lround((n.beat * secondsPerBeat + humanise) * rate);
-            auto v = RenderNote(part.instrument, {n.midi, n.beats * secondsPerBeat, n.velocity}, rate, rng.Next());
+            auto v = RenderNote(part.instrument, {n.midi, n.beats * secondsPerBeat, n.velocity},
+                                rate, rng.Next());
             AddWrapped(s.left, v, start, left);
             AddWrapped(s.right, v, start, right);
         }

@@ -27,11 +27,12 @@ struct ScoreNote {
 // '|' may stand between notes as a bar line. Notes start at `beat` and follow one
 // another; `beat` is left at the end of the last. Returns false on a malformed
 // note, with `error` naming it.
-bool ParseNotes(std::string_view text, double& beat, std::vector<ScoreNote>& out, std::string& error);
+bool ParseNotes(std::string_view text, double& beat, std::vector<ScoreNote>& out,
+                std::string& error);
 
 struct Part {
     Instrument instrument;
-    double pan;   // 0 left, 1 right
+    double pan;  // 0 left, 1 right
     double gain;
     std::vector<ScoreNote> notes;
 };
