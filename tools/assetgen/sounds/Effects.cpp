@@ -109,9 +109,8 @@ std::vector<float> Metal(int rate, double baseHz, const std::vector<double>& rat
         for (size_t k = 0; k < ratios.size(); ++k)
             y += amp[k] * std::sin(kTwoPi * (baseHz * ratios[k] * t + phase[k])) *
                  ExpDecay(t, decays[k]);
-        y *= Ramp(t, 0.0008);
         y += 0.6 * hit.Run(noise.Bipolar()) * ExpDecay(t, 0.003);
-        return y;
+        return y * Ramp(t, 0.0008);
     });
 }
 

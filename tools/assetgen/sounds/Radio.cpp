@@ -38,7 +38,8 @@ bool Capture(const std::vector<std::string>& argv, std::vector<uint8_t>& out) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t child;
     int started = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
@@ -61,9 +62,11 @@ bool Capture(const std::vector<std::string>& argv, std::vector<uint8_t>& out) {
 
 void Normalise(std::vector<float>& v) {
     double peak = 0;
-    for (float x : v) peak = std::max(peak, static_cast<double>(std::fabs(x)));
+    for (float x : v)
+        peak = std::max(peak, static_cast<double>(std::fabs(x)));
     if (peak > 0)
-        for (float& x : v) x = static_cast<float>(x / peak);
+        for (float& x : v)
+            x = static_cast<float>(x / peak);
 }
 
 // The stations' idents, short pieces for the band.
@@ -97,7 +100,8 @@ bool IdentScore(const std::string& name, Score& score) {
     std::vector<ScoreNote> parsed;
     std::string error;
     if (!ParseNotes(notes, beat, parsed, error)) return false;
-    for (ScoreNote& n : parsed) n.midi += transpose;
+    for (ScoreNote& n : parsed)
+        n.midi += transpose;
     score.beats = beat + 4;  // room for the last note to ring
     score.parts.push_back({instrument, 0.5, 1.0, parsed});
     return true;
@@ -141,8 +145,8 @@ struct Receiver {
 
 std::vector<float> Receive(std::vector<float> v, const Receiver& r, uint64_t seed) {
     Rng rng(seed);
-    std::vector<float> fading =
-        r.fadingLow < 1.0 ? Fading(v.size(), r.fadingLow, rng.Next()) : std::vector<float>(v.size(), 1.0f);
+    std::vector<float> fading = r.fadingLow < 1.0 ? Fading(v.size(), r.fadingLow, rng.Next())
+                                                  : std::vector<float>(v.size(), 1.0f);
     double hiss = DbToGain(r.hissDb);
     Rng noise(rng.Next());
     Biquad crackleTone = Biquad::BandPass(kSpeechRate, 1800, 0.8);
@@ -157,7 +161,8 @@ std::vector<float> Receive(std::vector<float> v, const Receiver& r, uint64_t see
         double pop = 0;
         if (noise.Uniform() < crackleChance) pop = noise.Bipolar() * rng.Range(0.1, 0.6);
         y += crackleTone.Run(pop) * 1.5 + 0.4 * pop;
-        y += DbToGain(-40) * (std::sin(kTwoPi * 2 * r.humHz * t) + 0.5 * std::sin(kTwoPi * 3 * r.humHz * t));
+        y += DbToGain(-40) *
+             (std::sin(kTwoPi * 2 * r.humHz * t) + 0.5 * std::sin(kTwoPi * 3 * r.humHz * t));
         y = presence.Run(lp2.Run(lp1.Run(hp2.Run(hp1.Run(y)))));
         v[i] = static_cast<float>(std::tanh(1.8 * y) / std::tanh(1.8));  // the output valve
     }
@@ -173,7 +178,8 @@ std::vector<float> Decimate(const std::vector<float>& v) {
         double m = k - half;
         double fc = 4500.0 / kSpeechRate;
         double sinc = m == 0 ? 2 * fc : std::sin(kTwoPi * fc * m) / (kPi * m);
-        double window = 0.42 - 0.5 * std::cos(kTwoPi * k / (taps - 1)) + 0.08 * std::cos(2 * kTwoPi * k / (taps - 1));
+        double window = 0.42 - 0.5 * std::cos(kTwoPi * k / (taps - 1)) +
+                        0.08 * std::cos(2 * kTwoPi * k / (taps - 1));
         kernel[k] = sinc * window;
         sum += kernel[k];
     }
@@ -182,7 +188,8 @@ std::vector<float> Decimate(const std::vector<float>& v) {
         double acc = 0;
         for (int k = 0; k < taps; ++k) {
             long j = static_cast<long>(2 * i) + k - half;
-            if (j >= 0 && j < static_cast<long>(v.size())) acc += kernel[k] * v[static_cast<size_t>(j)];
+            if (j >= 0 && j < static_cast<long>(v.size()))
+                acc += kernel[k] * v[static_cast<size_t>(j)];
         }
         out[i] = static_cast<float>(acc / sum);
     }
@@ -247,11 +254,13 @@ bool ParseScript(const std::string& text, Script& script, std::string& error) {
             if (!IdentScore(s.name, probe)) return fail("unknown ident \"" + s.name + "\"");
             script.segments.push_back(s);
         } else if (directive == "voice") {
-            if (!(words >> voice >> wpm >> pitch) || wpm < 80 || wpm > 450 || pitch < 0 || pitch > 99)
+            if (!(words >> voice >> wpm >> pitch) || wpm < 80 || wpm > 450 || pitch < 0 ||
+                pitch > 99)
                 return fail("@voice needs VOICE WPM(80-450) PITCH(0-99)");
         } else if (directive == "pause") {
             double seconds = 0;
-            if (!(words >> seconds) || seconds <= 0 || seconds > 10) return fail("@pause needs SECONDS (0-10)");
+            if (!(words >> seconds) || seconds <= 0 || seconds > 10)
+                return fail("@pause needs SECONDS (0-10)");
             script.segments.push_back({ScriptSegment::kPause, "", 0, 0, "", seconds});
         } else {
             return fail("unknown directive @" + directive);
@@ -262,18 +271,27 @@ bool ParseScript(const std::string& text, Script& script, std::string& error) {
     return true;
 }
 
-bool Speak(const std::string& espeak, const ScriptSegment& speech, std::vector<float>& out, std::string& error) {
+bool Speak(const std::string& espeak, const ScriptSegment& speech, std::vector<float>& out,
+           std::string& error) {
     std::vector<uint8_t> bytes;
-    std::vector<std::string> argv = {espeak, "-v", speech.name, "-s", std::to_string(speech.wordsPerMinute),
-                                     "-p", std::to_string(speech.pitch), "--stdout", speech.text};
+    std::vector<std::string> argv = {espeak,
+                                     "-v",
+                                     speech.name,
+                                     "-s",
+                                     std::to_string(speech.wordsPerMinute),
+                                     "-p",
+                                     std::to_string(speech.pitch),
+                                     "--stdout",
+                                     speech.text};
     Pcm16 pcm;
-    if (!Capture(argv, bytes) || !DecodeWav(bytes, pcm) || pcm.channels != 1 || pcm.rate != kSpeechRate ||
-        pcm.samples.empty()) {
+    if (!Capture(argv, bytes) || !DecodeWav(bytes, pcm) || pcm.channels != 1 ||
+        pcm.rate != kSpeechRate || pcm.samples.empty()) {
         error = "espeak-ng (" + espeak + ") failed for voice " + speech.name;
         return false;
     }
     out.resize(pcm.samples.size());
-    for (size_t i = 0; i < out.size(); ++i) out[i] = pcm.samples[i] / 32768.0f;
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = pcm.samples[i] / 32768.0f;
     Normalise(out);
     return true;
 }
@@ -289,15 +307,19 @@ bool RenderBroadcast(const std::string& espeak, const Script& script, uint64_t s
             IdentScore(s.name, score);
             Sound music = RenderScore(score, kSpeechRate, seed);
             part = music.left;
-            for (size_t i = 0; i < part.size(); ++i) part[i] = 0.5f * (music.left[i] + music.right[i]);
+            for (size_t i = 0; i < part.size(); ++i)
+                part[i] = 0.5f * (music.left[i] + music.right[i]);
             // Cut the ring-out once it is 40 dB down, with a short fade.
             Normalise(part);
             size_t end = part.size();
-            while (end > 0 && std::fabs(part[end - 1]) < 0.01f) --end;
+            while (end > 0 && std::fabs(part[end - 1]) < 0.01f)
+                --end;
             part.resize(end);
             size_t fade = std::min(end, static_cast<size_t>(0.08 * kSpeechRate));
-            for (size_t i = 0; i < fade; ++i) part[end - 1 - i] *= static_cast<float>(i) / fade;
-            for (float& x : part) x *= 0.7f;
+            for (size_t i = 0; i < fade; ++i)
+                part[end - 1 - i] *= static_cast<float>(i) / fade;
+            for (float& x : part)
+                x *= 0.7f;
         } else if (s.kind == ScriptSegment::kPause) {
             part.assign(static_cast<size_t>(s.seconds * kSpeechRate), 0.0f);
         } else if (!Speak(espeak, s, part, error)) {
@@ -314,8 +336,9 @@ bool RenderBroadcast(const std::string& espeak, const Script& script, uint64_t s
     std::vector<float> heard = Receive(program, receiver, seed);
     // The static fades in over the first moment, as the valves warm.
     for (size_t i = 0; i < heard.size(); ++i)
-        heard[i] *= static_cast<float>(Ramp(static_cast<double>(i) / kSpeechRate, 0.5) *
-                                       Ramp(static_cast<double>(heard.size() - i) / kSpeechRate, 0.3));
+        heard[i] *=
+            static_cast<float>(Ramp(static_cast<double>(i) / kSpeechRate, 0.5) *
+                               Ramp(static_cast<double>(heard.size() - i) / kSpeechRate, 0.3));
     out = Sound::Mono(kRadioRate, 0);
     out.left = Decimate(heard);
     return true;
