@@ -11,10 +11,13 @@ namespace {
 // Largest step between neighbours inside the loop, and the step across its join.
 double LargestStep(const std::vector<float>& v) {
     double m = 0;
-    for (size_t i = 1; i < v.size(); ++i) m = std::max(m, static_cast<double>(std::fabs(v[i] - v[i - 1])));
+    for (size_t i = 1; i < v.size(); ++i)
+        m = std::max(m, static_cast<double>(std::fabs(v[i] - v[i - 1])));
     return m;
 }
-double JoinStep(const std::vector<float>& v) { return std::fabs(v.front() - v.back()); }
+double JoinStep(const std::vector<float>& v) {
+    return std::fabs(v.front() - v.back());
+}
 
 TEST(Loop, AddWrappedCarriesAnEventPastTheEndToTheBeginning) {
     struct Case {
@@ -40,7 +43,8 @@ TEST(Loop, CrossfadeJoinsAContinuingSoundWithoutAStep) {
     // A tone whose period does not divide the loop: cut plainly, it jumps at the join.
     const size_t length = 1000, fade = 200;
     std::vector<float> tone(length + fade);
-    for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<float>(std::sin(0.0731 * i));
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<float>(std::sin(0.0731 * i));
     std::vector<float> cut(tone.begin(), tone.begin() + length);
     ASSERT_GT(JoinStep(cut), 2 * LargestStep(cut));
 
@@ -51,7 +55,8 @@ TEST(Loop, CrossfadeJoinsAContinuingSoundWithoutAStep) {
 
     snd::Rng rng(3);
     std::vector<float> noise(length + fade);
-    for (float& x : noise) x = static_cast<float>(rng.Bipolar());
+    for (float& x : noise)
+        x = static_cast<float>(rng.Bipolar());
     std::vector<float> tail(noise.begin() + length, noise.end());
     snd::CrossfadeLoop(noise, length, true);
     EXPECT_NEAR(noise[0], tail[0], 0.02);  // the first sample continues from the last
@@ -62,7 +67,8 @@ TEST(Loop, ReverbRingsFromTheEndIntoTheBeginning) {
     s.left[22000] = 1.0f;
     snd::AddLoopReverb(s, 0.7, 0.3, 1.0);
     double early = 0;
-    for (size_t i = 0; i < 4000; ++i) early = std::max(early, static_cast<double>(std::fabs(s.right[i])));
+    for (size_t i = 0; i < 4000; ++i)
+        early = std::max(early, static_cast<double>(std::fabs(s.right[i])));
     EXPECT_GT(early, 1e-4);
     EXPECT_LE(JoinStep(s.left), LargestStep(s.left));
     EXPECT_LE(JoinStep(s.right), LargestStep(s.right));

@@ -66,7 +66,8 @@ TEST(Radio, ReportsASpeechSynthesiserThatCannotRun) {
 }
 
 TEST(Radio, SpeaksTheSameSamplesEveryTime) {
-    snd::ScriptSegment speech{snd::ScriptSegment::kSpeech, "en-us+m3", 160, 45, "Port Kestrel calling.", 0};
+    snd::ScriptSegment speech{snd::ScriptSegment::kSpeech, "en-us+m3", 160, 45,
+                              "Port Kestrel calling.",     0};
     std::vector<float> a, b;
     std::string error;
     ASSERT_TRUE(snd::Speak(TALDRIN_TEST_ESPEAK, speech, a, error)) << error;

@@ -15,7 +15,9 @@ TEST(Score, ParsesPitchesLengthsMarksAndChords) {
         {"F#5?:2", {{0, 2, 78, 0.4}}, 2},
         {"Cb4:1 B#3:1", {{0, 1, 59, 0.75}, {1, 1, 60, 0.75}}, 2},
         {"r:1 | x!:0.25", {{1, 0.25, 60, 1.0}}, 1.25},
-        {"C4+E4+G4:2 D-1:1", {{0, 2, 60, 0.75}, {0, 2, 64, 0.75}, {0, 2, 67, 0.75}, {2, 1, 2, 0.75}}, 3},
+        {"C4+E4+G4:2 D-1:1",
+         {{0, 2, 60, 0.75}, {0, 2, 64, 0.75}, {0, 2, 67, 0.75}, {2, 1, 2, 0.75}},
+         3},
         {"  \n", {}, 0},
     };
     for (const Case& c : cases) {
@@ -35,7 +37,8 @@ TEST(Score, ParsesPitchesLengthsMarksAndChords) {
 }
 
 TEST(Score, NamesTheFirstMalformedNote) {
-    for (const char* bad : {"H4:1", "C4", "C4:0", "C4:-1", "C4:x", "C:1", "C4:1.5.2", "C4+:1", "c4:1", "C4x:1"}) {
+    for (const char* bad :
+         {"H4:1", "C4", "C4:0", "C4:-1", "C4:x", "C:1", "C4:1.5.2", "C4+:1", "c4:1", "C4x:1"}) {
         double beat = 0;
         std::vector<snd::ScoreNote> notes;
         std::string error;
@@ -58,7 +61,8 @@ TEST(Score, RendersALoopOfTheScoresLength) {
     EXPECT_EQ(a.frames(), 44100u);  // 4 beats at 120 a minute
     ASSERT_TRUE(a.stereo());
     double left = 0, right = 0;
-    for (size_t i = 0; i < a.frames(); ++i) left += a.left[i] * a.left[i], right += a.right[i] * a.right[i];
+    for (size_t i = 0; i < a.frames(); ++i)
+        left += a.left[i] * a.left[i], right += a.right[i] * a.right[i];
     EXPECT_GT(left, 2 * right);  // panned to the left
     snd::Sound b = snd::RenderScore(score, 22050, 7);
     EXPECT_EQ(a.left, b.left);  // the same seed plays the same

@@ -1,12 +1,12 @@
 // The generated sounds in the build's data folder, measured.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
 #include "platform/Files.h"
 
@@ -21,29 +21,35 @@ struct Expect {
 };
 
 const Expect kFiles[] = {
-    {"mg1.wav", 22050, 1, true, 0.3, 2},        {"Flak2_1.wav", 22050, 1, true, 0.5, 3},
+    {"mg1.wav", 22050, 1, true, 0.3, 2},          {"Flak2_1.wav", 22050, 1, true, 0.5, 3},
     {"nachladen.wav", 22050, 1, false, 0.3, 1.5}, {"plane4.wav", 22050, 1, false, 2, 6},
-    {"Plane1.wav", 22050, 2, false, 4, 9},      {"explos1.wav", 22050, 1, false, 1, 3},
-    {"explos3.wav", 22050, 1, false, 2, 5},     {"alarm2.wav", 22050, 1, true, 3, 12},
-    {"dead2.wav", 22050, 1, false, 0.5, 3},     {"shot1.wav", 22050, 1, false, 0.1, 0.6},
-    {"paper.wav", 22050, 1, false, 0.3, 1.2},   {"Beach1.wav", 22050, 2, true, 10, 40},
-    {"Beach2.wav", 22050, 2, true, 10, 40},     {"Startscreen.wav", 22050, 2, true, 20, 60},
-    {"about.wav", 22050, 2, true, 20, 60},      {"gewonnen.wav", 22050, 2, true, 8, 30},
-    {"verloren.wav", 22050, 2, true, 8, 40},    {"cbs.wav", 11025, 1, false, 20, 60},
-    {"nbc.wav", 11025, 1, false, 20, 60},       {"bbc.wav", 11025, 1, false, 20, 60},
+    {"Plane1.wav", 22050, 2, false, 4, 9},        {"explos1.wav", 22050, 1, false, 1, 3},
+    {"explos3.wav", 22050, 1, false, 2, 5},       {"alarm2.wav", 22050, 1, true, 3, 12},
+    {"dead2.wav", 22050, 1, false, 0.5, 3},       {"shot1.wav", 22050, 1, false, 0.1, 0.6},
+    {"paper.wav", 22050, 1, false, 0.3, 1.2},     {"Beach1.wav", 22050, 2, true, 10, 40},
+    {"Beach2.wav", 22050, 2, true, 10, 40},       {"Startscreen.wav", 22050, 2, true, 20, 60},
+    {"about.wav", 22050, 2, true, 20, 60},        {"gewonnen.wav", 22050, 2, true, 8, 30},
+    {"verloren.wav", 22050, 2, true, 8, 40},      {"cbs.wav", 11025, 1, false, 20, 60},
+    {"nbc.wav", 11025, 1, false, 20, 60},         {"bbc.wav", 11025, 1, false, 20, 60},
     {"orlavent.wav", 11025, 1, false, 20, 60},
 };
 
-void PrintTo(const Expect& e, std::ostream* os) { *os << e.name; }
+void PrintTo(const Expect& e, std::ostream* os) {
+    *os << e.name;
+}
 
-std::string DataPath(const char* name) { return std::string(TALDRIN_TEST_DATA_DIR) + "/sfx/" + name; }
+std::string DataPath(const char* name) {
+    return std::string(TALDRIN_TEST_DATA_DIR) + "/sfx/" + name;
+}
 
 uint32_t U32(const std::string& b, size_t at) {
     return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
-           static_cast<uint8_t>(b[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
+           static_cast<uint8_t>(b[at + 2]) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
 uint16_t U16(const std::string& b, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1])
+                                                                   << 8);
 }
 
 class SoundFile : public testing::TestWithParam<Expect> {};
@@ -73,7 +79,8 @@ TEST_P(SoundFile, HasItsFormatLevelAndJoins) {
     EXPECT_LE(seconds, e.maxSeconds);
 
     int peak = 0;
-    for (size_t i = 44; i + 1 < b.size(); i += 2) peak = std::max(peak, std::abs(static_cast<int16_t>(U16(b, i))));
+    for (size_t i = 44; i + 1 < b.size(); i += 2)
+        peak = std::max(peak, std::abs(static_cast<int16_t>(U16(b, i))));
     double peakDb = 20 * std::log10(peak / 32768.0);
     EXPECT_GE(peakDb, -1.5) << "too quiet";
     EXPECT_LE(peakDb, -0.5) << "at full scale";
@@ -90,14 +97,19 @@ TEST_P(SoundFile, HasItsFormatLevelAndJoins) {
             // Across the join, last sample to first, the sound must move as it does
             // on either side of it, in value and in slope.
             const size_t n = frames, around = 32;
-            auto at = [&](long i) { return x[static_cast<size_t>((i % static_cast<long>(n) + n) % n)]; };
+            auto at = [&](long i) {
+                return x[static_cast<size_t>((i % static_cast<long>(n) + n) % n)];
+            };
             double step = 0, bend = 0;
             for (long i = -static_cast<long>(around); i <= static_cast<long>(around); ++i) {
                 if (i == 0) continue;
                 step = std::max(step, static_cast<double>(std::abs(at(i) - at(i - 1))));
-                if (i != 1) bend = std::max(bend, static_cast<double>(std::abs(at(i) - 2 * at(i - 1) + at(i - 2))));
+                if (i != 1)
+                    bend = std::max(
+                        bend, static_cast<double>(std::abs(at(i) - 2 * at(i - 1) + at(i - 2))));
             }
-            double joinBend = std::max(std::abs(at(0) - 2 * at(-1) + at(-2)), std::abs(at(1) - 2 * at(0) + at(-1)));
+            double joinBend = std::max(std::abs(at(0) - 2 * at(-1) + at(-2)),
+                                       std::abs(at(1) - 2 * at(0) + at(-1)));
             EXPECT_LE(std::abs(at(0) - at(-1)), 2 * step + 16) << "channel " << c;
             EXPECT_LE(joinBend, 2 * bend + 16) << "channel " << c;
         } else {

@@ -9,7 +9,8 @@ namespace {
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
     std::vector<uint8_t> out;
-    for (int v : values) out.push_back(static_cast<uint8_t>(v));
+    for (int v : values)
+        out.push_back(static_cast<uint8_t>(v));
     return out;
 }
 
@@ -19,12 +20,12 @@ TEST(WavFile, EncodesTheCanonicalHeaderAndLittleEndianSamples) {
     pcm.channels = 2;
     pcm.samples = {1, -1, 0x1234, -32768};
     std::vector<uint8_t> expected = Bytes({
-        'R', 'I', 'F', 'F', 44, 0, 0, 0, 'W', 'A', 'V', 'E',  // 36 + 8 data bytes
-        'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0,           // PCM, stereo
-        0x22, 0x56, 0, 0, 0x88, 0x58, 1, 0,                    // 22050 Hz, 88200 bytes/s
-        4, 0, 16, 0,                                           // block 4, 16 bits
-        'd', 'a', 't', 'a', 8, 0, 0, 0,                        //
-        1, 0, 0xFF, 0xFF, 0x34, 0x12, 0x00, 0x80,
+        'R',  'I',  'F',  'F',  44,   0,    0,    0,    'W', 'A', 'V', 'E',  // 36 + 8 data bytes
+        'f',  'm',  't',  ' ',  16,   0,    0,    0,    1,   0,   2,   0,    // PCM, stereo
+        0x22, 0x56, 0,    0,    0x88, 0x58, 1,    0,  // 22050 Hz, 88200 bytes/s
+        4,    0,    16,   0,                          // block 4, 16 bits
+        'd',  'a',  't',  'a',  8,    0,    0,    0,  //
+        1,    0,    0xFF, 0xFF, 0x34, 0x12, 0x00, 0x80,
     });
     EXPECT_EQ(snd::EncodeWav(pcm), expected);
 }
@@ -42,7 +43,8 @@ TEST(WavFile, DecodesWhatItEncodesAndAPipedFileToItsEnd) {
     EXPECT_EQ(back.samples, pcm.samples);
 
     // A program writing to a pipe cannot know its sizes and writes huge ones.
-    for (int i : {4, 40}) bytes[i] = bytes[i + 1] = 0xF0, bytes[i + 2] = 0xFF, bytes[i + 3] = 0x7F;
+    for (int i : {4, 40})
+        bytes[i] = bytes[i + 1] = 0xF0, bytes[i + 2] = 0xFF, bytes[i + 3] = 0x7F;
     ASSERT_TRUE(snd::DecodeWav(bytes, back));
     EXPECT_EQ(back.samples, pcm.samples);
 }
@@ -56,8 +58,11 @@ TEST(WavFile, RefusesWhatItCannotRead) {
         size_t offset;
         uint8_t value;
     } cases[] = {
-        {"not RIFF", 0, 'X'},      {"not WAVE", 8, 'X'},       {"not PCM", 20, 3},
-        {"8 bits", 34, 8},         {"no fmt before data", 12, 'x'},
+        {"not RIFF", 0, 'X'},
+        {"not WAVE", 8, 'X'},
+        {"not PCM", 20, 3},
+        {"8 bits", 34, 8},
+        {"no fmt before data", 12, 'x'},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;
@@ -66,7 +71,8 @@ TEST(WavFile, RefusesWhatItCannotRead) {
         EXPECT_FALSE(snd::DecodeWav(bad, out)) << c.what;
     }
     snd::Pcm16 out;
-    EXPECT_FALSE(snd::DecodeWav(std::vector<uint8_t>(good.begin(), good.begin() + 30), out)) << "cut short";
+    EXPECT_FALSE(snd::DecodeWav(std::vector<uint8_t>(good.begin(), good.begin() + 30), out))
+        << "cut short";
 }
 
 TEST(WavFile, QuantiseLevelsThePeakAndLeavesSilenceSilent) {

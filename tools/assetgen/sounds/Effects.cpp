@@ -135,15 +135,15 @@ Sound FlakLoop() {
     const int rounds = 6;
     Sound s = Sound::Mono(kRate, static_cast<size_t>(period * rounds));
     Rng rng(0xF1A4);
-    ShotShape shape{1500, 430, 52, 1.6, 0.2, 600, 1.3, false};
+    ShotShape shape{1500, 430, 52, 1.6, 0.14, 600, 1.0, false};
     for (int k = 0; k < rounds; ++k) {
         AddWrapped(s.left, GunShot(shape, rng), k * period);
-        auto ring = Metal(kRate, rng.Range(2900, 3300), {1.0, 2.32, 3.9}, {0.09, 0.05, 0.03}, 0.3,
-                          rng.Next());
+        auto ring =
+            Metal(kRate, rng.Range(2900, 3300), {1.0, 2.32}, {0.06, 0.03}, 0.25, rng.Next());
         AddWrapped(s.left, ring, k * period + static_cast<long>(Samples(rng.Range(0.08, 0.1))),
-                   0.05);
+                   0.035);
     }
-    AddLoopEchoes(s.left, {{0.19, 0.3}, {0.42, 0.16}}, 700);
+    AddLoopEchoes(s.left, {{0.19, 0.22}, {0.42, 0.1}}, 700);
     SoftClip(s.left, 1.8);
     return s;
 }
@@ -234,8 +234,8 @@ Sound Flight(const FlightPath& path, double seconds, bool stereo, double baseHz,
         double frac = at - k;
         double v = k + 1 < source.size() ? source[k] * (1 - frac) + source[k + 1] * frac : 0.0;
         double nearness = path.closest / r;
-        air.Set(kRate, 350 + 3800 * nearness * nearness, 0.8);
-        double y = air.Run(v).low + 0.5 * rush.Run(noise.Bipolar()) * nearness * nearness;
+        air.Set(kRate, 500 + 4500 * nearness, 0.8);
+        double y = air.Run(v).low + 0.3 * rush.Run(noise.Bipolar()) * nearness * nearness;
         y *= nearness * Ramp(t, 0.05) * Ramp(seconds - t, 0.4);
         if (stereo) {
             double pan = 0.5 + 0.45 * x / r;  // 0 left, 1 right

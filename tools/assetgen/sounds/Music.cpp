@@ -115,7 +115,7 @@ bool StartMarch(Score& score, std::string& error) {
     std::string snare = Repeat(Repeat(kMarchSnare, 7) + kMarchSnareRoll, 2);
     w.Notes(w.NewPart(Instrument::kSnare, 0.58, 0.38), 0, snare);
     w.Notes(w.NewPart(Instrument::kBassDrum, 0.5, 0.7), 0, Repeat("x!:1 r:1 x:1 r:1", 16));
-    w.Notes(w.NewPart(Instrument::kCymbal, 0.35, 0.22), 0, "x!:16 x?:16 x!:16 x?:16");
+    w.Notes(w.NewPart(Instrument::kCymbal, 0.35, 0.12), 0, "x!:16 x?:16 x!:16 x?:16");
     return w.ok();
 }
 
@@ -187,14 +187,14 @@ bool VictoryFanfare(Score& score, std::string& error) {
     std::string roll;
     for (int k = 0; k < 24; ++k)
         roll += k < 12 ? "G2:0.0833? " : "G2:0.0833 ";
-    w.Notes(w.NewPart(Instrument::kTimpani, 0.4, 0.6), 0,
+    w.Notes(w.NewPart(Instrument::kTimpani, 0.4, 0.3), 0,
             "C3:1! r:3 | C3:1! r:3 | F2:2 G2:2 | C3:2 G2:2 | F2:2! r:2 | G2:2! r:2 | F2:1 r:1 G2:1 "
             "r:1 | C3:1! r:1 " +
                 roll);
     w.Notes(w.NewPart(Instrument::kSnare, 0.58, 0.32), 0,
             "x!:1 r:3 | x!:1 r:3 | " + Repeat(kMarchSnare, 5) + kMarchSnareRoll);
     w.Notes(w.NewPart(Instrument::kBassDrum, 0.5, 0.6), 8, Repeat("x!:1 r:1 x:1 r:1", 5));
-    w.Notes(w.NewPart(Instrument::kCymbal, 0.35, 0.25), 0, "x!:1 r:15 x!:1 r:15");
+    w.Notes(w.NewPart(Instrument::kCymbal, 0.35, 0.12), 0, "x!:1 r:15 x!:1 r:15");
     return w.ok();
 }
 
@@ -230,7 +230,7 @@ bool LostLament(Score& score, std::string& error) {
     std::string roll;
     for (int k = 0; k < 36; ++k)
         roll += k < 18 ? "G2:0.111? " : "G2:0.111 ";
-    w.Notes(w.NewPart(Instrument::kTimpani, 0.4, 0.45), 28, roll);
+    w.Notes(w.NewPart(Instrument::kTimpani, 0.4, 0.16), 28, roll);
     return w.ok();
 }
 
