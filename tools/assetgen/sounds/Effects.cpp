@@ -384,6 +384,20 @@ Sound SirenLoop() {
             phase -= std::floor(phase);
         }
     }
+    // The rush of air through the rotor's ports. The noise is one loop long and the
+    // filter runs round it twice, so it repeats with the loop.
+    Rng rng(0xA1A2);
+    std::vector<double> white(n);
+    for (double& w : white)
+        w = rng.Bipolar();
+    Svf port;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < n; ++i) {
+            double f = curve(static_cast<double>(i) / kRate);
+            port.Set(kRate, 2 * f, 2.5);
+            double air = port.Run(white[i]).band * 0.25 * (f - fMin * 0.6) / (fMax - fMin);
+            if (pass == 1) loop[i] += static_cast<float>(air);
+        }
     // The horn's throat, settled over a first pass so the second one is periodic.
     Biquad throat = Biquad::Peak(kRate, 950, 0.8, 6);
     Biquad top = Biquad::LowPass(kRate, 3600);
