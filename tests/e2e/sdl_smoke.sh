@@ -6,9 +6,18 @@ set -uo pipefail
 taldrin=$1 work=$2
 rm -rf "$work" && mkdir -p "$work/data"
 export SDL_AUDIODRIVER=dummy
+# The system's display and bus libraries keep allocations to the end; under ASan their
+# leaks are not ours (the headless runs check our own).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 SDL_VIDEODRIVER=dummy "$taldrin" --window --frames 30 --data "$work/data" --trace "$work/dummy.trace" || exit 1
 [[ "$(cat "$work/dummy.trace")" == "2 3" ]] || { echo "dummy: wrong trace"; exit 1; }
+
+# Without a display the game cannot start: a clear message and a failure status.
+SDL_VIDEODRIVER=none-such "$taldrin" --window --data "$work/data" 2>"$work/nodisplay.err"
+[[ $? -eq 1 ]] || { echo "no display: wrong status"; exit 1; }
+[[ "$(cat "$work/data/ERROR.TXT")" == $'Can\'t create Window\r' ]] || { echo "no display: ERROR.TXT"; exit 1; }
+grep -q "could not start" "$work/nodisplay.err" || { echo "no display: no message"; exit 1; }
 
 if command -v xvfb-run >/dev/null; then
     # While the game runs, the X server must show a window titled Taldrin.
@@ -25,5 +34,29 @@ if command -v xvfb-run >/dev/null; then
         done
         wait $pid || exit 1
         exit $found' _ "$taldrin" "$work" || { echo "xvfb: no Taldrin window"; exit 1; }
+fi
+# A game played in the real window and recorded replays the same screens headless.
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+        "$1" --window --scale 1 --data "$2/data" --record "$2/played.script" \
+            --trace "$2/played.trace" & pid=$!
+        for _ in $(seq 50); do
+            wid=$(xdotool search --name "^Taldrin$" 2>/dev/null | head -1)
+            [[ -n "$wid" ]] && break
+            sleep 0.1
+        done
+        [[ -n "$wid" ]] || { kill $pid; exit 1; }
+        sleep 0.3
+        xdotool mousemove --window "$wid" 300 200 mousedown 1; sleep 0.2; xdotool mouseup 1
+        sleep 0.3
+        xdotool keydown --window "$wid" Escape; sleep 0.2; xdotool keyup --window "$wid" Escape
+        sleep 0.3
+        xdotool keydown --window "$wid" Escape; sleep 0.2; xdotool keyup --window "$wid" Escape
+        wait $pid' _ "$taldrin" "$work" || { echo "record: the played game failed"; exit 1; }
+    [[ "$(cat "$work/played.trace")" == $'2 4\n4 2\n2 1' ]] ||
+        { echo "record: unexpected screens"; cat "$work/played.trace"; exit 1; }
+    "$taldrin" --backend headless --data "$work/data" --input "$work/played.script" \
+        --trace "$work/replayed.trace" || { echo "replay failed"; exit 1; }
+    cmp -s "$work/played.trace" "$work/replayed.trace" || { echo "replay differs"; exit 1; }
 fi
 echo "sdl smoke ok"

@@ -71,7 +71,7 @@ class SdlBackend : public Backend {
         videoStarted_ = true;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options_.linearFilter ? "linear" : "nearest");
         SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
-        int scale = options_.scale > 0 ? options_.scale : 1;
+        int scale = options_.scale > 0 ? options_.scale : DefaultScale();
         uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI;
         if (options_.fullscreen) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -174,6 +174,14 @@ class SdlBackend : public Backend {
     bool TakeSurfaceLoss() override { return std::exchange(surfacesLost_, false); }
 
   private:
+    // The largest whole multiple of 800 x 600 that leaves room for the desktop's panels.
+    static int DefaultScale() {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+        int scale = std::min(usable.w * 9 / 10 / kGameWidth, usable.h * 9 / 10 / kGameHeight);
+        return std::max(scale, 1);
+    }
+
     void Confine() {
         int left = 0, top = 0, right = kGameWidth, bottom = kGameHeight;
         if (clipped_) {
