@@ -124,7 +124,7 @@ std::vector<float> GullCall(Rng& rng, int calls) {
 
 std::vector<float> ShipBell(uint64_t seed) {
     return Metal(kRate, 620, {0.5, 1.0, 1.19, 1.56, 2.0, 2.66, 3.01},
-                 {2.4, 1.8, 1.2, 0.9, 0.7, 0.5, 0.4}, 3.0, seed);
+                 {2.4, 1.8, 1.2, 0.9, 0.7, 0.5, 0.4}, 5.0, seed);
 }
 
 // A hull or a mooring rope creaking: a stick-slip pulse train through the wood.
@@ -164,7 +164,8 @@ void AddSlaps(Sound& s, int count, double gain, uint64_t seed) {
         double decay = rng.Range(0.06, 0.16);
         auto slap = Generate(Samples(0.6), [&](size_t i) {
             double t = static_cast<double>(i) / kRate;
-            return bp.Run(n.Bipolar()) * Ramp(t, 0.02) * ExpDecay(t - 0.02, decay);
+            return bp.Run(n.Bipolar()) * Ramp(t, 0.02) * ExpDecay(t - 0.02, decay) *
+                   Ramp(0.6 - t, 0.1);
         });
         Place(s, slap, rng.Range(0, kLoopSeconds), rng.Range(0.1, 0.9), gain * rng.Range(0.4, 1.0));
     }

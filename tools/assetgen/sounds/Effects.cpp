@@ -110,7 +110,8 @@ std::vector<float> Metal(int rate, double baseHz, const std::vector<double>& rat
             y += amp[k] * std::sin(kTwoPi * (baseHz * ratios[k] * t + phase[k])) *
                  ExpDecay(t, decays[k]);
         y += 0.6 * hit.Run(noise.Bipolar()) * ExpDecay(t, 0.003);
-        return y * Ramp(t, 0.0008);
+        // Whatever still rings when the sound is cut fades out rather than stops.
+        return y * Ramp(t, 0.0008) * Ramp(seconds - t, std::min(0.1, seconds / 4));
     });
 }
 
@@ -285,7 +286,7 @@ std::vector<float> Blast(const BlastShape& b, uint64_t seed) {
         y += 1.0 * body.Run(brown.Next() + 0.6 * white.Bipolar()).low * Ramp(t, 0.008) *
              ExpDecay(t, b.bodyTau);
         y += 0.6 * rumble.Run(rumbleNoise.Next()) * Ramp(t, 0.03) * ExpDecay(t, b.rumbleTau);
-        return y;
+        return y * Ramp(b.seconds - t, 0.25);
     });
 }
 

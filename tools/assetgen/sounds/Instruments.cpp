@@ -160,13 +160,13 @@ std::vector<float> Snare(const NoteEvent& n, int rate, Rng& rng) {
     Oscillator a, b;
     double tau = 0.05 + 0.09 * n.velocity;
     return Generate(
-        Length(0.4, rate),
+        Length(0.6, rate),
         [&](double t) {
             double w = noise.Bipolar();
             double y = (0.8 * bp.Run(w) + 0.5 * hp.Run(w)) * ExpDecay(t, tau);
             y += (0.6 * a.Sine(185, rate) * ExpDecay(t, 0.045) +
                   0.3 * b.Sine(330, rate) * ExpDecay(t, 0.03));
-            return y * Ramp(t, 0.0008) * n.velocity;
+            return y * Ramp(t, 0.0008) * n.velocity * Ramp(0.6 - t, 0.1);
         },
         rate);
 }
@@ -176,12 +176,12 @@ std::vector<float> BassDrum(const NoteEvent& n, int rate, Rng& rng) {
     Rng noise(rng.Next());
     Biquad felt = Biquad::LowPass(rate, 600);
     return Generate(
-        Length(0.8, rate),
+        Length(1.4, rate),
         [&](double t) {
             double f = 52 * (1 + 1.2 * ExpDecay(t, 0.03));
             double y = o.Sine(f, rate) * ExpDecay(t, 0.32) +
                        0.3 * felt.Run(noise.Bipolar()) * ExpDecay(t, 0.02);
-            return y * Ramp(t, 0.003) * n.velocity;
+            return y * Ramp(t, 0.003) * n.velocity * Ramp(1.4 - t, 0.2);
         },
         rate);
 }
