@@ -129,7 +129,7 @@ std::vector<float> Harp(const NoteEvent& n, int rate, Rng& rng) {
             last = y;
             line[pos] = fed;
             pos = next;
-            return y * n.velocity * Ramp(seconds - t, 0.05);
+            return y * n.velocity * Ramp(t, 0.001) * Ramp(seconds - t, 0.05);
         },
         rate);
 }
