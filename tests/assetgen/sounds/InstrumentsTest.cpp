@@ -11,7 +11,8 @@ namespace {
 
 double PeakOf(const std::vector<float>& v, size_t from = 0) {
     double p = 0;
-    for (size_t i = from; i < v.size(); ++i) p = std::max(p, static_cast<double>(std::fabs(v[i])));
+    for (size_t i = from; i < v.size(); ++i)
+        p = std::max(p, static_cast<double>(std::fabs(v[i])));
     return p;
 }
 
@@ -19,16 +20,16 @@ double PeakOf(const std::vector<float>& v, size_t from = 0) {
 // sounding, every note would click where it ends.
 TEST(Instruments, EveryNoteStartsAndEndsInSilence) {
     using snd::Instrument;
-    const Instrument all[] = {Instrument::kTrumpet, Instrument::kHorn,     Instrument::kTuba,
-                              Instrument::kClarinet, Instrument::kFlute,   Instrument::kStrings,
-                              Instrument::kHarp,    Instrument::kGlock,    Instrument::kSnare,
-                              Instrument::kBassDrum, Instrument::kCymbal,  Instrument::kTimpani};
+    const Instrument all[] = {Instrument::kTrumpet,  Instrument::kHorn,   Instrument::kTuba,
+                              Instrument::kClarinet, Instrument::kFlute,  Instrument::kStrings,
+                              Instrument::kHarp,     Instrument::kGlock,  Instrument::kSnare,
+                              Instrument::kBassDrum, Instrument::kCymbal, Instrument::kTimpani};
     for (Instrument i : all) {
         for (double midi : {36.0, 60.0, 84.0}) {
             for (double seconds : {0.1, 1.5}) {
                 auto v = snd::RenderNote(i, {midi, seconds, 1.0}, 22050, 1);
-                SCOPED_TRACE(testing::Message() << "instrument " << static_cast<int>(i) << " midi " << midi
-                                                << " held " << seconds);
+                SCOPED_TRACE(testing::Message() << "instrument " << static_cast<int>(i) << " midi "
+                                                << midi << " held " << seconds);
                 ASSERT_GT(v.size(), 100u);
                 double peak = PeakOf(v);
                 ASSERT_GT(peak, 0.01);

@@ -459,7 +459,7 @@ Sound PageTurn() {
         auto grain = Generate(Samples(len), [&](size_t i) {
             return hp.Run(n.Bipolar()) * ExpDecay(static_cast<double>(i) / kRate, len / 3);
         });
-        AddAt(s.left, grain, static_cast<long>(Samples(at)), 0.3 * bump * rng.Range(0.2, 1.0));
+        AddAt(s.left, grain, static_cast<long>(Samples(at)), 0.9 * bump * rng.Range(0.2, 1.0));
     }
     Rng n(0xBA9F);
     Svf swish;
@@ -469,7 +469,7 @@ Sound PageTurn() {
         swish.Set(kRate, 900 + 3600 * std::sin(kPi * u * 0.8), 1.4);
         return swish.Run(n.Bipolar()).band * std::pow(std::sin(kPi * u), 1.5);
     });
-    AddAt(s.left, air, static_cast<long>(Samples(0.02)), 0.45);
+    AddAt(s.left, air, static_cast<long>(Samples(0.02)), 0.22);
     OnePole lp;
     lp.SetLowPass(kRate, 380);
     auto flap = Generate(Samples(0.12), [&](size_t i) {
