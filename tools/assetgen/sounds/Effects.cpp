@@ -437,7 +437,7 @@ Sound LowBaseWarning() {
 Sound MenuClick() {
     Sound s = Sound::Mono(kRate, Samples(0.32));
     Rng rng(0x5107);
-    ShotShape shape{3000, 1600, 120, 0.7, 0.03, 1800, 0.3, false};
+    ShotShape shape{3000, 1600, 140, 0.3, 0.03, 1800, 0.3, true};
     AddAt(s.left, GunShot(shape, rng), 0);
     for (size_t i = 0; i < s.frames(); ++i)
         s.left[i] *= static_cast<float>(Ramp(0.32 - static_cast<double>(i) / kRate, 0.05));
