@@ -16,7 +16,6 @@ struct Context {
 
 struct Entry {
     const char* file;  // name under sfx/, spelt as the game spells it
-    bool loops;
     double peakDb;
     // Returns false (after a message on stderr) when the sound cannot be made.
     bool (*render)(const Context&, Sound&);
