@@ -15,13 +15,14 @@ TEST(Radio, ParsesAScript) {
         "\n"
         "Second paragraph.\n"
         "@pause 0.5\n"
+        "@battle\n"
         "@voice en-gb 120 30\n"
         "Last.\n";
     snd::Script s;
     std::string error;
     ASSERT_TRUE(snd::ParseScript(text, s, error)) << error;
     EXPECT_EQ(s.radio, "shortwave");
-    ASSERT_EQ(s.segments.size(), 5u);
+    ASSERT_EQ(s.segments.size(), 6u);
     EXPECT_EQ(s.segments[0].kind, snd::ScriptSegment::kIdent);
     EXPECT_EQ(s.segments[0].name, "northbay");
     EXPECT_EQ(s.segments[1].text, "First line runs on.");
@@ -31,8 +32,9 @@ TEST(Radio, ParsesAScript) {
     EXPECT_EQ(s.segments[2].text, "Second paragraph.");
     EXPECT_EQ(s.segments[3].kind, snd::ScriptSegment::kPause);
     EXPECT_DOUBLE_EQ(s.segments[3].seconds, 0.5);
-    EXPECT_EQ(s.segments[4].name, "en-gb");
-    EXPECT_EQ(s.segments[4].pitch, 30);
+    EXPECT_EQ(s.segments[4].kind, snd::ScriptSegment::kBattle);
+    EXPECT_EQ(s.segments[5].name, "en-gb");
+    EXPECT_EQ(s.segments[5].pitch, 30);
 }
 
 TEST(Radio, RefusesABadScriptNamingTheLine) {

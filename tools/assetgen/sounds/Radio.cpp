@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "Dsp.h"
+#include "Effects.h"
 #include "Score.h"
 #include "WavFile.h"
 
@@ -206,6 +207,41 @@ void AddHall(std::vector<float>& v) {
     }
 }
 
+// The raid heard through a reporter's microphone: bursts of flak and machine-gun
+// fire and the blasts of bombs, all some way off.
+std::vector<float> Battle(size_t n, uint64_t seed) {
+    static_assert(kEffectRate == kSpeechRate);
+    Rng rng(seed);
+    const Sound flak = FlakLoop(), gun = MachineGunLoop(), blast = GroundBlast(),
+                crash = AircraftCrash();
+    std::vector<float> bed(n, 0.0f);
+    for (double t = rng.Range(0.3, 1.0); t < static_cast<double>(n) / kSpeechRate;
+         t += rng.Range(1.2, 3.5)) {
+        long at = static_cast<long>(t * kSpeechRate);
+        double pick = rng.Uniform(), gain = rng.Range(0.35, 1.0);
+        if (pick < 0.65) {
+            const Sound& loop = pick < 0.4 ? flak : gun;
+            int repeats = 2 + rng.Below(3);
+            std::vector<float> burst;
+            for (int k = 0; k < repeats; ++k)
+                burst.insert(burst.end(), loop.left.begin(), loop.left.end());
+            for (size_t i = 0; i < burst.size(); ++i)  // the gunner lets go of the trigger
+                burst[i] *= static_cast<float>(
+                    Ramp(static_cast<double>(burst.size() - i) / kSpeechRate, 0.08));
+            AddAt(bed, burst, at, gain);
+        } else {
+            AddAt(bed, pick < 0.85 ? blast.left : crash.left, at, gain);
+        }
+    }
+    // Distance takes the top off; what the set lets through is the middle, so that is
+    // what the level is set by.
+    Biquad far = Biquad::LowPass(kSpeechRate, 1800), band = Biquad::HighPass(kSpeechRate, 320);
+    for (float& x : bed)
+        x = static_cast<float>(band.Run(far.Run(x)));
+    Normalise(bed);
+    return bed;
+}
+
 }  // namespace
 
 bool ParseScript(const std::string& text, Script& script, std::string& error) {
@@ -257,6 +293,8 @@ bool ParseScript(const std::string& text, Script& script, std::string& error) {
             if (!(words >> voice >> wpm >> pitch) || wpm < 80 || wpm > 450 || pitch < 0 ||
                 pitch > 99)
                 return fail("@voice needs VOICE WPM(80-450) PITCH(0-99)");
+        } else if (directive == "battle") {
+            script.segments.push_back({ScriptSegment::kBattle, "", 0, 0, "", 0});
         } else if (directive == "pause") {
             double seconds = 0;
             if (!(words >> seconds) || seconds <= 0 || seconds > 10)
@@ -300,8 +338,15 @@ bool RenderBroadcast(const std::string& espeak, const Script& script, uint64_t s
                      std::string& error) {
     // The set warms up: a moment of static before the station comes in.
     std::vector<float> program(static_cast<size_t>(0.7 * kSpeechRate), 0.0f);
+    size_t battleFrom = 0;
+    bool battle = false;
     for (const ScriptSegment& s : script.segments) {
         std::vector<float> part;
+        if (s.kind == ScriptSegment::kBattle) {
+            battle = true;
+            battleFrom = program.size();
+            continue;
+        }
         if (s.kind == ScriptSegment::kIdent) {
             Score score;
             IdentScore(s.name, score);
@@ -328,6 +373,12 @@ bool RenderBroadcast(const std::string& espeak, const Script& script, uint64_t s
         program.insert(program.end(), part.begin(), part.end());
     }
     program.resize(program.size() + static_cast<size_t>(0.8 * kSpeechRate), 0.0f);
+    if (battle) {
+        std::vector<float> bed = Battle(program.size() - battleFrom, seed + 1);
+        for (size_t i = 0; i < bed.size(); ++i)
+            program[battleFrom + i] +=
+                0.3f * bed[i] * static_cast<float>(Ramp(i / double(kSpeechRate), 0.5));
+    }
     if (script.radio == "hall") AddHall(program);
     Normalise(program);
     Compress(program, 0.3, 3.0);

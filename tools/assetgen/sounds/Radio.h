@@ -17,9 +17,10 @@ inline constexpr int kRadioRate = 11025;
 //   @ident NAME              the station's ident (a short piece of music)
 //   @voice VOICE WPM PITCH   espeak-ng voice, speed in words a minute, pitch 0-99
 //   @pause SECONDS           silence
+//   @battle                  from here on, guns and blasts in the distance behind it
 //   anything else            text; lines run together until a blank line or '@'
 struct ScriptSegment {
-    enum Kind { kIdent, kSpeech, kPause } kind;
+    enum Kind { kIdent, kSpeech, kPause, kBattle } kind;
     std::string name;  // ident name, or the voice of a speech
     int wordsPerMinute = 160;
     int pitch = 50;
