@@ -167,7 +167,9 @@ void AddSlaps(Sound& s, int count, double gain, uint64_t seed) {
             return bp.Run(n.Bipolar()) * Ramp(t, 0.02) * ExpDecay(t - 0.02, decay) *
                    Ramp(0.6 - t, 0.1);
         });
-        Place(s, slap, rng.Range(0, kLoopSeconds), rng.Range(0.1, 0.9), gain * rng.Range(0.4, 1.0));
+        double at = rng.Range(0, kLoopSeconds), pan = rng.Range(0.1, 0.9),
+               level = rng.Range(0.4, 1.0);
+        Place(s, slap, at, pan, gain * level);
     }
 }
 
@@ -183,8 +185,11 @@ Sound HarbourLoop() {
     // Two double strokes of a ship's bell across the water.
     for (double at : {4.0, 4.45, 5.6, 6.05})
         Place(events, ShipBell(rng.Next()), at, 0.72, 0.1);
-    for (int k = 0; k < 6; ++k)
-        Place(events, Creak(rng), rng.Range(0, kLoopSeconds), rng.Range(0.2, 0.8), 0.3);
+    for (int k = 0; k < 6; ++k) {
+        auto creak = Creak(rng);
+        double at = rng.Range(0, kLoopSeconds), pan = rng.Range(0.2, 0.8);
+        Place(events, creak, at, pan, 0.3);
+    }
     Place(events, Foghorn(2.6), 13.0, 0.35, 0.08);
     AddSlaps(events, 26, 0.5, 0x51A9);
     AddLoopReverb(events, 0.75, 0.4, 1.6);
@@ -204,17 +209,18 @@ Sound DocksideLoop() {
     for (int burst = 0; burst < 3; ++burst) {
         double at = 2.0 + burst * 7.5 + rng.Range(0, 2);
         double pan = rng.Range(0.2, 0.8);
-        for (int k = 0; k < 5; ++k)
+        for (int k = 0; k < 5; ++k) {
+            double hz = rng.Range(430, 470);
             Place(events,
-                  Metal(kRate, rng.Range(430, 470), {1, 2.3, 3.6, 5.1}, {0.25, 0.15, 0.1, 0.06},
-                        0.6, rng.Next()),
+                  Metal(kRate, hz, {1, 2.3, 3.6, 5.1}, {0.25, 0.15, 0.1, 0.06}, 0.6, rng.Next()),
                   at + 0.55 * k, pan, 0.09);
+        }
     }
-    for (int k = 0; k < 14; ++k)
-        Place(events,
-              Metal(kRate, rng.Range(1500, 2600), {1, 2.7, 4.4}, {0.05, 0.03, 0.02}, 0.12,
-                    rng.Next()),
-              11.0 + 0.09 * k + rng.Range(0, 0.03), 0.25, 0.05);
+    for (int k = 0; k < 14; ++k) {
+        double hz = rng.Range(1500, 2600), late = rng.Range(0, 0.03);
+        Place(events, Metal(kRate, hz, {1, 2.7, 4.4}, {0.05, 0.03, 0.02}, 0.12, rng.Next()),
+              11.0 + 0.09 * k + late, 0.25, 0.05);
+    }
     Place(events, GullCall(rng, 3), 5.5, 0.8, 0.1);
     Place(events, GullCall(rng, 2), 18.2, 0.3, 0.09);
     Place(events, Foghorn(1.8), 8.4, 0.7, 0.05);

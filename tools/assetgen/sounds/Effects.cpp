@@ -139,8 +139,8 @@ Sound FlakLoop() {
     ShotShape shape{1500, 430, 52, 1.6, 0.14, 600, 1.0, false};
     for (int k = 0; k < rounds; ++k) {
         AddWrapped(s.left, GunShot(shape, rng), k * period);
-        auto ring =
-            Metal(kRate, rng.Range(2900, 3300), {1.0, 2.32}, {0.06, 0.03}, 0.25, rng.Next());
+        double ringHz = rng.Range(2900, 3300);
+        auto ring = Metal(kRate, ringHz, {1.0, 2.32}, {0.06, 0.03}, 0.25, rng.Next());
         AddWrapped(s.left, ring, k * period + static_cast<long>(Samples(rng.Range(0.08, 0.1))),
                    0.035);
     }
@@ -341,11 +341,11 @@ Sound GroundBlast() {
     AddAt(s.left, Blast({3.6, 0.7, 40, 0.45, 1700, 110, 1.0, 1.5}, 0xB1), 0);
     Scatter(s.left, 45, 0.55, 2.6, 900, 3000, 0.25, 0xB2);
     Rng rng(0xB3);
-    for (int k = 0; k < 4; ++k)
-        AddAt(s.left,
-              Metal(kRate, rng.Range(1200, 2200), {1, 2.6, 4.3}, {0.05, 0.03, 0.02}, 0.15,
-                    rng.Next()),
-              static_cast<long>(Samples(rng.Range(0.9, 2.2))), 0.07);
+    for (int k = 0; k < 4; ++k) {
+        double hz = rng.Range(1200, 2200), at = rng.Range(0.9, 2.2);
+        AddAt(s.left, Metal(kRate, hz, {1, 2.6, 4.3}, {0.05, 0.03, 0.02}, 0.15, rng.Next()),
+              static_cast<long>(Samples(at)), 0.07);
+    }
     AddEchoes(s.left, {{0.42, 0.28}, {1.05, 0.14}}, 700);
     for (size_t i = 0; i < s.frames(); ++i)
         s.left[i] *= static_cast<float>(Ramp(3.9 - static_cast<double>(i) / kRate, 0.5));
