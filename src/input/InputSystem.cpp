@@ -1,10 +1,121 @@
 #include "input/InputSystem.h"
 
-int InputSystem::InitInput(void*, plat::HWND window, int, int) {
-    opened = window != nullptr;
-    return opened ? 1 : 0;
+#include <cstring>
+
+#include "platform/Window.h"
+
+using namespace plat;
+
+namespace {
+
+// The joystick is never opened: nothing reads it.
+IDirectInput7A* directInput = nullptr;
+
+}  // namespace
+
+// clang-format off
+const uint8_t KeyCharTable[60] = {
+    0, 0, '1', '2', '3', '4', '5', '6', '7', '8', '9', '0', 0xDF, 0, 0x08, 0,
+    'q', 'w', 'e', 'r', 't', 'z', 'u', 'i', 'o', 'p', 0xFC, '+', 0x0D, 0,
+    'a', 's', 'd', 'f', 'g', 'h', 'j', 'k', 'l', 0xF6, 0xE4, '#', 0, 0,
+    'y', 'x', 'c', 'v', 'b', 'n', 'm', ',', '.', '-', 0, 0, 0, ' ', 0, 0,
+};
+const uint8_t ShiftKeyCharTable[60] = {
+    0, 0, '!', '"', 0xA7, '$', '%', '&', '/', '(', ')', '=', '?', 0, 0x08, 0,
+    'Q', 'W', 'E', 'R', 'T', 'Z', 'U', 'I', 'O', 'P', 0xDC, '*', 0x0D, 0,
+    'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L', 0xD6, 0xC4, '#', 0, 0,
+    'Y', 'X', 'C', 'V', 'B', 'N', 'M', ';', ':', '_', 0, 0, 0, ' ', 0, 0,
+};
+// clang-format on
+
+int InputSystem::InitInput(void* instance, HWND window, int width, int height) {
+    if (initialised) return 1;
+    void* object = nullptr;
+    HRESULT r =
+        DirectInputCreateEx(instance, DIRECTINPUT_VERSION, IID_IDirectInput7A, &object, nullptr);
+    if (r < 0) {
+        LogError("%s", InputErrorText(r));
+        return 0;
+    }
+    directInput = static_cast<IDirectInput7A*>(object);
+    initialised = true;
+
+    void* device = nullptr;
+    r = directInput->CreateDeviceEx(GUID_SysKeyboard, IID_IDirectInputDevice7A, &device, nullptr);
+    if (r >= 0) {
+        keyboardDevice = static_cast<IDirectInputDevice7A*>(device);
+        r = keyboardDevice->SetDataFormat(&c_dfDIKeyboard);
+    }
+    if (r >= 0)
+        r = keyboardDevice->SetCooperativeLevel(window, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+    if (r >= 0) {
+        std::memset(keyState, 0, sizeof keyState);
+        r = keyboardDevice->Acquire();
+    }
+    if (r < 0) {
+        LogError("%s", InputErrorText(r));
+        ReleaseInput();
+        return 0;
+    }
+    leftButton = rightButton = 0;
+    mouseFlags = 0;
+    mouseX = width / 2;
+    mouseY = height / 2;
+    return 1;
 }
 
 void InputSystem::ReleaseInput() {
-    opened = false;
+    if (!initialised) return;
+    initialised = false;
+    if (!directInput) return;
+    if (keyboardDevice) {
+        keyboardDevice->Unacquire();
+        keyboardDevice->Release();
+        keyboardDevice = nullptr;
+    }
+    directInput->Release();
+    directInput = nullptr;
+}
+
+void InputSystem::PollKeyboard() {
+    if (!keyboardDevice) return;
+    HRESULT r = keyboardDevice->GetDeviceState(sizeof keyState, keyState);
+    if (r == DIERR_INPUTLOST || r == DIERR_NOTACQUIRED) {
+        keyboardDevice->Acquire();
+    } else if (r < 0) {
+        LogError("%s", InputErrorText(r));
+    }
+}
+
+void InputSystem::PollMouse() {
+    POINT p;
+    if (GetCursorPos(&p)) {
+        mouseX = p.x;
+        mouseY = p.y;
+    }
+    mouseFlags &= ~MOUSE_CLICK;
+    if (leftButton & 0x80) {
+        if (!(mouseFlags & MOUSE_LEFT_HELD)) {
+            pressX = mouseX;
+            pressY = mouseY;
+        }
+        mouseFlags |= MOUSE_LEFT_HELD;
+    } else {
+        if ((mouseFlags & MOUSE_LEFT_HELD) && mouseX == pressX && mouseY == pressY)
+            mouseFlags |= MOUSE_CLICK;
+        mouseFlags &= ~MOUSE_LEFT_HELD;
+    }
+    if (rightButton & 0x80) {
+        mouseFlags |= MOUSE_RIGHT_HELD;
+    } else {
+        mouseFlags &= ~MOUSE_RIGHT_HELD;
+    }
+}
+
+int32_t InputSystem::GetKeyChar() const {
+    const uint8_t* table =
+        ((keyState[42] | keyState[54]) & 0x80) ? ShiftKeyCharTable : KeyCharTable;
+    for (int code = 0; code < 58; ++code)
+        if ((keyState[code] & 0x80) && table[code]) return table[code];
+    return -1;
 }

@@ -1,17 +1,40 @@
-// Keyboard and mouse. For now the two button bytes the window procedure writes.
+// Keyboard and mouse, polled once per frame. The keyboard's whole state comes from the
+// keyboard device; the mouse position from the cursor, its buttons from the two bytes
+// the window procedure writes.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/DirectInput.h"
 #include "platform/Win32Types.h"
 #include "res/EngineObject.h"
+
+inline constexpr uint32_t MOUSE_LEFT_HELD = 0x01;
+inline constexpr uint32_t MOUSE_RIGHT_HELD = 0x02;
+inline constexpr uint32_t MOUSE_CLICK = 0x40;
+
+// Characters of the keys with scan codes 0 to 57 on a German keyboard (Latin-1), 0 for
+// none; two more zero bytes for 58 and 59, never consulted.
+extern const uint8_t KeyCharTable[60];
+extern const uint8_t ShiftKeyCharTable[60];
+
+const char* InputErrorText(plat::HRESULT code);
 
 class InputSystem : public EngineObject {
   public:
     int InitInput(void* instance, plat::HWND window, int width, int height);
     void ReleaseInput();
+    void PollKeyboard();
+    void PollMouse();
+    // The character of the lowest held key that has one, or -1.
+    int32_t GetKeyChar() const;
 
+    plat::IDirectInputDevice7A* keyboardDevice = nullptr;
+    bool initialised = false;
+    uint8_t keyState[256] = {};
     uint8_t leftButton = 0;  // 0x80 while held, written by the window procedure
     uint8_t rightButton = 0;
-    bool opened = false;
+    int32_t mouseX = 0, mouseY = 0;
+    int32_t pressX = 0, pressY = 0;
+    uint32_t mouseFlags = 0;
 };

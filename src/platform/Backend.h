@@ -20,6 +20,8 @@ class MessageSink {
     virtual void Post(uint32_t message, WPARAM wParam, LPARAM lParam) = 0;
 };
 
+class Mixer;
+
 class Backend {
   public:
     virtual ~Backend() = default;
@@ -44,6 +46,19 @@ class Backend {
 
     // 256 bytes in DirectInput scan-code numbering, 0x80 for a held key.
     virtual const uint8_t* KeyState() = 0;
+
+    // Keyboard focus, which the keyboard device needs to stay acquired; the count of
+    // losses lets it notice a loss that was regained between two polls.
+    virtual bool KeyboardFocused() { return true; }
+    virtual uint32_t KeyboardFocusLosses() { return 0; }
+
+    // Sound output: from OpenAudio to CloseAudio the backend renders `mixer` (an audio
+    // device's thread, or the virtual clock). False when there is no sound device.
+    virtual bool OpenAudio(Mixer* mixer) {
+        (void)mixer;
+        return false;
+    }
+    virtual void CloseAudio() {}
 
     virtual void Present(const FrameView& frame) = 0;
     // True once after the presentation device lost what it held (a renderer reset,

@@ -32,8 +32,8 @@ const char* PortUsage() {
     return "usage: taldrin [--data DIR] [--window | --fullscreen] [--scale N]\n"
            "               [--backend sdl|headless] [--seed N] [--input SCRIPT]\n"
            "               [--record SCRIPT] [--capture FRAMES DIR] [--frames N]\n"
-           "               [--trace FILE] [--audio-buffer N] [--filter nearest|linear]\n"
-           "               [--help] [--version]\n"
+           "               [--trace FILE] [--audio-buffer N] [--audio-capture WAV]\n"
+           "               [--filter nearest|linear] [--help] [--version]\n"
            "\n"
            "  --data DIR            the data folder (default: data beside the program,\n"
            "                        then the installed one)\n"
@@ -47,6 +47,8 @@ const char* PortUsage() {
            "  --frames N            close the window after N presented frames\n"
            "  --trace FILE          write the GlobalMenu code in and out of every screen\n"
            "  --audio-buffer N      audio device buffer in sample frames (default 1024)\n"
+           "  --audio-capture WAV   headless: write what was heard to WAV, the sounds\n"
+           "                        started to WAV.txt\n"
            "  --filter NAME         scaling filter: nearest (default) or linear\n";
 }
 
@@ -103,6 +105,8 @@ bool ParsePortOptions(const std::vector<std::string>& args, PortOptions* options
             if (!value(&v) || !ParseNumber(v, &o.audioBufferFrames) || o.audioBufferFrames < 64 ||
                 o.audioBufferFrames > 16384)
                 return fail("--audio-buffer needs a number of sample frames from 64 to 16384");
+        } else if (a == "--audio-capture") {
+            if (!value(&o.audioCapture)) return fail("--audio-capture needs a WAV file");
         } else if (a == "--filter") {
             if (!value(&v) || (v != "nearest" && v != "linear"))
                 return fail("--filter needs nearest or linear");

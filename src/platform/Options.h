@@ -21,6 +21,7 @@ struct PortOptions {
     std::optional<uint64_t> frames;
     std::string traceFile;
     int audioBufferFrames = 1024;
+    std::string audioCapture;  // headless: the mix as WAV, the sounds started beside it
     bool linearFilter = false;
     bool help = false;
     bool version = false;

@@ -13,5 +13,6 @@ std::string OutputPath(const std::string& path);
 
 // Each command returns the process's exit status.
 int InfoContainer(const std::string& file);
+int InfoWave(const std::string& file);
 int PackCommand(const Args& args);
 int UnpackCommand(const Args& args);

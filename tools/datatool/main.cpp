@@ -44,6 +44,7 @@ int Info(const Args& args) {
     size_t n = std::fread(magic, 1, 4, f);
     std::fclose(f);
     if (n == 4 && std::memcmp(magic, "QXCR", 4) == 0) return InfoContainer(file);
+    if (n == 4 && std::memcmp(magic, "RIFF", 4) == 0) return InfoWave(file);
     std::fprintf(stderr, "%s: not a file kind taldrin-data knows\n", file.c_str());
     return 1;
 }

@@ -2,11 +2,13 @@
 // retrace, and input from a script.
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <utility>
 
 #include "platform/Backend.h"
+#include "platform/Mixer.h"
 #include "platform/headless/InputScript.h"
 
 namespace plat {
@@ -14,10 +16,13 @@ namespace {
 
 constexpr int64_t kFrequency = 1'000'000;
 constexpr int64_t kRefreshRate = 60;
+constexpr uint32_t kFramesPerRetrace = Mixer::kRate / kRefreshRate;  // 735
 
 class HeadlessBackend : public Backend {
   public:
-    explicit HeadlessBackend(InputScript script) : script_(std::move(script)) {}
+    HeadlessBackend(InputScript script, std::string audioCapture)
+        : script_(std::move(script)), audioCapture_(std::move(audioCapture)) {}
+    ~HeadlessBackend() override { CloseAudio(); }
 
     bool OpenWindow(const char*, int) override { return true; }
     void HideWindow() override {}
@@ -28,6 +33,7 @@ class HeadlessBackend : public Backend {
     void PumpEvents(MessageSink& sink, uint64_t presentedFrames) override {
         if (minimised_) {
             now_ += kFrequency / kRefreshRate;
+            MixRetrace();
             if (next_ < script_.events.size()) {
                 Apply(script_.events[next_++], sink);
             } else if (!closing_) {
@@ -57,16 +63,53 @@ class HeadlessBackend : public Backend {
     }
 
     const uint8_t* KeyState() override { return keys_.data(); }
+    bool KeyboardFocused() override { return !minimised_; }
+    uint32_t KeyboardFocusLosses() override { return focusLosses_; }
+
+    // The sound of one retrace is mixed at each flip, into memory.
+    bool OpenAudio(Mixer* mixer) override {
+        mixer_ = mixer;
+        mixer_->SetLogStarts(true);
+        if (!audioCapture_.empty()) mixer_->SetCapture(true);
+        return true;
+    }
+    void CloseAudio() override {
+        if (!mixer_) return;
+        if (!audioCapture_.empty()) {
+            if (!WriteWav16(audioCapture_, mixer_->Captured()))
+                std::fprintf(stderr, "taldrin: cannot write %s\n", audioCapture_.c_str());
+            WriteStarts(audioCapture_ + ".txt", mixer_->Starts());
+        }
+        mixer_ = nullptr;
+    }
 
     // A flip waits for the next retrace: the clock moves to the next 1/60 s boundary.
     void Present(const FrameView&) override {
         int64_t boundary = (now_ * kRefreshRate) / kFrequency + 1;
         now_ = std::max(now_, (boundary * kFrequency + kRefreshRate - 1) / kRefreshRate);
+        MixRetrace();
     }
 
     bool TakeSurfaceLoss() override { return std::exchange(surfacesLost_, false); }
 
   private:
+    void MixRetrace() {
+        if (!mixer_) return;
+        mixer_->Render(retrace_.data(), kFramesPerRetrace);
+    }
+
+    static void WriteStarts(const std::string& path, const std::vector<SoundStart>& starts) {
+        FILE* f = std::fopen(path.c_str(), "w");
+        if (!f) return;
+        std::fprintf(f, "# frame seconds label volume loop position\n");
+        for (const SoundStart& s : starts)
+            std::fprintf(f, "%llu %.3f %s %d %d %u\n", static_cast<unsigned long long>(s.frame),
+                         static_cast<double>(s.frame) / Mixer::kRate,
+                         s.label.empty() ? "-" : s.label.c_str(), s.volume, s.loop ? 1 : 0,
+                         s.position);
+        std::fclose(f);
+    }
+
     POINT Confine(int x, int y) const {
         int left = 0, top = 0, right = 800, bottom = 600;
         if (clipped_) {
@@ -105,6 +148,7 @@ class HeadlessBackend : public Backend {
                 break;
             case ScriptEventType::Minimise:
                 minimised_ = true;
+                ++focusLosses_;
                 sink.Post(WM_ACTIVATE, MakeWParam(WA_INACTIVE, 1), 0);
                 break;
             case ScriptEventType::Restore:
@@ -131,6 +175,10 @@ class HeadlessBackend : public Backend {
     bool surfacesLost_ = false;
     bool minimised_ = false;
     bool closing_ = false;
+    uint32_t focusLosses_ = 0;
+    std::string audioCapture_;
+    Mixer* mixer_ = nullptr;
+    std::array<int16_t, kFramesPerRetrace * Mixer::kChannels> retrace_{};
 };
 
 }  // namespace
@@ -152,7 +200,7 @@ std::unique_ptr<Backend> CreateHeadlessBackend(const PortOptions& options, std::
         }
         if (script.seed) SetScriptSeed(*script.seed);
     }
-    return std::make_unique<HeadlessBackend>(std::move(script));
+    return std::make_unique<HeadlessBackend>(std::move(script), options.audioCapture);
 }
 
 }  // namespace plat

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <utility>
 
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/Mixer.h"
 #include "platform/headless/InputScript.h"
 #include "platform/sdl/SdlKeys.h"
 
@@ -40,6 +42,7 @@ class SdlBackend : public Backend {
     explicit SdlBackend(const PortOptions& options) : options_(options) {}
 
     ~SdlBackend() override {
+        CloseAudio();
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -71,6 +74,9 @@ class SdlBackend : public Backend {
         videoStarted_ = true;
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options_.linearFilter ? "linear" : "nearest");
         SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
+        // Relative motion arrives unscaled; RelativeScale() turns it into game pixels
+        // keeping the fractions, so slow movements pan smoothly at any window size.
+        SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
         int scale = options_.scale > 0 ? options_.scale : DefaultScale();
         uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI;
         if (options_.fullscreen) {
@@ -127,9 +133,11 @@ class SdlBackend : public Backend {
     POINT CursorPos() override {
         return POINT{static_cast<int32_t>(cx_), static_cast<int32_t>(cy_)};
     }
+    // Keeps the sub-pixel rest of the relative motion: the level re-centres the cursor
+    // every frame, and slow movements at a large scale would otherwise never pan.
     void SetCursorPos(int x, int y) override {
-        cx_ = x;
-        cy_ = y;
+        cx_ = static_cast<float>(x) + (cx_ - std::floor(cx_));
+        cy_ = static_cast<float>(y) + (cy_ - std::floor(cy_));
         Confine();
     }
     void ClipCursor(const RECT* rect) override {
@@ -137,12 +145,52 @@ class SdlBackend : public Backend {
         if (rect) clip_ = *rect;
         // Relative motion drives the cursor while it is confined, so the system
         // pointer is never warped and cannot leave the window.
-        SDL_SetRelativeMouseMode(clipped_ ? SDL_TRUE : SDL_FALSE);
+        if (SDL_SetRelativeMouseMode(clipped_ ? SDL_TRUE : SDL_FALSE) != 0 && clipped_) {
+            // No raw input here: warping the pointer back to the centre serves as well.
+            SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1");
+            SDL_SetRelativeMouseMode(SDL_TRUE);
+        }
         if (window_) SDL_SetWindowGrab(window_, clipped_ ? SDL_TRUE : SDL_FALSE);
         Confine();
     }
 
     const uint8_t* KeyState() override { return keys_.data(); }
+    bool KeyboardFocused() override { return focused_; }
+    uint32_t KeyboardFocusLosses() override { return focusLosses_; }
+
+    // One device at 44100 Hz stereo 16-bit; SDL converts if the hardware wants else.
+    bool OpenAudio(Mixer* mixer) override {
+        CloseAudio();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::fprintf(stderr, "taldrin: no sound: %s\n", SDL_GetError());
+            return false;
+        }
+        SDL_AudioSpec want{};
+        want.freq = static_cast<int>(Mixer::kRate);
+        want.format = AUDIO_S16SYS;
+        want.channels = Mixer::kChannels;
+        want.samples = static_cast<uint16_t>(options_.audioBufferFrames);
+        want.callback = [](void* user, uint8_t* stream, int len) {
+            static_cast<Mixer*>(user)->Render(reinterpret_cast<int16_t*>(stream),
+                                              static_cast<uint32_t>(len) / 4);
+        };
+        want.userdata = mixer;
+        SDL_AudioSpec have{};
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (audio_ == 0) {
+            std::fprintf(stderr, "taldrin: no sound: %s\n", SDL_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        SDL_PauseAudioDevice(audio_, 0);
+        return true;
+    }
+    void CloseAudio() override {
+        if (audio_ == 0) return;
+        SDL_CloseAudioDevice(audio_);  // waits for a running callback
+        audio_ = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 
     void Present(const FrameView& frame) override {
         if (!renderer_) return;
@@ -196,6 +244,16 @@ class SdlBackend : public Backend {
             std::clamp(cy_, static_cast<float>(top), static_cast<float>(std::max(top, bottom - 1)));
     }
 
+    // Game pixels per window unit: the picture fills the window with its aspect kept.
+    float RelativeScale() const {
+        int w = 0, h = 0;
+        if (window_) SDL_GetWindowSize(window_, &w, &h);
+        if (w <= 0 || h <= 0) return 1.0f;
+        float fit =
+            std::min(static_cast<float>(w) / kGameWidth, static_cast<float>(h) / kGameHeight);
+        return fit > 0 ? 1.0f / fit : 1.0f;
+    }
+
     LPARAM At() const { return MakeLParam(static_cast<int>(cx_), static_cast<int>(cy_)); }
 
     void Record(ScriptEventType type, uint8_t key = 0, bool down = false) {
@@ -233,6 +291,11 @@ class SdlBackend : public Backend {
                     minimised_ = true;
                     Record(ScriptEventType::Minimise);
                     sink.Post(WM_ACTIVATE, MakeWParam(WA_INACTIVE, 1), 0);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    focused_ = false;
+                    ++focusLosses_;
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    focused_ = true;
                 } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
                     minimised_ = false;
                     Record(ScriptEventType::Restore);
@@ -241,8 +304,9 @@ class SdlBackend : public Backend {
                 break;
             case SDL_MOUSEMOTION:
                 if (clipped_) {
-                    cx_ += static_cast<float>(e.motion.xrel);
-                    cy_ += static_cast<float>(e.motion.yrel);
+                    float scale = RelativeScale();
+                    cx_ += static_cast<float>(e.motion.xrel) * scale;
+                    cy_ += static_cast<float>(e.motion.yrel) * scale;
                 } else {
                     cx_ = static_cast<float>(e.motion.x);
                     cy_ = static_cast<float>(e.motion.y);
@@ -313,6 +377,9 @@ class SdlBackend : public Backend {
     std::array<uint8_t, 256> keys_{};
     bool surfacesLost_ = false;
     bool minimised_ = false;
+    bool focused_ = true;
+    uint32_t focusLosses_ = 0;
+    SDL_AudioDeviceID audio_ = 0;
     uint64_t frame_ = 0;
     std::ofstream record_;
     bool seedWritten_ = false;

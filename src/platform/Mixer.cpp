@@ -1,0 +1,401 @@
+#include "platform/Mixer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace plat {
+
+struct Voice {
+    VoiceFormat format;
+    uint32_t blockAlign = 0;
+    uint32_t frames = 0;
+    std::vector<uint8_t> data;
+    bool playing = false;
+    bool loop = false;
+    uint64_t pos = 0;   // frame index in 32.32 fixed point
+    uint64_t step = 0;  // source frames per output frame, 32.32
+    int32_t volume = 0;
+    int32_t pan = 0;
+    float gainL = 1, gainR = 1;  // target
+    float curL = 1, curR = 1;    // where the last chunk ended, for a smooth change
+    std::vector<VoiceNotify> notify;
+    std::string label;
+};
+
+namespace {
+
+constexpr uint32_t kChunk = 1024;
+constexpr uint32_t kOffsetStop = 0xFFFFFFFF;
+constexpr size_t kMaxStarts = 100000;
+
+std::atomic<Mixer*> activeMixer{nullptr};
+
+float Attenuation(int32_t hundredthsDb) {
+    if (hundredthsDb <= -10000) return 0.0f;
+    return static_cast<float>(std::pow(10.0, hundredthsDb / 2000.0));
+}
+
+void UpdateGain(Voice* v) {
+    float g = Attenuation(v->volume);
+    v->gainL = g * Attenuation(v->pan > 0 ? -v->pan : 0);
+    v->gainR = g * Attenuation(v->pan < 0 ? v->pan : 0);
+}
+
+// Sample `i` of the voice as two floats in 16-bit units.
+template <int Bits>
+inline float One(const uint8_t* q) {
+    if constexpr (Bits == 8) {
+        return static_cast<float>((static_cast<int>(q[0]) - 128) * 256);
+    } else if constexpr (Bits == 16) {
+        int16_t s;
+        std::memcpy(&s, q, 2);
+        return static_cast<float>(s);
+    } else if constexpr (Bits == 24) {
+        int32_t s = static_cast<int32_t>((uint32_t{q[0]} << 8) | (uint32_t{q[1]} << 16) |
+                                         (uint32_t{q[2]} << 24));
+        return static_cast<float>(s) * (1.0f / 65536.0f);
+    } else {
+        int32_t s;
+        std::memcpy(&s, q, 4);
+        return static_cast<float>(s) * (1.0f / 65536.0f);
+    }
+}
+
+template <int Bits, int Channels>
+inline void Fetch(const uint8_t* d, uint32_t i, float* l, float* r) {
+    constexpr int kBytes = Bits / 8;
+    const uint8_t* p = d + static_cast<size_t>(i) * kBytes * Channels;
+    *l = One<Bits>(p);
+    *r = Channels == 2 ? One<Bits>(p + kBytes) : *l;
+}
+
+// The fraction of a 32.32 position, 0 to 1.
+inline float Fraction(uint64_t pos) {
+    return static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(pos) >> 1)) *
+           (1.0f / 2147483648.0f);
+}
+
+// Mixes up to `count` frames of the voice into `out`; returns the frames produced
+// before a one-time voice ran out.
+template <int Bits, int Channels>
+uint32_t MixVoice(Voice* v, float* out, uint32_t count, float gl, float gr, float dl, float dr) {
+    const uint8_t* d = v->data.data();
+    const uint64_t len = v->frames;
+    const uint64_t step = v->step;
+    uint64_t pos = v->pos;
+    uint32_t done = 0;
+    while (done < count) {
+        uint64_t idx = pos >> 32;
+        if (idx >= len) {
+            if (!v->loop) break;
+            pos -= len << 32;
+            continue;
+        }
+        // Frames whose right neighbour lies inside the data need no bounds checks.
+        uint64_t limit = (len - 1) << 32;
+        uint32_t n = 0;
+        if (pos < limit) {
+            uint64_t fit = (limit - pos + step - 1) / step;
+            n = static_cast<uint32_t>(std::min<uint64_t>(fit, count - done));
+        }
+        float* o = out + done * 2;
+        for (uint32_t k = 0; k < n; ++k) {
+            uint32_t i = static_cast<uint32_t>(pos >> 32);
+            float t = Fraction(pos);
+            float l0, r0, l1, r1;
+            Fetch<Bits, Channels>(d, i, &l0, &r0);
+            Fetch<Bits, Channels>(d, i + 1, &l1, &r1);
+            o[0] += (l0 + (l1 - l0) * t) * gl;
+            o[1] += (r0 + (r1 - r0) * t) * gr;
+            o += 2;
+            gl += dl;
+            gr += dr;
+            pos += step;
+        }
+        done += n;
+        if (done >= count) break;
+        if ((pos >> 32) != len - 1) continue;
+        // The last frame blends into the first when looping, else holds.
+        float t = Fraction(pos);
+        float l0, r0, l1, r1;
+        Fetch<Bits, Channels>(d, static_cast<uint32_t>(len - 1), &l0, &r0);
+        if (v->loop) {
+            Fetch<Bits, Channels>(d, 0, &l1, &r1);
+        } else {
+            l1 = l0;
+            r1 = r0;
+        }
+        o[0] += (l0 + (l1 - l0) * t) * gl;
+        o[1] += (r0 + (r1 - r0) * t) * gr;
+        gl += dl;
+        gr += dr;
+        pos += step;
+        ++done;
+    }
+    v->pos = pos;
+    return done;
+}
+
+using MixFn = uint32_t (*)(Voice*, float*, uint32_t, float, float, float, float);
+
+MixFn MixerFor(const VoiceFormat& f) {
+    bool stereo = f.channels == 2;
+    switch (f.bits) {
+        case 8:
+            return stereo ? MixVoice<8, 2> : MixVoice<8, 1>;
+        case 16:
+            return stereo ? MixVoice<16, 2> : MixVoice<16, 1>;
+        case 24:
+            return stereo ? MixVoice<24, 2> : MixVoice<24, 1>;
+        default:
+            return stereo ? MixVoice<32, 2> : MixVoice<32, 1>;
+    }
+}
+
+}  // namespace
+
+Mixer::Mixer() : mix_(kChunk * kChannels) {}
+
+Mixer::~Mixer() {
+    Mixer* self = this;
+    activeMixer.compare_exchange_strong(self, nullptr);
+    for (Voice* v : voices_)
+        delete v;
+}
+
+Voice* Mixer::AddVoice(const VoiceFormat& f, uint32_t bytes) {
+    if (f.channels < 1 || f.channels > 2) return nullptr;
+    if (f.bits != 8 && f.bits != 16 && f.bits != 24 && f.bits != 32) return nullptr;
+    if (f.rate == 0) return nullptr;
+    auto* v = new Voice;
+    v->format = f;
+    v->blockAlign = f.channels * f.bits / 8u;
+    v->frames = bytes / v->blockAlign;
+    if (v->frames == 0) {
+        delete v;
+        return nullptr;
+    }
+    v->data.assign(bytes, f.bits == 8 ? 0x80 : 0);
+    v->step = (uint64_t{f.rate} << 32) / kRate;
+    UpdateGain(v);
+    v->curL = v->gainL;
+    v->curR = v->gainR;
+    std::lock_guard<std::mutex> lock(mutex_);
+    voices_.push_back(v);
+    return v;
+}
+
+void Mixer::RemoveVoice(Voice* voice) {
+    if (!voice) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    voices_.erase(std::remove(voices_.begin(), voices_.end(), voice), voices_.end());
+    delete voice;
+}
+
+uint8_t* Mixer::Data(Voice* voice) {
+    return voice->data.data();
+}
+
+uint32_t Mixer::Size(Voice* voice) {
+    return static_cast<uint32_t>(voice->data.size());
+}
+
+void Mixer::Play(Voice* v, bool loop) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!v->playing) {
+        v->curL = v->gainL;
+        v->curR = v->gainR;
+        if (logStarts_ && starts_.size() < kMaxStarts)
+            starts_.push_back(SoundStart{rendered_, v->label, v->volume, loop,
+                                         static_cast<uint32_t>(v->pos >> 32) * v->blockAlign});
+    }
+    v->playing = true;
+    v->loop = loop;
+}
+
+void Mixer::Stop(Voice* v) {
+    std::vector<HANDLE> signal;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (v->playing) {
+            for (const VoiceNotify& n : v->notify)
+                if (n.offset == kOffsetStop) signal.push_back(n.event);
+        }
+        v->playing = false;
+    }
+    for (HANDLE e : signal)
+        SetEvent(e);
+}
+
+void Mixer::SetPosition(Voice* v, uint32_t offset) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    uint64_t frame = std::min<uint64_t>(offset / v->blockAlign, v->frames - 1);
+    v->pos = frame << 32;
+    // A restart while playing is logged as a start of its own.
+    if (v->playing && logStarts_ && starts_.size() < kMaxStarts)
+        starts_.push_back(SoundStart{rendered_, v->label, v->volume, v->loop,
+                                     static_cast<uint32_t>(frame) * v->blockAlign});
+}
+
+uint32_t Mixer::Position(Voice* v) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return static_cast<uint32_t>(v->pos >> 32) * v->blockAlign;
+}
+
+bool Mixer::Playing(Voice* v) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return v->playing;
+}
+
+bool Mixer::Looping(Voice* v) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return v->playing && v->loop;
+}
+
+void Mixer::SetVolume(Voice* v, int32_t volume) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    v->volume = volume;
+    UpdateGain(v);
+    if (!v->playing) {
+        v->curL = v->gainL;
+        v->curR = v->gainR;
+    }
+}
+
+void Mixer::SetPan(Voice* v, int32_t pan) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    v->pan = pan;
+    UpdateGain(v);
+    if (!v->playing) {
+        v->curL = v->gainL;
+        v->curR = v->gainR;
+    }
+}
+
+void Mixer::SetNotifications(Voice* v, std::vector<VoiceNotify> positions) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    v->notify = std::move(positions);
+}
+
+void Mixer::SetLabel(Voice* v, const std::string& label) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    v->label = label;
+}
+
+void Mixer::Render(int16_t* out, uint32_t frames) {
+    while (frames > 0) {
+        uint32_t n = std::min(frames, kChunk);
+        RenderChunk(out, n);
+        out += n * kChannels;
+        frames -= n;
+    }
+}
+
+// Events are signalled under the lock: once a voice is removed, no render still holds
+// its events, so their owner may close them.
+void Mixer::RenderChunk(int16_t* out, uint32_t frames) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::fill(mix_.begin(), mix_.begin() + frames * kChannels, 0.0f);
+        for (Voice* v : voices_) {
+            if (!v->playing) continue;
+            uint64_t startPos = v->pos;
+            uint64_t startFrame = startPos >> 32;
+            float dl = (v->gainL - v->curL) / static_cast<float>(frames);
+            float dr = (v->gainR - v->curR) / static_cast<float>(frames);
+            uint32_t done = MixerFor(v->format)(v, mix_.data(), frames, v->curL, v->curR, dl, dr);
+            v->curL = v->gainL;
+            v->curR = v->gainR;
+            bool ended = done < frames;
+            // Frames the play cursor passed, counted across every wrap of a loop.
+            uint64_t reached = ended ? v->frames : (startPos + uint64_t{done} * v->step) >> 32;
+            uint64_t passed = reached - startFrame;
+            for (const VoiceNotify& n : v->notify) {
+                if (n.offset == kOffsetStop) {
+                    if (ended) SetEvent(n.event);
+                    continue;
+                }
+                uint64_t at = n.offset / v->blockAlign;
+                uint64_t ahead = (at + v->frames - startFrame) % v->frames;
+                if (ahead < passed) SetEvent(n.event);
+            }
+            if (ended) {
+                v->playing = false;
+                v->pos = 0;
+            }
+        }
+        for (uint32_t i = 0; i < frames * kChannels; ++i) {
+            float s = std::clamp(mix_[i], -32768.0f, 32767.0f);
+            out[i] = static_cast<int16_t>(s + (s < 0 ? -0.5f : 0.5f));
+        }
+        if (capture_) captured_.insert(captured_.end(), out, out + frames * kChannels);
+        rendered_ += frames;
+    }
+}
+
+void Mixer::SetCapture(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    capture_ = on;
+}
+
+std::vector<int16_t> Mixer::Captured() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return captured_;
+}
+
+std::vector<SoundStart> Mixer::Starts() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return starts_;
+}
+
+uint64_t Mixer::RenderedFrames() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return rendered_;
+}
+
+void Mixer::SetLogStarts(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    logStarts_ = on;
+}
+
+Mixer* ActiveMixer() {
+    return activeMixer.load();
+}
+
+void SetActiveMixer(Mixer* mixer) {
+    activeMixer.store(mixer);
+}
+
+bool WriteWav16(const std::string& path, const std::vector<int16_t>& samples) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    auto u32 = [f](uint32_t v) {
+        uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+        std::fwrite(b, 1, 4, f);
+    };
+    auto u16 = [f](uint16_t v) {
+        uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+        std::fwrite(b, 1, 2, f);
+    };
+    uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    std::fwrite("RIFF", 1, 4, f);
+    u32(36 + dataBytes);
+    std::fwrite("WAVEfmt ", 1, 8, f);
+    u32(16);
+    u16(1);
+    u16(Mixer::kChannels);
+    u32(Mixer::kRate);
+    u32(Mixer::kRate * 4);
+    u16(4);
+    u16(16);
+    std::fwrite("data", 1, 4, f);
+    u32(dataBytes);
+    for (int16_t s : samples)
+        u16(static_cast<uint16_t>(s));
+    return std::fclose(f) == 0;
+}
+
+}  // namespace plat

@@ -1,0 +1,98 @@
+// Our own software mixer: every sound buffer is a voice in its own PCM format, mixed
+// into 44100 Hz stereo 16-bit with linear resampling. Backend-agnostic: the SDL
+// backend calls Render from its audio thread, the headless backend from its clock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Events.h"
+
+namespace plat {
+
+struct VoiceFormat {
+    uint32_t rate = 0;
+    uint16_t channels = 0;
+    uint16_t bits = 0;  // 8 (unsigned), 16, 24 or 32 (signed)
+};
+
+struct VoiceNotify {
+    uint32_t offset;  // byte offset, or 0xFFFFFFFF for "stopped"
+    HANDLE event;
+};
+
+// One started sound, for checking a headless run afterwards.
+struct SoundStart {
+    uint64_t frame;  // output frame at which it was started
+    std::string label;
+    int32_t volume;
+    bool loop;
+    uint32_t position;  // byte offset it started from
+};
+
+struct Voice;
+
+class Mixer {
+  public:
+    static constexpr uint32_t kRate = 44100;
+    static constexpr int kChannels = 2;
+
+    Mixer();
+    ~Mixer();
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    // Null for a format the mixer cannot play or a size of no whole frame.
+    Voice* AddVoice(const VoiceFormat& format, uint32_t bytes);
+    void RemoveVoice(Voice* voice);
+    // The voice's sample memory; written by the game between its Lock and Unlock.
+    uint8_t* Data(Voice* voice);
+    uint32_t Size(Voice* voice);
+
+    void Play(Voice* voice, bool loop);
+    void Stop(Voice* voice);
+    // Byte offset, rounded down to a whole frame.
+    void SetPosition(Voice* voice, uint32_t offset);
+    uint32_t Position(Voice* voice);
+    bool Playing(Voice* voice);
+    bool Looping(Voice* voice);
+    // Hundredths of a decibel: volume -10000 (silence) to 0, pan -10000 (left) to 10000.
+    void SetVolume(Voice* voice, int32_t volume);
+    void SetPan(Voice* voice, int32_t pan);
+    void SetNotifications(Voice* voice, std::vector<VoiceNotify> positions);
+    void SetLabel(Voice* voice, const std::string& label);
+
+    // Mixes `frames` stereo frames into `out` and moves every playing voice on.
+    void Render(int16_t* out, uint32_t frames);
+
+    // What was heard: every rendered sample, while capturing, and the sounds started.
+    void SetCapture(bool on);
+    std::vector<int16_t> Captured();
+    std::vector<SoundStart> Starts();
+    uint64_t RenderedFrames();
+    void SetLogStarts(bool on);
+
+  private:
+    void RenderChunk(int16_t* out, uint32_t frames);
+
+    std::mutex mutex_;
+    std::vector<Voice*> voices_;
+    std::vector<float> mix_;
+    bool capture_ = false;
+    bool logStarts_ = false;
+    std::vector<int16_t> captured_;
+    std::vector<SoundStart> starts_;
+    uint64_t rendered_ = 0;
+};
+
+// The mixer of the open sound device; null when none is open.
+Mixer* ActiveMixer();
+void SetActiveMixer(Mixer* mixer);
+
+// A 16-bit stereo 44100 Hz WAV file of interleaved samples.
+bool WriteWav16(const std::string& path, const std::vector<int16_t>& samples);
+
+}  // namespace plat

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Sound end to end: taldrin-data info on WAV files written by sox, the headless mix
+# written to a WAV file, and the SDL audio device with SDL's disk and dummy drivers.
+# usage: sound.sh TALDRIN TALDRIN_DATA WORKDIR
+set -uo pipefail
+taldrin=$(realpath "$1") datatool=$(realpath "$2") work=$3
+rm -rf "$work" && mkdir -p "$work/data"
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+    local what=$1; shift
+    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+info() { "$datatool" info "$1" >"$1.info" 2>"$1.err"; }
+has() { grep -qx "$2" "$1.info"; }
+le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"; }
+
+if command -v sox >/dev/null; then
+    cd "$work"
+    sox -q -n -r 11025 -b 8 -c 1 m8.wav synth 0.5 sine 440
+    sox -q -n -r 44100 -b 16 -c 2 s16.wav synth 0.25 sine 440
+    sox -q -n -r 22050 -c 1 -e ima-adpcm ima.wav synth 0.2 sine 300
+    check "8-bit mono" info m8.wav
+    check "8-bit mono fields" has m8.wav "bits_per_sample: 8"
+    check "8-bit mono data" has m8.wav "data_bytes: 5512"
+    check "16-bit stereo" info s16.wav
+    check "16-bit stereo fields" has s16.wav "block_align: 4"
+    check "16-bit stereo riff size" has s16.wav "riff_size: $(($(stat -c %s s16.wav) - 8))"
+    check "IMA ADPCM" info ima.wav
+    check "IMA ADPCM tag" has ima.wav "format_tag: 17"
+    check "IMA ADPCM extra bytes" has ima.wav "extra_bytes: 2"
+
+    # A LIST chunk between "fmt " and "data", as tagging programs write it.
+    riff=$(($(stat -c %s s16.wav) - 8 + 24))
+    { printf RIFF; le32 $riff; head -c 36 s16.wav | tail -c 28
+      printf 'LIST'; le32 16; printf 'INFOISFT'; le32 4; printf 'sox\0'
+      tail -c +37 s16.wav; } >list.wav
+    check "LIST chunk" info list.wav
+    check "LIST chunk data" has list.wav "data_bytes: 44100"
+
+    # A data chunk that claims more than the file holds.
+    head -c 2000 s16.wav >cut.wav
+    info cut.wav
+    check "cut file fails" test $? -eq 1
+    check "cut file message" grep -q "claims more than the file holds" cut.wav.err
+    cd - >/dev/null
+else
+    echo "skip: no sox"
+fi
+
+# The headless mix of a run, written as a WAV file the tool reads back.
+"$taldrin" --backend headless --data "$work/data" --frames 60 --audio-capture "$work/heard.wav"
+check "headless run with capture" test $? -eq 0
+check "capture readable" info "$work/heard.wav"
+# 60 frames and the two cleared screens of the shutdown, 1/60 s of sound each.
+check "capture holds every presented frame" has "$work/heard.wav" "data_bytes: $((62 * 735 * 4))"
+check "sound log written" test -s "$work/heard.wav.txt"
+
+# The SDL device: the disk driver writes what was played; no driver at all runs silently.
+export SDL_VIDEODRIVER=dummy
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/disk.raw" \
+    "$taldrin" --window --frames 30 --data "$work/data" --audio-buffer 512 2>"$work/disk.err"
+check "sdl with the disk driver" test $? -eq 0
+check "disk driver got sound" test -s "$work/disk.raw"
+SDL_AUDIODRIVER=nosuchdriver "$taldrin" --window --frames 10 --data "$work/data" 2>/dev/null
+check "no sound device still runs" test $? -eq 0
+check "no sound device warned" grep -q "Warning : No Soundcard detected" "$work/data/ERROR.TXT"
+
+echo "$failures failed"
+[[ $failures -eq 0 ]]
