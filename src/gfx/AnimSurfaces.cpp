@@ -67,8 +67,8 @@ HRESULT GraphicsSystem::CreateOffscreenSurface(int width, int height,
     return CreateAnimSurface(width, height, surface, DDSCAPS_OFFSCREENPLAIN);
 }
 
-void GraphicsSystem::ConvertRow(const uint8_t* source, uint8_t* dest, int count, int lead,
-                                int rest, const uint8_t* pal) {
+void GraphicsSystem::ConvertRow(const uint8_t* source, uint8_t* dest, int count, int lead, int rest,
+                                const uint8_t* pal) {
     const int mode = PixelMode;
     const int n = std::max(0, std::min(count, rest));
     if (!pal) pal = kBlackPalette;
@@ -140,9 +140,8 @@ int GraphicsSystem::CreateVmem(int nr, bool restoring) {
         DDSURFACEDESC2 desc;
         HRESULT hr = s->Lock(nullptr, &desc, DDLOCK_WRITEONLY | DDLOCK_WAIT, nullptr);
         if (hr != DD_OK) return hr;
-        ConvertFrame(header, static_cast<uint8_t*>(desc.lpSurface),
-                     static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight), desc.lPitch,
-                     a.palette);
+        ConvertFrame(header, static_cast<uint8_t*>(desc.lpSurface), static_cast<int>(desc.dwWidth),
+                     static_cast<int>(desc.dwHeight), desc.lPitch, a.palette);
         s->Unlock(nullptr);
         *bytes = static_cast<uint32_t>(PixelMode) * desc.dwWidth * desc.dwHeight;
         return DD_OK;
@@ -263,8 +262,9 @@ int GraphicsSystem::CreateFlipVmem(int nr, bool restoring) {
         a.flipSurfaces = static_cast<IDirectDrawSurface7**>(
             PoolAlloc(static_cast<uint32_t>(count * sizeof(void*))));
         if (!a.flipSurfaces) {
-            LogError("qx_SetAnimAttributes(qx_CREATEFLIPHVMEM) : Can't alloc SurfacePointerList (%d)",
-                     nr);
+            LogError(
+                "qx_SetAnimAttributes(qx_CREATEFLIPHVMEM) : Can't alloc SurfacePointerList (%d)",
+                nr);
             return 0;
         }
         for (int k = 0; k < count; ++k)
@@ -333,8 +333,8 @@ int GraphicsSystem::FreeVmem(int nr) {
         if (!list) return;
         for (int k = 0; k < a.frameCount; ++k) {
             if (!list[k]) continue;
-            uint32_t bytes = static_cast<uint32_t>(PixelMode) * a.frameInfos[k].width *
-                             a.frameInfos[k].height;
+            uint32_t bytes =
+                static_cast<uint32_t>(PixelMode) * a.frameInfos[k].width * a.frameInfos[k].height;
             VidMemInUse = bytes > VidMemInUse ? 0 : VidMemInUse - bytes;
             list[k]->Release();
         }

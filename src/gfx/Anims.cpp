@@ -117,8 +117,8 @@ int GraphicsSystem::CreateFrameInfos(int nr) {
             return 0;
         }
         uint8_t* h = a.data + at;
-        fi[k] = FrameInfo{U16(h + 4), U16(h + 6), S16(h + 8), S16(h + 10), S16(h + 12),
-                          S16(h + 14), h};
+        fi[k] =
+            FrameInfo{U16(h + 4), U16(h + 6), S16(h + 8), S16(h + 10), S16(h + 12), S16(h + 14), h};
         const uint16_t rowType = U16(h + 2);
         if (rowType > 4) {
             PoolFree(fi);

@@ -116,8 +116,8 @@ void GraphicsSystem::qx_PutCutTransIMGNoTest(int nr, int frame, int dx, int dy, 
     const int mode = PixelMode;
     const bool mirror = flags & 1;
     const int pitch = desc.lPitch;
-    uint8_t* row = static_cast<uint8_t*>(desc.lpSurface) + static_cast<ptrdiff_t>(dy) * pitch +
-                   dx * mode;
+    uint8_t* row =
+        static_cast<uint8_t*>(desc.lpSurface) + static_cast<ptrdiff_t>(dy) * pitch + dx * mode;
     const int frameWidth = U16(header + 4);
     if (mirror) sx = frameWidth - sx - w;
     const void* pal = a.FastPal;
@@ -185,8 +185,8 @@ int GraphicsSystem::qx_CopyDataToSurface(const IMG* img, int sx, int sy, int w, 
     const int bpp = format == IMG_RGB565 ? 2 : format == IMG_BGR24 ? 3 : 1;
     const uint8_t* pixels = img->Pixels();
     const uint8_t* pal = pixels + static_cast<size_t>(iw) * ih;
-    uint8_t* drow = static_cast<uint8_t*>(desc.lpSurface) + static_cast<ptrdiff_t>(dy) * desc.lPitch +
-                    dx * mode;
+    uint8_t* drow = static_cast<uint8_t*>(desc.lpSurface) +
+                    static_cast<ptrdiff_t>(dy) * desc.lPitch + dx * mode;
     const uint8_t* srow = pixels + (static_cast<size_t>(sy) * iw + sx) * bpp;
     const size_t srcPitch = static_cast<size_t>(iw) * bpp;
 
@@ -217,8 +217,8 @@ int GraphicsSystem::qx_CopyDataToSurface(const IMG* img, int sx, int sy, int w, 
                 put(drow + x * mode, lut[srow[x]]);
     } else if (format == IMG_RGB565) {
         const bool same = mode == 2 && ChannelMaxRed == 31 && ChannelMaxGreen == 63 &&
-                          ChannelMaxBlue == 31 && ChannelShiftRed == 11 &&
-                          ChannelShiftGreen == 5 && ChannelShiftBlue == 0;
+                          ChannelMaxBlue == 31 && ChannelShiftRed == 11 && ChannelShiftGreen == 5 &&
+                          ChannelShiftBlue == 0;
         for (int r = 0; r < h; ++r, drow += desc.lPitch, srow += srcPitch) {
             if (same) {
                 std::memcpy(drow, srow, static_cast<size_t>(w) * 2);

@@ -41,8 +41,8 @@ int GraphicsSystem::qx_PaintAnim(int nr, uint32_t frame, int x, int y, int flags
                         static_cast<int>(f.height), flags);
 }
 
-int GraphicsSystem::qx_PaintAnim(int nr, uint32_t frame, int x, int y, int sx, int sy, int w,
-                                 int h, int flags) {
+int GraphicsSystem::qx_PaintAnim(int nr, uint32_t frame, int x, int y, int sx, int sy, int w, int h,
+                                 int flags) {
     if (static_cast<unsigned>(nr) >= kAnimSlots) {
         LogError("qx_PaintAnim : nr out of range (%d)", nr);
         return 0;

@@ -14,8 +14,7 @@ inline int16_t S16(const uint8_t* p) {
     return static_cast<int16_t>(U16(p));
 }
 inline uint32_t U32(const uint8_t* p) {
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
-           (uint32_t{p[3]} << 24);
+    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
 }
 inline void PutU16(uint8_t* p, uint32_t v) {
     p[0] = static_cast<uint8_t>(v);

@@ -263,8 +263,7 @@ void IDirectDrawSurface7::MarkLost() {
     runsValid_ = false;
 }
 
-HRESULT IDirectDrawSurface7::Lock(const RECT* rect, DDSURFACEDESC2* desc, uint32_t flags,
-                                  void*) {
+HRESULT IDirectDrawSurface7::Lock(const RECT* rect, DDSURFACEDESC2* desc, uint32_t flags, void*) {
     if (!desc || rect) return DDERR_INVALIDPARAMS;
     if (Lost()) return DDERR_SURFACELOST;
     if (dcOut_) return DDERR_DCALREADYCREATED;
@@ -369,8 +368,7 @@ HRESULT IDirectDrawSurface7::BltFast(int x, int y, IDirectDrawSurface7* source,
     const bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) && source->hasKey_;
     if (!keyed) {
         for (int row = 0; row < h; ++row) {
-            std::memmove(Row(y + row) + x * bytes_,
-                         source->Row(r.top + row) + r.left * bytes_,
+            std::memmove(Row(y + row) + x * bytes_, source->Row(r.top + row) + r.left * bytes_,
                          static_cast<size_t>(w) * bytes_);
         }
         return DD_OK;

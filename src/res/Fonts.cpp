@@ -127,8 +127,8 @@ Font* GraphicsSystem::LoadFont(const char* name) {
     Font* font = static_cast<Font*>(PoolAlloc(sizeof(Font) + dataSize));
     if (!font) {
         plat::Close(fd);
-        LogError("Kann Speicher nicht allocieren\n(%d %s)\n", static_cast<int>(sizeof(Font) + dataSize),
-                 name);
+        LogError("Kann Speicher nicht allocieren\n(%d %s)\n",
+                 static_cast<int>(sizeof(Font) + dataSize), name);
         return nullptr;
     }
     uint8_t* data = font->Data();
@@ -235,8 +235,9 @@ HRESULT GraphicsSystem::DrawText(int x, int y, const char* text, const Font* fon
             if (c0 >= c1) continue;
             for (int r = r0; r < r1; ++r) {
                 if (font->type == FONT_1BIT) {
-                    const uint8_t* words = font->strip + 2 * (static_cast<size_t>(g >> 20) +
-                                                              static_cast<size_t>(r) * (font->pitch / 2));
+                    const uint8_t* words =
+                        font->strip + 2 * (static_cast<size_t>(g >> 20) +
+                                           static_cast<size_t>(r) * (font->pitch / 2));
                     int bit = static_cast<int>((g >> 16) & 0xF) + c0;
                     const uint8_t* w = words + 2 * (bit / 16);
                     bit %= 16;

@@ -89,8 +89,8 @@ IMG* GraphicsSystem::OpenPicture(const char* name, int depth) {
 IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
     uint8_t header[128];
     const int64_t fileLength = plat::FileLength(fd);
-    if (fileLength < 128 || ReadFully(fd, header, 128) != 128 || header[0] != 10 ||
-        header[1] < 5 || header[3] != 8) {
+    if (fileLength < 128 || ReadFully(fd, header, 128) != 128 || header[0] != 10 || header[1] < 5 ||
+        header[3] != 8) {
         LogError("Falsches PCX Format (%s)\n", name);
         return nullptr;
     }
@@ -211,8 +211,8 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
             out += width;
         } else if (format == IMG_RGB565) {
             for (int x = 0; x < width; ++x, out += 2) {
-                uint16_t v = static_cast<uint16_t>((p0[x] & 0xF8) << 8 | (p1[x] & 0xFC) << 3 |
-                                                   p2[x] >> 3);
+                uint16_t v =
+                    static_cast<uint16_t>((p0[x] & 0xF8) << 8 | (p1[x] & 0xFC) << 3 | p2[x] >> 3);
                 std::memcpy(out, &v, 2);
             }
         } else {
