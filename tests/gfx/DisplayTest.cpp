@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "gfx/GraphicsSystem.h"
 #include "gfx/GfxFixtures.h"
+#include "gfx/GraphicsSystem.h"
 #include "support/ErrorLog.h"
 #include "support/TempFolder.h"
 

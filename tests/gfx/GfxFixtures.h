@@ -242,7 +242,8 @@ inline void Fill(IDirectDrawSurface7* s, uint32_t value) {
 inline uint32_t Expected(const GraphicsSystem& g, uint8_t index) {
     if (g.PixelMode == 1) return index;
     static const std::string pal = TestPalette();
-    uint32_t r = static_cast<uint8_t>(pal[3 * index]), gr = static_cast<uint8_t>(pal[3 * index + 1]),
+    uint32_t r = static_cast<uint8_t>(pal[3 * index]),
+             gr = static_cast<uint8_t>(pal[3 * index + 1]),
              b = static_cast<uint8_t>(pal[3 * index + 2]);
     return (r * g.ChannelMaxRed / 255) << g.ChannelShiftRed |
            (gr * g.ChannelMaxGreen / 255) << g.ChannelShiftGreen |

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "gfx/GfxFixtures.h"
 #include "gfx/GraphicsSystem.h"
 #include "support/ErrorLog.h"
 #include "support/TempFolder.h"
-#include "gfx/GfxFixtures.h"
 
 namespace {
 
@@ -48,12 +48,12 @@ TEST(Paint, MatchesTheFrameAtEveryEdgeInEveryMode) {
     folder.Write("plain.spr", fixture::PlainFile(f));
     const int W = 64, H = 48;
     const Placement cases[] = {
-        {30, 20, 0, 0, -1, -1, 0},  {30, 20, 0, 0, -1, -1, 1}, {1, 20, 0, 0, -1, -1, 0},
-        {1, 20, 0, 0, -1, -1, 1},   {60, 20, 0, 0, -1, -1, 0}, {75, 20, 0, 0, -1, -1, 1},
-        {30, 1, 0, 0, -1, -1, 0},   {30, 46, 0, 0, -1, -1, 1}, {-30, 20, 0, 0, -1, -1, 0},
-        {66, 20, 0, 0, -1, -1, 0},  {30, 52, 0, 0, -1, -1, 0}, {30, -20, 0, 0, -1, -1, 0},
-        {2, 2, 0, 0, -1, -1, 1},    {62, 46, 0, 0, -1, -1, 0}, {30, 20, 3, 2, 9, 7, 0},
-        {30, 20, 3, 2, 9, 7, 1},    {0, 0, 5, 1, 14, 10, 1},   {63, 47, 2, 2, 10, 5, 0},
+        {30, 20, 0, 0, -1, -1, 0}, {30, 20, 0, 0, -1, -1, 1}, {1, 20, 0, 0, -1, -1, 0},
+        {1, 20, 0, 0, -1, -1, 1},  {60, 20, 0, 0, -1, -1, 0}, {75, 20, 0, 0, -1, -1, 1},
+        {30, 1, 0, 0, -1, -1, 0},  {30, 46, 0, 0, -1, -1, 1}, {-30, 20, 0, 0, -1, -1, 0},
+        {66, 20, 0, 0, -1, -1, 0}, {30, 52, 0, 0, -1, -1, 0}, {30, -20, 0, 0, -1, -1, 0},
+        {2, 2, 0, 0, -1, -1, 1},   {62, 46, 0, 0, -1, -1, 0}, {30, 20, 3, 2, 9, 7, 0},
+        {30, 20, 3, 2, 9, 7, 1},   {0, 0, 5, 1, 14, 10, 1},   {63, 47, 2, 2, 10, 5, 0},
     };
     for (const fixture::Mode& m : fixture::AllModes()) {
         for (const char* file : {"list.spr", "single0.spr", "single1.spr", "plain.spr"}) {
@@ -100,14 +100,14 @@ TEST(Paint, WorldViewWrapsAtTheWorldsEdges) {
         int screenX, screenY, viewLeft, viewTop, viewRight, viewBottom, worldW, worldH;
     };
     const Case cases[] = {
-        {790, 10, 0, 0, 0, 0, 0, 100, 60, 800, 60},      // right edge of the world
-        {-5, 10, 0, 0, 0, 700, 0, 800, 60, 800, 60},     // left of 0 wraps to 795
-        {30, 55, 1, 0, 0, 0, 0, 100, 60, 100, 60},       // bottom edge
-        {95, 55, 0, 0, 0, 0, 0, 100, 60, 100, 60},       // four pieces
-        {50, 20, 0, 10, 5, 40, 15, 90, 45, 200, 80},     // a window inside the world
-        {50, 1, 0, 10, 5, 40, 15, 90, 45, 200, 80},      // partly above the window
-        {50, 100, 0, 0, 0, 0, 30, 100, 60, 100, 120},    // wholly above after wrapping
-        {-100, 0, 1, 3, 3, 80, 0, 100, 40, 100, 60},     // mirrored across the edge
+        {790, 10, 0, 0, 0, 0, 0, 100, 60, 800, 60},    // right edge of the world
+        {-5, 10, 0, 0, 0, 700, 0, 800, 60, 800, 60},   // left of 0 wraps to 795
+        {30, 55, 1, 0, 0, 0, 0, 100, 60, 100, 60},     // bottom edge
+        {95, 55, 0, 0, 0, 0, 0, 100, 60, 100, 60},     // four pieces
+        {50, 20, 0, 10, 5, 40, 15, 90, 45, 200, 80},   // a window inside the world
+        {50, 1, 0, 10, 5, 40, 15, 90, 45, 200, 80},    // partly above the window
+        {50, 100, 0, 0, 0, 0, 30, 100, 60, 100, 120},  // wholly above after wrapping
+        {-100, 0, 1, 3, 3, 80, 0, 100, 40, 100, 60},   // mirrored across the edge
     };
     const int W = 120, H = 70;
     for (const fixture::Mode& m : fixture::AllModes()) {
@@ -120,8 +120,8 @@ TEST(Paint, WorldViewWrapsAtTheWorldsEdges) {
                              std::to_string(c.y) + " flags " + std::to_string(loadFlags));
                 fixture::Fill(g.backBuffer, kBackground);
                 EXPECT_EQ(g.qx_PaintAnim3(3, 0, c.x, c.y, 0, 0, f.width, f.height, c.flags,
-                                          c.screenX, c.screenY, c.viewLeft, c.viewTop,
-                                          c.viewRight, c.viewBottom, c.worldW, c.worldH),
+                                          c.screenX, c.screenY, c.viewLeft, c.viewTop, c.viewRight,
+                                          c.viewBottom, c.worldW, c.worldH),
                           1);
                 std::vector<uint32_t> want(W * H, kBackground);
                 const bool mirror = c.flags & 1;
@@ -192,10 +192,9 @@ TEST(Paint, TestFlagDecidesWhetherIndexZeroIsDrawn) {
         g.qx_PaintAnim(0, 0, 0, 0, 0);
         g.qx_PaintAnim(1, 0, 4, 0, 0);
         const uint32_t zero = m.bits == 8 ? 0 : fixture::Expected(g, 0);
-        const std::vector<uint32_t> want = {fixture::Expected(g, 5), kBackground,
-                                            fixture::Expected(g, 6), kBackground,
-                                            fixture::Expected(g, 5), zero,
-                                            fixture::Expected(g, 6), kBackground};
+        const std::vector<uint32_t> want = {
+            fixture::Expected(g, 5), kBackground, fixture::Expected(g, 6), kBackground,
+            fixture::Expected(g, 5), zero,        fixture::Expected(g, 6), kBackground};
         std::vector<uint32_t> got = fixture::Pixels(g.backBuffer);
         got.resize(8);
         EXPECT_EQ(got, want);
