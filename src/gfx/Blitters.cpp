@@ -54,6 +54,12 @@ void Span(uint8_t* d, const uint8_t* src, int n, const void* pal) {
                 uint32_t four;
                 std::memcpy(&four, src + i + g, 4);
                 if (four == 0) continue;
+                if (((four - 0x01010101u) & ~four & 0x80808080u) == 0) {
+                    // No index 0 among the four: no test per pixel.
+                    for (int k = 0; k < 4; ++k)
+                        Pixel<Mode>::Put(d + (i + g + k) * step, pal, src[i + g + k]);
+                    continue;
+                }
                 for (int k = 0; k < 4; ++k) {
                     const uint8_t c = src[i + g + k];
                     if (c) Pixel<Mode>::Put(d + (i + g + k) * step, pal, c);
@@ -64,6 +70,11 @@ void Span(uint8_t* d, const uint8_t* src, int n, const void* pal) {
             uint32_t four;
             std::memcpy(&four, src + i, 4);
             if (four == 0) continue;
+            if (((four - 0x01010101u) & ~four & 0x80808080u) == 0) {
+                for (int k = 0; k < 4; ++k)
+                    Pixel<Mode>::Put(d + (i + k) * step, pal, src[i + k]);
+                continue;
+            }
             for (int k = 0; k < 4; ++k) {
                 const uint8_t c = src[i + k];
                 if (c) Pixel<Mode>::Put(d + (i + k) * step, pal, c);

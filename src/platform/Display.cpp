@@ -56,6 +56,29 @@ void FillRow(uint8_t* p, int count, int bytes, uint32_t value) {
     }
 }
 
+// Short runs are the rule in keyed copies: fixed-size moves beat a library call.
+inline void CopySmall(uint8_t* d, const uint8_t* s, size_t n) {
+    if (n >= 128) {
+        std::memcpy(d, s, n);
+        return;
+    }
+    for (; n >= 16; n -= 16, d += 16, s += 16)
+        std::memcpy(d, s, 16);
+    if (n >= 8) {
+        std::memcpy(d, s, 8);
+        d += 8, s += 8, n -= 8;
+    }
+    if (n >= 4) {
+        std::memcpy(d, s, 4);
+        d += 4, s += 4, n -= 4;
+    }
+    if (n >= 2) {
+        std::memcpy(d, s, 2);
+        d += 2, s += 2, n -= 2;
+    }
+    if (n) *d = *s;
+}
+
 bool RectInside(const RECT& r, int width, int height) {
     return r.left >= 0 && r.top >= 0 && r.left <= r.right && r.top <= r.bottom &&
            r.right <= width && r.bottom <= height;
@@ -387,7 +410,7 @@ HRESULT IDirectDrawSurface7::BltFast(int x, int y, IDirectDrawSurface7* source,
             if (a >= r.right) break;
             a = std::max(a, static_cast<int>(r.left));
             e = std::min(e, static_cast<int>(r.right));
-            std::memcpy(dst + a * b, src + a * b, static_cast<size_t>(e - a) * b);
+            CopySmall(dst + a * b, src + a * b, static_cast<size_t>(e - a) * b);
         }
     }
     return DD_OK;
