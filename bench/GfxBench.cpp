@@ -106,9 +106,7 @@ std::vector<SDL_Point> Positions() {
 }
 
 struct Screen {
-    Screen() {
-        g.InitDisplay(800, 600, 16, reinterpret_cast<plat::HWND>(1), nullptr);
-    }
+    Screen() { g.InitDisplay(800, 600, 16, reinterpret_cast<plat::HWND>(1), nullptr); }
     ~Screen() { g.ReleaseDisplay(); }
     GraphicsSystem g;
 };
@@ -243,8 +241,8 @@ std::string PcxFile(int w, int h, int planes) {
         for (int p = 0; p < planes; ++p) {
             for (int x = 0; x < bpl; ++x) {
                 const bool flat = (x / 40 + y / 30) % 2 == 0;
-                line[x] = static_cast<uint8_t>(flat ? 60 + 40 * p + y / 64
-                                                    : (x * (p + 1) + y * 3) % 256);
+                line[x] =
+                    static_cast<uint8_t>(flat ? 60 + 40 * p + y / 64 : (x * (p + 1) + y * 3) % 256);
             }
             RleLine(s, line.data(), bpl);
         }
