@@ -88,6 +88,7 @@ TEST(Anims, FrameInfosFromEveryKind) {
     EXPECT_EQ(static_cast<int16_t>(a.frameInfos[2].header[10] | a.frameInfos[2].header[11] << 8),
               -9);
     EXPECT_TRUE(TakeErrors().empty());
+    g.ReleaseDisplay();
 }
 
 // Files whose structures do not lie inside them are refused at load with a message
@@ -138,6 +139,7 @@ TEST(Anims, RefusesDamagedFiles) {
         }
     }
     EXPECT_EQ(g.VidMemInUse, 0u);
+    g.ReleaseDisplay();
 }
 
 TEST(Anims, FastPalAndConvertRow) {

@@ -168,6 +168,7 @@ TEST(Paint, RefusesBadSlotsAndPaintsNothingForAnEmptyFrameList) {
         "qx_PaintAnim3 : nr out of range (200)",
     };
     EXPECT_EQ(TakeErrors(), want);
+    g.ReleaseDisplay();
 }
 
 // A row whose test flag is clear copies its span whole: an index 0 inside it is the
@@ -198,6 +199,7 @@ TEST(Paint, TestFlagDecidesWhetherIndexZeroIsDrawn) {
         std::vector<uint32_t> got = fixture::Pixels(g.backBuffer);
         got.resize(8);
         EXPECT_EQ(got, want);
+        g.ReleaseDisplay();
     }
 }
 

@@ -50,9 +50,20 @@ TEST(Fonts, MeasuresWithSpelledOutLetters) {
         const char* as;
     };
     const Case cases[] = {
-        {"B\xE4r", "Baer"}, {"B\x84r", "Baer"}, {"\xC4r", "Aer"},   {"\xC4R", "AER"},
-        {"\xC4", "AE"},     {"\x8E\x84", "Aeae"}, {"\xDF", "ss"},     {"\xE1", "ss"},
-        {"\xF6\xFC", "oeue"}, {"\x99\x9A", "OEUE"}, {"", ""},        {"\x01\x1F" "A", "A"},
+        {"B\xE4r", "Baer"},
+        {"B\x84r", "Baer"},
+        {"\xC4r", "Aer"},
+        {"\xC4R", "AER"},
+        {"\xC4", "AE"},
+        {"\x8E\x84", "Aeae"},
+        {"\xDF", "ss"},
+        {"\xE1", "ss"},
+        {"\xF6\xFC", "oeue"},
+        {"\x99\x9A", "OEUE"},
+        {"", ""},
+        {"\x01\x1F"
+         "A",
+         "A"},
         {"000000", "000000"},
     };
     for (const Case& c : cases) {
