@@ -175,7 +175,11 @@ void BM_SdlRle565(benchmark::State& state) {
     SDL_Surface* s8 = Sprite8();
     SDL_Surface* sprite = SDL_ConvertSurfaceFormat(s8, SDL_PIXELFORMAT_RGB565, 0);
     SDL_FreeSurface(s8);
-    SDL_SetColorKey(sprite, SDL_TRUE, 0);
+    // Index 0 became palette colour 0 in the conversion: that colour is the key.
+    const std::string pal = Palette();
+    SDL_SetColorKey(sprite, SDL_TRUE,
+                    SDL_MapRGB(sprite->format, static_cast<Uint8>(pal[0]),
+                               static_cast<Uint8>(pal[1]), static_cast<Uint8>(pal[2])));
     SDL_SetSurfaceRLE(sprite, 1);
     SdlRun(state, sprite);
 }
@@ -193,6 +197,44 @@ void BM_BackgroundPieces(benchmark::State& state) {
         screen.g.backBuffer->BltFast(400, 80, tiles[1], &b, plat::DDBLTFAST_WAIT);
         screen.g.backBuffer->BltFast(0, 280, tiles[2], &c, plat::DDBLTFAST_WAIT);
         screen.g.backBuffer->BltFast(400, 280, tiles[3], &d, plat::DDBLTFAST_WAIT);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * 800 * 440 * 2);
+    for (auto& t : tiles)
+        t->Release();
+}
+
+// The same rows of the same tiles into the same back buffer with memcpy alone: the
+// layer's own cost is what BM_BackgroundPieces adds to this.
+void BM_MemcpySameRows(benchmark::State& state) {
+    Screen screen;
+    IDirectDrawSurface7* tiles[4];
+    uint8_t* from[4];
+    int pitch = 0;
+    for (int i = 0; i < 4; ++i) {
+        screen.g.CreateOffscreenSurface(800, 600, &tiles[i]);
+        plat::DDSURFACEDESC2 d;
+        tiles[i]->Lock(nullptr, &d, 0, nullptr);
+        from[i] = static_cast<uint8_t*>(d.lpSurface);
+        pitch = d.lPitch;
+        tiles[i]->Unlock(nullptr);
+    }
+    plat::DDSURFACEDESC2 b;
+    screen.g.backBuffer->Lock(nullptr, &b, 0, nullptr);
+    uint8_t* to = static_cast<uint8_t*>(b.lpSurface);
+    screen.g.backBuffer->Unlock(nullptr);
+    struct Piece {
+        int tile, sx, sy, h, dx, dy;
+    };
+    const Piece pieces[4] = {{0, 400, 400, 200, 0, 80},
+                             {1, 0, 400, 200, 400, 80},
+                             {2, 400, 0, 240, 0, 280},
+                             {3, 0, 0, 240, 400, 280}};
+    for (auto _ : state) {
+        for (const Piece& p : pieces)
+            for (int r = 0; r < p.h; ++r)
+                std::memcpy(to + (p.dy + r) * b.lPitch + p.dx * 2,
+                            from[p.tile] + (p.sy + r) * pitch + p.sx * 2, 800);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * 800 * 440 * 2);
@@ -293,6 +335,7 @@ BENCHMARK(BM_SdlKeyed8To565);
 BENCHMARK(BM_SurfaceSprites);
 BENCHMARK(BM_SdlRle565);
 BENCHMARK(BM_BackgroundPieces);
+BENCHMARK(BM_MemcpySameRows);
 BENCHMARK(BM_MemcpyView);
 BENCHMARK(BM_DecodePcx24);
 BENCHMARK(BM_SdlImagePcx24);

@@ -16,28 +16,39 @@ template <int Mode>
 struct Pixel;
 template <>
 struct Pixel<1> {
-    using Entry = uint8_t;
-    static void Put(uint8_t* d, const void*, uint8_t i) { *d = i; }
+    using T = uint8_t;
+    static T Entry(const void*, uint8_t i) { return i; }
 };
 template <>
 struct Pixel<2> {
-    static void Put(uint8_t* d, const void* pal, uint8_t i) {
-        std::memcpy(d, static_cast<const uint16_t*>(pal) + i, 2);
-    }
+    using T = uint16_t;
+    static T Entry(const void* pal, uint8_t i) { return static_cast<const uint16_t*>(pal)[i]; }
 };
 template <>
 struct Pixel<3> {
-    static void Put(uint8_t* d, const void* pal, uint8_t i) {
-        // Little-endian: the entry's low three bytes are the pixel.
-        std::memcpy(d, static_cast<const uint32_t*>(pal) + i, 3);
-    }
+    using T = uint32_t;
+    static T Entry(const void* pal, uint8_t i) { return static_cast<const uint32_t*>(pal)[i]; }
 };
 template <>
 struct Pixel<4> {
-    static void Put(uint8_t* d, const void* pal, uint8_t i) {
-        std::memcpy(d, static_cast<const uint32_t*>(pal) + i, 4);
-    }
+    using T = uint32_t;
+    static T Entry(const void* pal, uint8_t i) { return static_cast<const uint32_t*>(pal)[i]; }
 };
+
+template <int Mode>
+inline void Store(uint8_t* d, typename Pixel<Mode>::T v) {
+    std::memcpy(d, &v, Mode);  // little-endian: the low Mode bytes are the pixel
+}
+template <int Mode>
+inline typename Pixel<Mode>::T Load(const uint8_t* d) {
+    typename Pixel<Mode>::T v = 0;
+    std::memcpy(&v, d, Mode);
+    return v;
+}
+
+inline bool HasZeroByte(uint32_t v) {
+    return ((v - 0x01010101u) & ~v & 0x80808080u) != 0;
+}
 
 // n pixels from src; d is the first destination pixel, step +Mode or -Mode bytes.
 template <int Mode, bool Mirror, bool Test>
@@ -48,66 +59,91 @@ void Span(uint8_t* d, const uint8_t* src, int n, const void* pal) {
         return;
     }
     int i = 0;
-    if constexpr (Test) {
-        for (; i + 16 <= n; i += 16) {
-            for (int g = 0; g < 16; g += 4) {
-                uint32_t four;
-                std::memcpy(&four, src + i + g, 4);
-                if (four == 0) continue;
-                if (((four - 0x01010101u) & ~four & 0x80808080u) == 0) {
-                    // No index 0 among the four: no test per pixel.
-                    for (int k = 0; k < 4; ++k)
-                        Pixel<Mode>::Put(d + (i + g + k) * step, pal, src[i + g + k]);
-                    continue;
-                }
-                for (int k = 0; k < 4; ++k) {
-                    const uint8_t c = src[i + g + k];
-                    if (c) Pixel<Mode>::Put(d + (i + g + k) * step, pal, c);
-                }
-            }
-        }
-        for (; i + 4 <= n; i += 4) {
-            uint32_t four;
-            std::memcpy(&four, src + i, 4);
-            if (four == 0) continue;
-            if (((four - 0x01010101u) & ~four & 0x80808080u) == 0) {
+    auto group = [&](int g) {
+        uint32_t four;
+        std::memcpy(&four, src + g, 4);
+        if constexpr (Test) {
+            if (four == 0) return;
+            if (HasZeroByte(four)) {
                 for (int k = 0; k < 4; ++k)
-                    Pixel<Mode>::Put(d + (i + k) * step, pal, src[i + k]);
-                continue;
-            }
-            for (int k = 0; k < 4; ++k) {
-                const uint8_t c = src[i + k];
-                if (c) Pixel<Mode>::Put(d + (i + k) * step, pal, c);
+                    if (src[g + k])
+                        Store<Mode>(d + (g + k) * step, Pixel<Mode>::Entry(pal, src[g + k]));
+                return;
             }
         }
-        for (; i < n; ++i) {
-            const uint8_t c = src[i];
-            if (c) Pixel<Mode>::Put(d + i * step, pal, c);
-        }
-    } else {
-        for (; i < n; ++i)
-            Pixel<Mode>::Put(d + i * step, pal, src[i]);
+        for (int k = 0; k < 4; ++k)
+            Store<Mode>(d + (g + k) * step, Pixel<Mode>::Entry(pal, src[g + k]));
+    };
+    for (; i + 16 <= n; i += 16) {
+        group(i);
+        group(i + 4);
+        group(i + 8);
+        group(i + 12);
+    }
+    for (; i + 4 <= n; i += 4)
+        group(i);
+    for (; i < n; ++i) {
+        const uint8_t c = src[i];
+        if (!Test || c) Store<Mode>(d + i * step, Pixel<Mode>::Entry(pal, c));
     }
 }
 
-using SpanFn = void (*)(uint8_t*, const uint8_t*, int, const void*);
-
-template <int Mode>
-SpanFn Pick(bool mirror, bool test) {
-    if (mirror) return test ? Span<Mode, true, true> : Span<Mode, true, false>;
-    return test ? Span<Mode, false, true> : Span<Mode, false, false>;
+// The rows of one call, for one pixel mode and direction: the row loop and both
+// span loops are one function, so nothing per row goes through a pointer.
+template <int Mode, bool Mirror>
+void Rows(uint8_t* row, int pitch, const uint8_t* header, int sx, int sy, int w, int h,
+          const void* pal) {
+    const int frameWidth = U16(header + 4);
+    if (U16(header) == 0) {
+        const uint8_t* src = header + kHeaderSize + static_cast<size_t>(sy) * frameWidth + sx;
+        for (int r = 0; r < h; ++r, src += frameWidth, row += pitch)
+            Span<Mode, Mirror, true>(Mirror ? row + (w - 1) * Mode : row, src, w, pal);
+        return;
+    }
+    const int rowType = header[2] & 0x0F;
+    const int entry = EntrySize(rowType);
+    const uint8_t* e = header + kHeaderSize + static_cast<size_t>(sy) * entry;
+    for (int r = 0; r < h; ++r, e += entry, row += pitch) {
+        const RowSpan span = ReadRow(e, rowType);
+        const int off = sx - static_cast<int>(span.x);
+        int count = static_cast<int>(span.count);
+        const uint8_t* src = e + span.delta;
+        int lead = 0, visible = w;
+        if (off < 0) {
+            lead = -off;
+            visible = w + off;
+        } else {
+            src += off;
+            count -= off;
+        }
+        if (visible < 1 || count < 1) continue;
+        const int n = std::min(visible, count);
+        uint8_t* d = Mirror ? row + (w - 1 - lead) * Mode : row + lead * Mode;
+        if (span.test) {
+            Span<Mode, Mirror, true>(d, src, n, pal);
+        } else {
+            Span<Mode, Mirror, false>(d, src, n, pal);
+        }
+    }
 }
 
-SpanFn PickSpan(int mode, bool mirror, bool test) {
+using RowsFn = void (*)(uint8_t*, int, const uint8_t*, int, int, int, int, const void*);
+
+template <int Mode>
+RowsFn PickMode(bool mirror) {
+    return mirror ? Rows<Mode, true> : Rows<Mode, false>;
+}
+
+RowsFn PickRows(int mode, bool mirror) {
     switch (mode) {
         case 1:
-            return Pick<1>(mirror, test);
+            return PickMode<1>(mirror);
         case 2:
-            return Pick<2>(mirror, test);
+            return PickMode<2>(mirror);
         case 3:
-            return Pick<3>(mirror, test);
+            return PickMode<3>(mirror);
         default:
-            return Pick<4>(mirror, test);
+            return PickMode<4>(mirror);
     }
 }
 
@@ -122,47 +158,13 @@ void GraphicsSystem::qx_PutCutTransIMGNoTest(int nr, int frame, int dx, int dy, 
         return;
     }
     const AnimSlot& a = anims[nr];
-    const FrameInfo& f = a.frameInfos[frame];
-    const uint8_t* header = f.header;
-    const int mode = PixelMode;
+    const uint8_t* header = a.frameInfos[frame].header;
     const bool mirror = flags & 1;
-    const int pitch = desc.lPitch;
-    uint8_t* row =
-        static_cast<uint8_t*>(desc.lpSurface) + static_cast<ptrdiff_t>(dy) * pitch + dx * mode;
-    const int frameWidth = U16(header + 4);
-    if (mirror) sx = frameWidth - sx - w;
-    const void* pal = a.FastPal;
-    const SpanFn tested = PickSpan(mode, mirror, true);
-    const SpanFn plain = PickSpan(mode, mirror, false);
-    // Mirrored spans start at the rectangle's right edge and run leftwards.
-    const int mirrorBase = (w - 1) * mode;
-    if (U16(header) == 0) {
-        const uint8_t* src = header + kHeaderSize + static_cast<size_t>(sy) * frameWidth + sx;
-        for (int r = 0; r < h; ++r, src += frameWidth, row += pitch)
-            tested(mirror ? row + mirrorBase : row, src, w, pal);
-    } else {
-        const int rowType = header[2] & 0x0F;
-        const int entry = EntrySize(rowType);
-        const uint8_t* e = header + kHeaderSize + static_cast<size_t>(sy) * entry;
-        for (int r = 0; r < h; ++r, e += entry, row += pitch) {
-            const RowSpan span = ReadRow(e, rowType);
-            const int off = sx - static_cast<int>(span.x);
-            int count = static_cast<int>(span.count);
-            const uint8_t* src = e + span.delta;
-            int lead = 0, visible = w;
-            if (off < 0) {
-                lead = -off;
-                visible = w + off;
-            } else {
-                src += off;
-                count -= off;
-            }
-            const int n = std::min(visible, count);
-            if (visible < 1 || count < 1) continue;
-            uint8_t* d = mirror ? row + (w - 1 - lead) * mode : row + lead * mode;
-            (span.test ? tested : plain)(d, src, n, pal);
-        }
-    }
+    uint8_t* row = static_cast<uint8_t*>(desc.lpSurface) +
+                   static_cast<ptrdiff_t>(dy) * desc.lPitch + dx * PixelMode;
+    // Mirrored, the same rectangle seen in the mirrored frame.
+    if (mirror) sx = U16(header + 4) - sx - w;
+    PickRows(PixelMode, mirror)(row, desc.lPitch, header, sx, sy, w, h, a.FastPal);
     backBuffer->Unlock(nullptr);
 }
 

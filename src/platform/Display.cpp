@@ -56,27 +56,41 @@ void FillRow(uint8_t* p, int count, int bytes, uint32_t value) {
     }
 }
 
-// Short runs are the rule in keyed copies: fixed-size moves beat a library call.
+// Short runs are the rule in keyed copies: two overlapping fixed-size moves per size
+// class beat a library call and a loop.
 inline void CopySmall(uint8_t* d, const uint8_t* s, size_t n) {
-    if (n >= 128) {
+    auto move = [](uint8_t* to, const uint8_t* from, auto chunk) {
+        decltype(chunk) v;
+        std::memcpy(&v, from, sizeof v);
+        std::memcpy(to, &v, sizeof v);
+    };
+    struct B16 {
+        uint64_t a, b;
+    };
+    if (n <= 16) {
+        if (n >= 8) {
+            move(d, s, uint64_t{});
+            move(d + n - 8, s + n - 8, uint64_t{});
+        } else if (n >= 4) {
+            move(d, s, uint32_t{});
+            move(d + n - 4, s + n - 4, uint32_t{});
+        } else if (n >= 2) {
+            move(d, s, uint16_t{});
+            move(d + n - 2, s + n - 2, uint16_t{});
+        } else if (n == 1) {
+            *d = *s;
+        }
+    } else if (n <= 32) {
+        move(d, s, B16{});
+        move(d + n - 16, s + n - 16, B16{});
+    } else if (n <= 64) {
+        move(d, s, B16{});
+        move(d + 16, s + 16, B16{});
+        move(d + n - 32, s + n - 32, B16{});
+        move(d + n - 16, s + n - 16, B16{});
+    } else {
         std::memcpy(d, s, n);
-        return;
     }
-    for (; n >= 16; n -= 16, d += 16, s += 16)
-        std::memcpy(d, s, 16);
-    if (n >= 8) {
-        std::memcpy(d, s, 8);
-        d += 8, s += 8, n -= 8;
-    }
-    if (n >= 4) {
-        std::memcpy(d, s, 4);
-        d += 4, s += 4, n -= 4;
-    }
-    if (n >= 2) {
-        std::memcpy(d, s, 2);
-        d += 2, s += 2, n -= 2;
-    }
-    if (n) *d = *s;
 }
 
 bool RectInside(const RECT& r, int width, int height) {
@@ -253,7 +267,10 @@ IDirectDrawSurface7::IDirectDrawSurface7(IDirectDraw7* owner, int width, int hei
       caps_(caps) {
     // Rows are padded to 16 bytes, so code that assumes pitch = width x bytes fails.
     pitch_ = (width * bytes_ + 15) & ~15;
-    pixels_.assign(static_cast<size_t>(pitch_) * height, 0);
+    size_ = static_cast<size_t>(pitch_) * height;
+    storage_.assign(size_ + 64, 0);
+    const uintptr_t base = reinterpret_cast<uintptr_t>(storage_.data());
+    pixels_ = storage_.data() + ((64 - base % 64) % 64);
     owner_->surfaces_.push_back(this);
 }
 
@@ -282,7 +299,7 @@ bool IDirectDrawSurface7::Lost() {
 
 void IDirectDrawSurface7::MarkLost() {
     lost_ = true;
-    std::fill(pixels_.begin(), pixels_.end(), 0);
+    std::fill(pixels_, pixels_ + size_, 0);
     runsValid_ = false;
 }
 
@@ -297,7 +314,7 @@ HRESULT IDirectDrawSurface7::Lock(const RECT* rect, DDSURFACEDESC2* desc, uint32
     }
     GetSurfaceDesc(desc);
     desc->dwFlags |= DDSD_LPSURFACE;
-    desc->lpSurface = pixels_.data();
+    desc->lpSurface = pixels_;
     return DD_OK;
 }
 
@@ -391,21 +408,27 @@ HRESULT IDirectDrawSurface7::BltFast(int x, int y, IDirectDrawSurface7* source,
     const bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) && source->hasKey_;
     if (!keyed) {
         for (int row = 0; row < h; ++row) {
-            std::memmove(Row(y + row) + x * bytes_, source->Row(r.top + row) + r.left * bytes_,
-                         static_cast<size_t>(w) * bytes_);
+            uint8_t* d = Row(y + row) + x * bytes_;
+            const uint8_t* from = source->Row(r.top + row) + r.left * bytes_;
+            if (source == this) {
+                std::memmove(d, from, static_cast<size_t>(w) * bytes_);
+            } else {
+                std::memcpy(d, from, static_cast<size_t>(w) * bytes_);
+            }
         }
         return DD_OK;
     }
     if (!source->runsValid_) source->BuildRuns();
     const int b = bytes_;
+    const Run* runs = source->runs_.data();
     for (int row = 0; row < h; ++row) {
         const int sy = r.top + row;
+        const uint32_t first = source->rowRuns_[sy], last = source->rowRuns_[sy + 1];
+        if (first == last) continue;
         const uint8_t* src = source->Row(sy);
         uint8_t* dst = Row(y + row) + (x - r.left) * b;
-        const Run* run = source->runs_.data() + source->rowRuns_[sy];
-        const Run* end = source->runs_.data() + source->rowRuns_[sy + 1];
-        for (; run != end; ++run) {
-            int a = run->start, e = run->start + run->length;
+        for (uint32_t i = first; i != last; ++i) {
+            int a = runs[i].start, e = runs[i].start + runs[i].length;
             if (e <= r.left) continue;
             if (a >= r.right) break;
             a = std::max(a, static_cast<int>(r.left));
@@ -418,7 +441,7 @@ HRESULT IDirectDrawSurface7::BltFast(int x, int y, IDirectDrawSurface7* source,
 
 FrameView IDirectDrawSurface7::View() const {
     FrameView v;
-    v.pixels = pixels_.data();
+    v.pixels = pixels_;
     v.pitch = pitch_;
     v.width = width_;
     v.height = height_;
@@ -434,7 +457,8 @@ HRESULT IDirectDrawSurface7::Flip(IDirectDrawSurface7* override, uint32_t) {
     if (override || !back_) return DDERR_NOTFLIPPABLE;
     if (Lost() || back_->lost_) return DDERR_SURFACELOST;
     if (locks_ || back_->locks_ || dcOut_ || back_->dcOut_) return DDERR_SURFACEBUSY;
-    pixels_.swap(back_->pixels_);
+    storage_.swap(back_->storage_);
+    std::swap(pixels_, back_->pixels_);
     back_->Changed();
     PresentFrame(View());
     return DD_OK;
@@ -494,7 +518,7 @@ HRESULT IDirectDrawSurface7::GetDC(HDC* dc) {
     if (locks_) return DDERR_SURFACEBUSY;
     auto* c = new DeviceContext();
     c->surface = this;
-    c->pixels = pixels_.data();
+    c->pixels = pixels_;
     c->pitch = pitch_;
     c->width = width_;
     c->height = height_;

@@ -197,7 +197,7 @@ class IDirectDrawSurface7 {
 
     IDirectDrawSurface7(IDirectDraw7* owner, int width, int height, const DDPIXELFORMAT& format,
                         uint32_t caps);
-    uint8_t* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
+    uint8_t* Row(int y) { return pixels_ + static_cast<size_t>(y) * pitch_; }
     bool Lost();
     void MarkLost();
     void Changed() { runsValid_ = false; }
@@ -208,7 +208,9 @@ class IDirectDrawSurface7 {
     int width_, height_, pitch_, bytes_;
     DDPIXELFORMAT format_;
     uint32_t caps_;
-    std::vector<uint8_t> pixels_;
+    std::vector<uint8_t> storage_;
+    uint8_t* pixels_ = nullptr;  // 64-byte aligned inside storage_
+    size_t size_ = 0;
     bool hasKey_ = false;
     uint32_t key_ = 0;
     bool lost_ = false;
