@@ -15,3 +15,6 @@ std::string OutputPath(const std::string& path);
 int InfoContainer(const std::string& file);
 int PackCommand(const Args& args);
 int UnpackCommand(const Args& args);
+// Pictures, sprite files and fonts; InfoGraphics gives -1 for a file of another kind.
+int InfoGraphics(const std::string& file);
+int PngCommand(const Args& args);
