@@ -47,7 +47,8 @@ bool OpenDisplay(GraphicsSystem& g, int width, int height, int depth) {
                          reinterpret_cast<plat::HWND>(1), nullptr) == 1;
 }
 
-int WriteSurface(IDirectDrawSurface7* s, const plat::PALETTEENTRY* palette, const std::string& out) {
+int WriteSurface(IDirectDrawSurface7* s, const plat::PALETTEENTRY* palette,
+                 const std::string& out) {
     plat::DDSURFACEDESC2 d;
     if (s->Lock(nullptr, &d, plat::DDLOCK_READONLY, nullptr) != plat::DD_OK) return 1;
     plat::FrameView view;
@@ -96,8 +97,8 @@ int PictureInfo(const std::string& name, Kind kind) {
     g.PoolFree(img);
     const std::vector<uint8_t> h = Head(name, 128);
     if (kind == Kind::Pcx) {
-        std::printf("manufacturer: %u\nversion: %u\nencoding: %u\nbits_per_pixel: %u\n", h[0],
-                    h[1], h[2], h[3]);
+        std::printf("manufacturer: %u\nversion: %u\nencoding: %u\nbits_per_pixel: %u\n", h[0], h[1],
+                    h[2], h[3]);
         std::printf("xmin: %u\nymin: %u\nxmax: %u\nymax: %u\nplanes: %u\nbytes_per_line: %u\n",
                     Le16(&h[4]), Le16(&h[6]), Le16(&h[8]), Le16(&h[10]), h[65], Le16(&h[66]));
         std::printf("width: %d\nheight: %d\n", int(Le16(&h[8])) - int(Le16(&h[4])) + 1,
@@ -163,8 +164,8 @@ int PicturePng(const std::string& name, const std::string& out, int depth) {
                 pal[i] = {p[3 * i], p[3 * i + 1], p[3 * i + 2], 0};
         } else {
             for (int i = 0; i < 256; ++i)
-                pal[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i),
-                          static_cast<uint8_t>(i), 0};
+                pal[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i),
+                          0};
         }
         status = WriteSurface(s, depth == 8 ? pal : nullptr, out);
         s->Release();
@@ -232,8 +233,8 @@ int FontPng(const std::string& name, const std::string& out, int depth) {
     for (int i = 0; i < chars; ++i) {
         char text[2] = {static_cast<char>(f->first + i), 0};
         if (!f->glyphs[i]) continue;
-        g.DrawText((i % columns) * cell + 1 - f->offset[i], (i / columns) * rowHeight + 1 + f->baseline,
-                   text, f, 0xFFFFFF);
+        g.DrawText((i % columns) * cell + 1 - f->offset[i],
+                   (i / columns) * rowHeight + 1 + f->baseline, text, f, 0xFFFFFF);
     }
     plat::PALETTEENTRY gray[256];
     for (int i = 0; i < 256; ++i)
