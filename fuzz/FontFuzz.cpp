@@ -10,8 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!open) return 0;
     Font* font = g.LoadFont("f.fnt");
     if (font) {
-        static const char kText[] = "Ab \x81\x84\x8E\x94\x99\x9A\xE1\xC4\xD6\xDC\xDF\xE4\xF6\xFC"
-                                    "z\x01\xFF";
+        static const char kText[] =
+            "Ab \x81\x84\x8E\x94\x99\x9A\xE1\xC4\xD6\xDC\xDF\xE4\xF6\xFC"
+            "z\x01\xFF";
         g.TextWidth(kText, font);
         g.DrawText(3, 10, kText, font, 0xFFFF);
         g.DrawText(-20, -5, kText, font, 0xFF);

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     g.qx_PaintAnim(0, f, 40, 30, mirror);
                     g.qx_PaintAnim(0, f, -5, 60, mirror);
                     g.qx_PaintAnim(0, f, 90, -3, 2, 1, 7, 5, mirror);
-                    g.qx_PaintAnim3(0, f, 90, 60, 0, 0, 1000, 1000, mirror, 0, 0, 0, 0, 96, 64,
-                                    100, 70);
+                    g.qx_PaintAnim3(0, f, 90, 60, 0, 0, 1000, 1000, mirror, 0, 0, 0, 0, 96, 64, 100,
+                                    70);
                 }
             }
             g.qx_SetAnimAttributes(0, qx_COPYOX);
