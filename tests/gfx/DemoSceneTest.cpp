@@ -26,7 +26,7 @@ fixture::Frame Plane(int frame) {
         std::vector<uint8_t> row(f.width, 0);
         for (int x = 0; x < f.width; ++x) {
             const double dx = (x - 22) / 20.0, dy = (y - 10) / 4.0;
-            if (dx * dx + dy * dy <= 1.0) row[x] = 40;                       // fuselage
+            if (dx * dx + dy * dy <= 1.0) row[x] = 40;                           // fuselage
             if (y >= 9 && y <= 12 && x >= 14 && x <= 30 - (y - 9)) row[x] = 60;  // wing
             if (x <= 8 && y >= 3 && y <= 10 && x >= (10 - y)) row[x] = 80;       // tail
             if (x >= 28 && x <= 34 && y >= 6 && y <= 8) row[x] = 120;            // cockpit
@@ -76,16 +76,15 @@ TEST(DemoScene, BackgroundWithMovingMirroredAndWrappingSprites) {
             const int x = 100 + k * 260 + dir * t * 12;
             const int y = 80 + k * 55;
             // The view shows world x 700 to 1500: planes wrap at the world's edge.
-            g.qx_PaintAnim3(nr, t, x, y, 0, 0, 48, 20, flags, 0, 0, 700, 0, 1500, 600, worldW,
-                            600);
+            g.qx_PaintAnim3(nr, t, x, y, 0, 0, 48, 20, flags, 0, 0, 700, 0, 1500, 600, worldW, 600);
         }
         g.qx_PaintAnim(2, t, 790 + t, 590, 0);  // clipped at two edges
         ASSERT_EQ(g.primarySurface->Flip(nullptr, 0), plat::DD_OK);
     }
     // The frame shown last holds the sky where nothing flew, and plane pixels.
     std::vector<uint32_t> shown = fixture::Pixels(g.primarySurface);
-    EXPECT_EQ(shown[10 * W + 10], ((150u - 2) * 31 / 255) << 11 | ((200u - 2) * 63 / 255) << 5 |
-                                      (250u - 3) * 31 / 255);
+    EXPECT_EQ(shown[10 * W + 10],
+              ((150u - 2) * 31 / 255) << 11 | ((200u - 2) * 63 / 255) << 5 | (250u - 3) * 31 / 255);
     int planePixels = 0;
     for (uint32_t p : shown)
         planePixels += p == fixture::Expected(g, 40);
