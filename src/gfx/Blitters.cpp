@@ -51,40 +51,40 @@ inline bool HasZeroByte(uint32_t v) {
 }
 
 // n pixels from src; d is the first destination pixel, step +Mode or -Mode bytes.
+// Both pointers walk, so every access is a constant offset from them.
 template <int Mode, bool Mirror, bool Test>
 void Span(uint8_t* d, const uint8_t* src, int n, const void* pal) {
-    constexpr int step = Mirror ? -Mode : Mode;
+    constexpr ptrdiff_t step = Mirror ? -Mode : Mode;
     if constexpr (!Test && Mode == 1 && !Mirror) {
         std::memcpy(d, src, static_cast<size_t>(n));
         return;
     }
-    int i = 0;
-    auto group = [&](int g) {
+    auto group = [pal](uint8_t* to, const uint8_t* from) {
         uint32_t four;
-        std::memcpy(&four, src + g, 4);
+        std::memcpy(&four, from, 4);
         if constexpr (Test) {
             if (four == 0) return;
             if (HasZeroByte(four)) {
                 for (int k = 0; k < 4; ++k)
-                    if (src[g + k])
-                        Store<Mode>(d + (g + k) * step, Pixel<Mode>::Entry(pal, src[g + k]));
+                    if (from[k]) Store<Mode>(to + k * step, Pixel<Mode>::Entry(pal, from[k]));
                 return;
             }
         }
         for (int k = 0; k < 4; ++k)
-            Store<Mode>(d + (g + k) * step, Pixel<Mode>::Entry(pal, src[g + k]));
+            Store<Mode>(to + k * step, Pixel<Mode>::Entry(pal, from[k]));
     };
-    for (; i + 16 <= n; i += 16) {
-        group(i);
-        group(i + 4);
-        group(i + 8);
-        group(i + 12);
+    const uint8_t* const end = src + n;
+    for (; end - src >= 16; src += 16, d += 16 * step) {
+        group(d, src);
+        group(d + 4 * step, src + 4);
+        group(d + 8 * step, src + 8);
+        group(d + 12 * step, src + 12);
     }
-    for (; i + 4 <= n; i += 4)
-        group(i);
-    for (; i < n; ++i) {
-        const uint8_t c = src[i];
-        if (!Test || c) Store<Mode>(d + i * step, Pixel<Mode>::Entry(pal, c));
+    for (; end - src >= 4; src += 4, d += 4 * step)
+        group(d, src);
+    for (; src < end; ++src, d += step) {
+        const uint8_t c = *src;
+        if (!Test || c) Store<Mode>(d, Pixel<Mode>::Entry(pal, c));
     }
 }
 
