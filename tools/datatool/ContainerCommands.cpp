@@ -68,7 +68,8 @@ int UnpackCommand(const Args& args) {
     std::vector<uint8_t> payload;
     if (!ReadPayload(files, args[0], &payload)) return 1;
     FILE* out = std::fopen(OutputPath(args[1]).c_str(), "wb");
-    bool ok = out && std::fwrite(payload.data(), 1, payload.size(), out) == payload.size();
+    bool ok = out && (payload.empty() ||
+                      std::fwrite(payload.data(), 1, payload.size(), out) == payload.size());
     if (out && std::fclose(out) != 0) ok = false;
     if (!ok) {
         std::fprintf(stderr, "Kann %s nicht schreiben !\n", args[1].c_str());
