@@ -70,8 +70,28 @@ void Span(uint8_t* d, const uint8_t* src, int n, const void* pal) {
                 return;
             }
         }
-        for (int k = 0; k < 4; ++k)
-            Store<Mode>(to + k * step, Pixel<Mode>::Entry(pal, from[k]));
+        if constexpr (Mode == 2) {
+            // Four pixels, one store.
+            const uint64_t p0 = Pixel<2>::Entry(pal, from[0]), p1 = Pixel<2>::Entry(pal, from[1]),
+                           p2 = Pixel<2>::Entry(pal, from[2]), p3 = Pixel<2>::Entry(pal, from[3]);
+            const uint64_t v =
+                Mirror ? p3 | p2 << 16 | p1 << 32 | p0 << 48 : p0 | p1 << 16 | p2 << 32 | p3 << 48;
+            std::memcpy(Mirror ? to - 3 * Mode : to, &v, 8);
+        } else if constexpr (Mode == 1) {
+            const uint32_t v = Mirror ? __builtin_bswap32(four) : four;
+            std::memcpy(Mirror ? to - 3 : to, &v, 4);
+        } else if constexpr (Mode == 4) {
+            const uint64_t p0 = Pixel<4>::Entry(pal, from[0]), p1 = Pixel<4>::Entry(pal, from[1]),
+                           p2 = Pixel<4>::Entry(pal, from[2]), p3 = Pixel<4>::Entry(pal, from[3]);
+            const uint64_t lo = Mirror ? p3 | p2 << 32 : p0 | p1 << 32;
+            const uint64_t hi = Mirror ? p1 | p0 << 32 : p2 | p3 << 32;
+            uint8_t* at = Mirror ? to - 3 * Mode : to;
+            std::memcpy(at, &lo, 8);
+            std::memcpy(at + 8, &hi, 8);
+        } else {
+            for (int k = 0; k < 4; ++k)
+                Store<Mode>(to + k * step, Pixel<Mode>::Entry(pal, from[k]));
+        }
     };
     const uint8_t* const end = src + n;
     for (; end - src >= 16; src += 16, d += 16 * step) {

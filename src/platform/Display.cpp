@@ -421,12 +421,20 @@ HRESULT IDirectDrawSurface7::BltFast(int x, int y, IDirectDrawSurface7* source,
     if (!source->runsValid_) source->BuildRuns();
     const int b = bytes_;
     const Run* runs = source->runs_.data();
+    const bool whole = r.left == 0 && r.right == source->width_;
     for (int row = 0; row < h; ++row) {
         const int sy = r.top + row;
         const uint32_t first = source->rowRuns_[sy], last = source->rowRuns_[sy + 1];
         if (first == last) continue;
         const uint8_t* src = source->Row(sy);
         uint8_t* dst = Row(y + row) + (x - r.left) * b;
+        if (whole) {
+            // Nothing to cut.
+            for (uint32_t i = first; i != last; ++i)
+                CopySmall(dst + runs[i].start * b, src + runs[i].start * b,
+                          static_cast<size_t>(runs[i].length) * b);
+            continue;
+        }
         for (uint32_t i = first; i != last; ++i) {
             int a = runs[i].start, e = runs[i].start + runs[i].length;
             if (e <= r.left) continue;
