@@ -215,23 +215,26 @@ HRESULT GraphicsSystem::DrawText(int x, int y, const char* text, const Font* fon
     const int mode = PixelMode;
     const int sw = static_cast<int>(desc.dwWidth), sh = static_cast<int>(desc.dwHeight);
     auto* pixels = static_cast<uint8_t*>(desc.lpSurface);
-    auto put = [&](int px, int py, uint32_t v) {
+    auto put = [&](int64_t px, int64_t py, uint32_t v) {
         uint8_t* p = pixels + static_cast<ptrdiff_t>(py) * desc.lPitch + px * mode;
         std::memcpy(p, &v, static_cast<size_t>(mode));  // little-endian: the low bytes
     };
-    int pen = x;
-    const int top = y - font->baseline;
+    // In 64 bits: a font's baseline and a long text may take the pen far outside.
+    int64_t pen = x;
+    const int64_t top = int64_t{y} - font->baseline;
     if (font->type == FONT_1BIT || font->type == FONT_8BIT) {
         Codes codes(text, font);
         for (int c; (c = codes.Next()) >= 0;) {
             const int i = c - font->first;
             const uint32_t g = font->glyphs[i];
-            const int left = pen + font->offset[i];
+            const int64_t left = pen + font->offset[i];
             pen += font->advance[i];
             const int width = static_cast<int>(g & 0xFFFF);
             if (!g || !width) continue;
-            const int r0 = std::max(0, -top), r1 = std::min(font->height, sh - top);
-            const int c0 = std::max(0, -left), c1 = std::min(width, sw - left);
+            const int r0 = static_cast<int>(std::clamp<int64_t>(-top, 0, font->height));
+            const int r1 = static_cast<int>(std::clamp<int64_t>(sh - top, 0, font->height));
+            const int c0 = static_cast<int>(std::clamp<int64_t>(-left, 0, width));
+            const int c1 = static_cast<int>(std::clamp<int64_t>(sw - left, 0, width));
             if (c0 >= c1) continue;
             for (int r = r0; r < r1; ++r) {
                 if (font->type == FONT_1BIT) {

@@ -99,6 +99,13 @@ TEST(Fonts, DrawsTheColourAndClipsToTheBackBuffer) {
         want[3 * 8 + 3] = want[3 * 8 + 4] = yellow;  // (3, 3), its second row cut off
         EXPECT_EQ(fixture::Pixels(g.backBuffer), want);
         g.PoolFree(f);
+        // A baseline far outside any screen draws nothing, and computes nothing wrong.
+        folder.Write("far.fnt", FontFile("AB", -2147483647));
+        f = g.LoadFont("far.fnt");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(g.DrawText(2147483600, 10, "ABABAB", f, 65535), plat::DD_OK);
+        EXPECT_EQ(fixture::Pixels(g.backBuffer), want);
+        g.PoolFree(f);
         g.ReleaseDisplay();
     }
 }
