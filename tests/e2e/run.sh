@@ -48,6 +48,14 @@ check "capture" run --frames 4 --capture 0,3 "$work"
 check "captured PNGs" test -s "$work/frame-000000.png" -a -s "$work/frame-000003.png" \
     -a ! -e "$work/frame-000001.png"
 
+# A display loss: the screen restores its surfaces and goes on presenting frames.
+printf '2 lose-surfaces\n6 quit\n' >"$work/loss.script"
+mkdir -p "$work/loss"
+check "display loss" run --input "$work/loss.script" --capture 5 "$work/loss" \
+    --trace "$work/loss.trace"
+check "frames after the loss" test -s "$work/loss/frame-000005.png"
+check "loss trace" test "$(cat "$work/loss.trace")" = "2 3"
+
 # Bad input is refused with a message and a failure status.
 printf '1 fly\n' >"$work/bad.script"
 "$taldrin" --backend headless --data "$work/data" --input "$work/bad.script" 2>"$work/bad.err"
