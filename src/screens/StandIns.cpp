@@ -13,6 +13,25 @@
 
 namespace {
 
+// A black back buffer, flipped; a lost display is restored for the next frame.
+void ShowBlackFrame() {
+    GraphicsSystem& g = *gGraphics;
+    if (!g.initialised) return;
+    plat::DDBLTFX fx;
+    fx.dwFillColor = 0;
+    g.backBuffer->Blt(nullptr, nullptr, nullptr, plat::DDBLT_COLORFILL | plat::DDBLT_WAIT, &fx);
+    plat::HRESULT hr = g.primarySurface->Flip(nullptr, 0);
+    while (hr == plat::DDERR_WASSTILLDRAWING)
+        hr = g.primarySurface->Flip(nullptr, 0);
+    if (hr == plat::DDERR_SURFACELOST) {
+        g.primarySurface->Restore();
+    } else if (hr == plat::DD_OK) {
+        while (g.primarySurface->GetFlipStatus(plat::DDGFS_ISFLIPDONE) ==
+               plat::DDERR_WASSTILLDRAWING) {
+        }
+    }
+}
+
 int32_t RunStandIn(int32_t onClick, int32_t onEscape) {
     gPacer.restartPacing = 1;
     bool wasDown = gInput->leftButton != 0;
@@ -34,7 +53,7 @@ int32_t RunStandIn(int32_t onClick, int32_t onEscape) {
         wasDown = down;
         if (plat::KeyboardState()[plat::DIK_ESCAPE] & 0x80) return onEscape;
         PacerWaitMinGap();
-        gGraphics->ClearScreen();
+        ShowBlackFrame();
         PacerFrameEnd();
     }
 }

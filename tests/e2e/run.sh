@@ -48,6 +48,14 @@ check "capture" run --frames 4 --capture 0,3 "$work"
 check "captured PNGs" test -s "$work/frame-000000.png" -a -s "$work/frame-000003.png" \
     -a ! -e "$work/frame-000001.png"
 
+# A display loss: the screen restores its surfaces and goes on presenting frames.
+printf '2 lose-surfaces\n6 quit\n' >"$work/loss.script"
+mkdir -p "$work/loss"
+check "display loss" run --input "$work/loss.script" --capture 5 "$work/loss" \
+    --trace "$work/loss.trace"
+check "frames after the loss" test -s "$work/loss/frame-000005.png"
+check "loss trace" test "$(cat "$work/loss.trace")" = "2 3"
+
 # Bad input is refused with a message and a failure status.
 printf '1 fly\n' >"$work/bad.script"
 "$taldrin" --backend headless --data "$work/data" --input "$work/bad.script" 2>"$work/bad.err"
@@ -74,6 +82,32 @@ head -c 60 "$work/random.bin.qx" >"$work/cut.qx"
 check "damaged container fails" test $? -eq 1
 check "damaged container message" grep -q "Fehler beim lesen von .*cut.qx 4!" "$work/cut.err"
 check "tool leaves no ERROR.TXT" test ! -e "$work/ERROR.TXT"
+
+# PCX files written by another program decode to the pixels that program reads back.
+if command -v convert >/dev/null && command -v compare >/dev/null; then
+    convert -size 37x21 gradient:red-blue -swirl 90 "$work/im.png"
+    convert "$work/im.png" -type TrueColor "PCX:$work/im24.pcx"
+    convert "$work/im.png" -colors 200 -type Palette "PCX:$work/im8.pcx"
+    for f in im24 im8; do
+        depths="24 32"
+        [[ $f == im8 ]] && depths="24 32 8"  # an 8-bit display takes palette pictures only
+        for depth in $depths; do
+            check "png $f at $depth bits" "$datatool" png "$work/$f.pcx" "$work/$f-$depth.png" \
+                --depth $depth
+            convert "$work/$f.pcx" -depth 8 "$work/$f-ref.png"
+            check "$f at $depth bits as ImageMagick reads it" \
+                test "$(compare -metric AE "$work/$f-$depth.png" "$work/$f-ref.png" null: 2>&1)" = 0
+        done
+    done
+    "$datatool" info "$work/im24.pcx" >"$work/im24.info"
+    check "PCX info" grep -qx "bytes_per_line: 37" "$work/im24.info"
+    head -c 300 "$work/im24.pcx" >"$work/cut.pcx"
+    "$datatool" png "$work/cut.pcx" "$work/cut.png" 2>"$work/cutpcx.err"
+    check "cut PCX fails" test $? -eq 1
+    check "cut PCX message" grep -q "PCX-Daten enden zu frueh" "$work/cutpcx.err"
+else
+    echo "skipped: ImageMagick's convert and compare are not installed"
+fi
 
 echo "$failures failed"
 [[ $failures -eq 0 ]]

@@ -6,9 +6,10 @@ set -uo pipefail
 taldrin=$1 work=$2
 rm -rf "$work" && mkdir -p "$work/data"
 export SDL_AUDIODRIVER=dummy
-# The system's display and bus libraries keep allocations to the end; under ASan their
-# leaks are not ours (the headless runs check our own).
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+# Under the sanitizers: what the system's D-Bus library keeps for the process's life
+# is not ours to free.
+printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 SDL_VIDEODRIVER=dummy "$taldrin" --window --frames 30 --data "$work/data" --trace "$work/dummy.trace" || exit 1
 [[ "$(cat "$work/dummy.trace")" == "2 3" ]] || { echo "dummy: wrong trace"; exit 1; }
@@ -21,6 +22,9 @@ grep -q "could not start" "$work/nodisplay.err" || { echo "no display: no messag
 
 if command -v xvfb-run >/dev/null; then
     # While the game runs, the X server must show a window titled Taldrin.
+    # Leaks are checked by the dummy run above: the X and GL client libraries that SDL
+    # loads and unloads here leave blocks behind that no suppression can name.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
         "$1" --window --frames 240 --data "$2/data" & pid=$!
         found=1
@@ -37,6 +41,7 @@ if command -v xvfb-run >/dev/null; then
 fi
 # A game played in the real window and recorded replays the same screens headless.
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
         "$1" --window --scale 1 --data "$2/data" --record "$2/played.script" \
             --trace "$2/played.trace" & pid=$!

@@ -16,3 +16,6 @@ int InfoContainer(const std::string& file);
 int InfoWave(const std::string& file);
 int PackCommand(const Args& args);
 int UnpackCommand(const Args& args);
+// Pictures, sprite files and fonts; InfoGraphics gives -1 for a file of another kind.
+int InfoGraphics(const std::string& file);
+int PngCommand(const Args& args);

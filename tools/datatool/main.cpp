@@ -18,7 +18,9 @@ constexpr const char* kUsage =
     "usage: taldrin-data COMMAND ...\n"
     "  info FILE               one \"key: value\" line per field of the file\n"
     "  unpack CONTAINER OUT    the payload of a container\n"
-    "  pack IN CONTAINER       a container holding the bytes of IN\n";
+    "  pack IN CONTAINER       a container holding the bytes of IN\n"
+    "  png FILE OUT.png [--depth 8|16|24|32]\n"
+    "                          a picture, a sprite's frames side by side, a font's glyphs\n";
 
 std::string scratch;
 
@@ -45,6 +47,7 @@ int Info(const Args& args) {
     std::fclose(f);
     if (n == 4 && std::memcmp(magic, "QXCR", 4) == 0) return InfoContainer(file);
     if (n == 4 && std::memcmp(magic, "RIFF", 4) == 0) return InfoWave(file);
+    if (int status = InfoGraphics(file); status >= 0) return status;
     std::fprintf(stderr, "%s: not a file kind taldrin-data knows\n", file.c_str());
     return 1;
 }
@@ -90,6 +93,8 @@ int main(int argc, char** argv) {
     int status;
     if (command == "info") {
         status = Info(args);
+    } else if (command == "png") {
+        status = PngCommand(args);
     } else if (command == "pack") {
         status = PackCommand(args);
     } else if (command == "unpack") {

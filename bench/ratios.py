@@ -1,0 +1,36 @@
+#!/usr/bin/env python3
+"""Runs the graphics benchmarks with interleaved repetitions and prints each case's
+fastest CPU time beside its comparison, with the ratio and its target.
+usage: bench/ratios.py BUILD/bench/taldrin_bench [REPETITIONS]"""
+import json
+import subprocess
+import sys
+
+CASES = [
+    ("(a) software sprites", "BM_SoftwareSprites", "BM_SdlKeyed8To565", ">= 1.5"),
+    ("(b) surface sprites", "BM_SurfaceSprites", "BM_SdlRle565", ">= 1.0 (aim 1.5)"),
+    ("(c) background pieces", "BM_BackgroundPieces", "BM_MemcpyView", ">= 0.77 (within 1.3 x)"),
+    ("(c') against the same rows", "BM_BackgroundPieces", "BM_MemcpySameRows", ""),
+    ("(d) PCX 2400 x 768 24-bit", "BM_DecodePcx24", "BM_SdlImagePcx24", ">= 4"),
+    ("(d) PCX 800 x 600 8-bit", "BM_DecodePcx8", "BM_SdlImagePcx8", ">= 2"),
+]
+
+binary = sys.argv[1]
+repetitions = sys.argv[2] if len(sys.argv) > 2 else "15"
+names = sorted({n for _, a, b, _ in CASES for n in (a, b)})
+out = subprocess.run(
+    [binary, "--benchmark_format=json", "--benchmark_min_time=0.1",
+     "--benchmark_repetitions=" + repetitions, "--benchmark_enable_random_interleaving=true",
+     "--benchmark_filter=^(" + "|".join(names) + ")$"],
+    check=True, capture_output=True, text=True).stdout
+best = {}
+for b in json.loads(out)["benchmarks"]:
+    if b.get("run_type") != "iteration":
+        continue
+    t = b["cpu_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[b["time_unit"]]
+    best[b["run_name"]] = min(best.get(b["run_name"], t), t)
+print("| Case | Ours | Comparison | Ratio | Target |")
+print("|---|---|---|---|---|")
+for label, ours, theirs, target in CASES:
+    print(f"| {label} | {ours} {best[ours] * 1e6:.0f} us | {theirs} {best[theirs] * 1e6:.0f} us "
+          f"| {best[theirs] / best[ours]:.2f} | {target} |")

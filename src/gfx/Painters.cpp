@@ -1,0 +1,176 @@
+// Putting anim frames into the back buffer: placed, mirrored, clipped, and in the
+// wrapping world view.
+#include <algorithm>
+
+#include "gfx/GraphicsSystem.h"
+#include "res/EngineObject.h"
+
+using namespace plat;
+
+namespace {
+
+// Cuts a source rectangle to the frame, moving the destination corner with it.
+bool CutToFrame(const FrameInfo& f, int* dx, int* dy, int* sx, int* sy, int* w, int* h) {
+    if (*sx < 0) *w += *sx, *dx -= *sx, *sx = 0;
+    if (*sy < 0) *h += *sy, *dy -= *sy, *sy = 0;
+    if (*sx + *w > static_cast<int>(f.width)) *w = static_cast<int>(f.width) - *sx;
+    if (*sy + *h > static_cast<int>(f.height)) *h = static_cast<int>(f.height) - *sy;
+    return *w >= 1 && *h >= 1;
+}
+
+void Place(const FrameInfo& f, int x, int y, int flags, int* dx, int* dy) {
+    *dx = (flags & 1) ? x - (f.ox + static_cast<int>(f.width) + f.fx) : x + f.ox;
+    *dy = y + f.oy;
+}
+
+}  // namespace
+
+int GraphicsSystem::qx_PaintAnim(int nr, uint32_t frame, int x, int y, int flags) {
+    if (static_cast<unsigned>(nr) >= kAnimSlots) {
+        LogError("qx_PaintAnim : nr out of range (%d)", nr);
+        return 0;
+    }
+    const AnimSlot& a = anims[nr];
+    if (!a.data) {
+        LogError("qx_PaintAnim : Can't paint Surfaces without a anim... (%d)", nr);
+        return 0;
+    }
+    if (a.frameCount <= 0 || !a.frameInfos) return 1;
+    const FrameInfo& f = a.frameInfos[frame % static_cast<uint32_t>(a.frameCount)];
+    return qx_PaintAnim(nr, frame, x, y, 0, 0, static_cast<int>(f.width),
+                        static_cast<int>(f.height), flags);
+}
+
+int GraphicsSystem::qx_PaintAnim(int nr, uint32_t frame, int x, int y, int sx, int sy, int w, int h,
+                                 int flags) {
+    if (static_cast<unsigned>(nr) >= kAnimSlots) {
+        LogError("qx_PaintAnim : nr out of range (%d)", nr);
+        return 0;
+    }
+    if (!initialised || !backBuffer) {
+        LogError("qx_PaintAnim : BackBuffer not created (%d)", nr);
+        return 0;
+    }
+    const AnimSlot& a = anims[nr];
+    if (!a.data) {
+        LogError("qx_PaintAnim : Can't paint Surfaces without a anim... (%d)", nr);
+        return 0;
+    }
+    if (a.frameCount <= 0 || !a.frameInfos) return 1;
+    const int fi = static_cast<int>(frame % static_cast<uint32_t>(a.frameCount));
+    const FrameInfo& f = a.frameInfos[fi];
+    int dx, dy;
+    Place(f, x, y, flags, &dx, &dy);
+    if (!CutToFrame(f, &dx, &dy, &sx, &sy, &w, &h)) return 1;
+    const int screenW = static_cast<int>(ScreenWidth), screenH = static_cast<int>(ScreenHeight);
+    if (dx < 0) {
+        if (-dx >= w) return 1;
+        w += dx;
+        sx -= dx;
+        dx = 0;
+    }
+    if (dx + w > screenW) {
+        if (dx >= screenW) return 1;
+        w = screenW - dx;
+    }
+    if (dy < 0) {
+        if (-dy >= h) return 1;
+        h += dy;
+        sy -= dy;
+        dy = 0;
+    }
+    if (dy + h > screenH) {
+        if (dy >= screenH) return 1;
+        h = screenH - dy;
+    }
+    IDirectDrawSurface7* source = nullptr;
+    if (!(flags & 1) && a.surfaces) source = a.surfaces[fi];
+    if ((flags & 1) && a.flipSurfaces) source = a.flipSurfaces[fi];
+    if (source) {
+        RECT r{sx, sy, sx + w, sy + h};
+        backBuffer->BltFast(dx, dy, source, &r, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+    } else if (w >= 1 && h >= 1 && (a.FastPal || PixelMode == 1)) {
+        qx_PutCutTransIMGNoTest(nr, fi, dx, dy, sx, sy, w, h, flags);
+    }
+    return 1;
+}
+
+int GraphicsSystem::qx_PaintAnim3(int nr, uint32_t frame, int x, int y, int sx, int sy, int w,
+                                  int h, int flags, int screenX, int screenY, int viewLeft,
+                                  int viewTop, int viewRight, int viewBottom, int worldWidth,
+                                  int worldHeight) {
+    if (static_cast<unsigned>(nr) >= kAnimSlots) {
+        LogError("qx_PaintAnim3 : nr out of range (%d)", nr);
+        return 0;
+    }
+    if (!initialised || !backBuffer) {
+        LogError("qx_PaintAnim3 : BackBuffer not created (%d)", nr);
+        return 0;
+    }
+    const AnimSlot& a = anims[nr];
+    if (!a.data) {
+        LogError("qx_PaintAnim3 : Can't paint Surfaces without a anim... (%d)", nr);
+        return 0;
+    }
+    if (a.frameCount <= 0 || !a.frameInfos || worldWidth < 1 || worldHeight < 1) return 1;
+    const int fi = static_cast<int>(frame % static_cast<uint32_t>(a.frameCount));
+    const FrameInfo& f = a.frameInfos[fi];
+    int ax, ay;
+    Place(f, x, y, flags, &ax, &ay);
+    if (!CutToFrame(f, &ax, &ay, &sx, &sy, &w, &h)) return 1;
+    int wx = ax % worldWidth, wy = ay % worldHeight;
+    if (wx < 0) wx += worldWidth;
+    if (wy < 0) wy += worldHeight;
+
+    IDirectDrawSurface7* source = nullptr;
+    if (!(flags & 1) && a.surfaces) source = a.surfaces[fi];
+    if ((flags & 1) && a.flipSurfaces) source = a.flipSurfaces[fi];
+    const bool software = a.FastPal || PixelMode == 1;
+    auto draw = [&](int dx, int dy, int psx, int psy, int pw, int ph) {
+        if (source) {
+            RECT r{psx, psy, psx + pw, psy + ph};
+            backBuffer->BltFast(dx, dy, source, &r, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+        } else if (software && dx >= 0 && dy >= 0 && dx + pw <= static_cast<int>(ScreenWidth) &&
+                   dy + ph <= static_cast<int>(ScreenHeight)) {
+            // A window placed off the back buffer is the caller's fault; skip, never overrun.
+            qx_PutCutTransIMGNoTest(nr, fi, dx, dy, psx, psy, pw, ph, flags);
+        }
+    };
+
+    int rowEnd = wy + h;
+    if (rowEnd <= wy) return 1;
+    while (rowEnd > 0) {
+        int bottom = std::min(rowEnd, worldHeight);
+        if (wy < viewTop) {
+            if (bottom <= viewTop) return 1;
+            sy += viewTop - wy;
+            wy = viewTop;
+        }
+        bottom = std::min(bottom, viewBottom);
+        if (wy < viewBottom) {
+            int cx = wx, csx = sx, colEnd = wx + w;
+            bool firstPiece = true;
+            while (firstPiece ? colEnd > cx : colEnd > 0) {
+                firstPiece = false;
+                int right = std::min(colEnd, worldWidth);
+                if (cx < viewLeft) {
+                    if (right <= viewLeft) break;
+                    csx += viewLeft - cx;
+                    cx = viewLeft;
+                }
+                right = std::min(right, viewRight);
+                if (cx < viewRight && right > cx && bottom > wy) {
+                    draw(cx - viewLeft + screenX, wy - viewTop + screenY, csx, sy, right - cx,
+                         bottom - wy);
+                }
+                colEnd -= worldWidth;
+                csx += worldWidth - cx;
+                cx = 0;
+            }
+        }
+        rowEnd -= worldHeight;
+        sy += worldHeight - wy;
+        wy = 0;
+    }
+    return 1;
+}

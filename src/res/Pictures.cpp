@@ -1,0 +1,360 @@
+// Pictures: the dispatcher and the PCX, HSI/RAW and PIC decoders, all producing IMGs.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "gfx/GraphicsSystem.h"
+#include "platform/Files.h"
+#include "res/EngineObject.h"
+
+namespace {
+
+constexpr uint32_t kReadBuffer = 20000;
+
+uint16_t Le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint16_t Be16(const uint8_t* p) {
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
+
+// Reads up to count bytes, as many calls as it takes; the bytes read.
+uint32_t ReadFully(int fd, uint8_t* to, uint32_t count) {
+    uint32_t done = 0;
+    while (done < count) {
+        int n = plat::Read(fd, to + done, count - done);
+        if (n <= 0) break;
+        done += static_cast<uint32_t>(n);
+    }
+    return done;
+}
+
+}  // namespace
+
+IMG* GraphicsSystem::LoadPicture(const char* name) {
+    int depth;
+    switch (PixelMode) {
+        case 1:
+            depth = kDepthIndexed;
+            break;
+        case 2:
+            depth = kDepth16;
+            break;
+        case 3:
+        case 4:
+            depth = kDepth24;
+            break;
+        default:
+            return nullptr;
+    }
+    return OpenPicture(name, depth);
+}
+
+IMG* GraphicsSystem::OpenPicture(const char* name, int depth) {
+    const size_t length = std::strlen(name);
+    if (length <= 4) {
+        LogError("Kann %s nicht identifizieren\n", name);
+        return nullptr;
+    }
+    int fd = plat::Open(name, plat::kOpenRead | plat::kOpenBinary);
+    if (fd < 0) {
+        LogError("Kann %s nicht oeffnen\n", name);
+        return nullptr;
+    }
+    char ext[5];
+    for (int i = 0; i < 4; ++i) {
+        char c = name[length - 4 + i];
+        ext[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    ext[4] = 0;
+    IMG* img = nullptr;
+    if (std::strcmp(ext, ".PCX") == 0) {
+        img = DecodePCX(fd, depth, name);
+    } else if (std::strcmp(ext, ".HSI") == 0 || std::strcmp(ext, ".RAW") == 0) {
+        img = DecodeHSI(fd, depth, name);
+    } else if (std::strcmp(ext, ".PIC") == 0) {
+        img = DecodePIC(fd, depth, name);
+    } else {
+        img = DecodePCX(fd, depth, name);
+        if (!img) {
+            plat::Seek(fd, 0, plat::kSeekSet);
+            img = DecodeHSI(fd, depth, name);
+        }
+        if (!img) LogError("Kann %s nicht identifizieren\n", name);
+    }
+    plat::Close(fd);
+    return img;
+}
+
+IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
+    uint8_t header[128];
+    const int64_t fileLength = plat::FileLength(fd);
+    if (fileLength < 128 || ReadFully(fd, header, 128) != 128 || header[0] != 10 || header[1] < 5 ||
+        header[3] != 8) {
+        LogError("Falsches PCX Format (%s)\n", name);
+        return nullptr;
+    }
+    const int encoding = header[2];
+    const int width = Le16(header + 8) - Le16(header + 4) + 1;
+    const int height = Le16(header + 10) - Le16(header + 6) + 1;
+    const int planes = header[65];
+    const int bytesPerLine = Le16(header + 66);
+    // Two planes have no colour conversion; a line shorter than the picture, or a
+    // picture wider than an IMG can say, cannot be decoded.
+    if (planes == 0 || planes == 2 ||
+        (width >= 1 && height >= 1 && (bytesPerLine < width || width > 32767 || height > 32767))) {
+        LogError("Falsches PCX Format (%s)\n", name);
+        return nullptr;
+    }
+    uint32_t format;
+    int bpp;
+    if (planes == 1) {
+        format = IMG_INDEXED_PAL;
+        bpp = 1;
+    } else if (depth == kDepth16) {
+        format = IMG_RGB565;
+        bpp = 2;
+    } else {
+        format = IMG_BGR24;
+        bpp = 3;
+    }
+    uint8_t pcxPalette[769];
+    if (planes == 1) {
+        if (fileLength < 769 || plat::Seek(fd, fileLength - 769, plat::kSeekSet) < 0 ||
+            ReadFully(fd, pcxPalette, 769) != 769) {
+            LogError("Kann Palette nicht laden!");
+            return nullptr;
+        }
+        if (pcxPalette[0] != 12) {
+            LogError("Kann Palette nicht laden (Keine 12 gefunden)!");
+            return nullptr;
+        }
+    }
+    plat::Seek(fd, 128, plat::kSeekSet);
+    if (depth == kDepthIndexed && planes > 1) {
+        LogError("Kann Hi/True Color nicht in Pal Format wandeln!");
+        return nullptr;
+    }
+    if (width < 1 || height < 1) return nullptr;
+    const uint64_t lineLength = uint64_t{static_cast<uint32_t>(bytesPerLine)} * planes;
+    // Every code byte yields at most 63 line bytes, so a file too short for that
+    // cannot hold the picture; refusing it early keeps tiny files from huge blocks.
+    const uint64_t leastData =
+        encoding == 1 ? uint64_t(height) * ((lineLength + 62) / 63) : uint64_t(height) * lineLength;
+    if (uint64_t(fileLength - 128) < leastData) {
+        LogError("PCX-Daten enden zu frueh (%s)\n", name);
+        return nullptr;
+    }
+    const uint64_t pixelBytes = uint64_t(width) * height * bpp;
+    IMG* img = static_cast<IMG*>(
+        PoolAlloc(static_cast<uint32_t>(sizeof(IMG) + pixelBytes + (planes == 1 ? 768 : 0))));
+    if (!img) {
+        LogError("Kann IMG Speicher nicht Allocieren\n");
+        return nullptr;
+    }
+    img->width = static_cast<int16_t>(width);
+    img->height = static_cast<int16_t>(height);
+    img->format = format;
+    uint8_t* buffer = static_cast<uint8_t*>(PoolAlloc(kReadBuffer));
+    if (!buffer) {
+        PoolFree(img);
+        LogError("Kann PCXBuffer nicht Allocieren\n");
+        return nullptr;
+    }
+    uint8_t* line = static_cast<uint8_t*>(PoolAlloc(static_cast<uint32_t>(lineLength)));
+    if (!line) {
+        PoolFree(buffer);
+        PoolFree(img);
+        LogError("Kann PCXLineBuffer nicht Allocieren\n");
+        return nullptr;
+    }
+    uint32_t pos = 0, end = 0;
+    bool complete = true;
+    uint8_t* out = img->Pixels();
+    const uint32_t L = static_cast<uint32_t>(lineLength);
+    for (int y = 0; y < height && complete; ++y) {
+        if (encoding == 1) {
+            uint32_t filled = 0;
+            while (filled < L) {
+                if (end - pos < 2) {
+                    const uint32_t left = end - pos;
+                    if (left) buffer[0] = buffer[pos];
+                    pos = 0;
+                    end = left + ReadFully(fd, buffer + left, kReadBuffer - left);
+                    if (end == 0) break;
+                }
+                const uint8_t c = buffer[pos];
+                if (c >= 0xC0) {
+                    if (end - pos < 2) {  // a run code without its value at the end
+                        end = pos;
+                        break;
+                    }
+                    const uint32_t n = std::min<uint32_t>(c & 0x3F, L - filled);
+                    std::memset(line + filled, buffer[pos + 1], n);
+                    filled += n;
+                    pos += 2;
+                } else {
+                    line[filled++] = c;
+                    pos += 1;
+                }
+            }
+            if (filled < L) complete = false;
+        } else if (ReadFully(fd, line, L) != L) {
+            complete = false;
+        }
+        if (!complete) break;
+        const uint8_t* p0 = line;
+        const uint8_t* p1 = line + bytesPerLine;
+        const uint8_t* p2 = line + 2 * bytesPerLine;
+        if (format == IMG_INDEXED_PAL) {
+            std::memcpy(out, p0, static_cast<size_t>(width));
+            out += width;
+        } else if (format == IMG_RGB565) {
+            for (int x = 0; x < width; ++x, out += 2) {
+                uint16_t v =
+                    static_cast<uint16_t>((p0[x] & 0xF8) << 8 | (p1[x] & 0xFC) << 3 | p2[x] >> 3);
+                std::memcpy(out, &v, 2);
+            }
+        } else {
+            for (int x = 0; x < width; ++x, out += 3) {
+                out[0] = p2[x];
+                out[1] = p1[x];
+                out[2] = p0[x];
+            }
+        }
+    }
+    PoolFree(line);
+    PoolFree(buffer);
+    if (!complete) {
+        PoolFree(img);
+        LogError("PCX-Daten enden zu frueh (%s)\n", name);
+        return nullptr;
+    }
+    if (format == IMG_INDEXED_PAL) std::memcpy(out, pcxPalette + 1, 768);
+    return img;
+}
+
+IMG* GraphicsSystem::DecodeHSI(int fd, int depth, const char* name) {
+    uint8_t header[32];
+    if (ReadFully(fd, header, 32) != 32 || std::memcmp(header, "mhwanh", 7) != 0) {
+        LogError("Kein HSI/RAW-File (%s) \n", name);
+        return nullptr;
+    }
+    if (Be16(header + 6) != 4) {
+        LogError("Kann nur Version 4 HSI/RAW-Files laden (%s)\n", name);
+        return nullptr;
+    }
+    if (Be16(header + 20) != 0) {
+        LogError("Kann keine komprimierten HSI/RAW-Files laden (%s)\n", name);
+        return nullptr;
+    }
+    const uint32_t w = Be16(header + 8), h = Be16(header + 10), entries = Be16(header + 12);
+    if (w == 0 || h == 0) return nullptr;
+    // No IMG format holds three bytes a pixel of palette-less pictures.
+    if (entries == 0 || entries == 24) {
+        LogError("Kann keine True-Color HSI/RAW-Files laden (%s)\n", name);
+        return nullptr;
+    }
+    if (w > 32767 || h > 32767 ||
+        uint64_t(plat::FileLength(fd)) < 32 + 3 * uint64_t{entries} + uint64_t{w} * h) {
+        LogError("HSI/RAW-Daten enden zu frueh (%s)\n", name);
+        return nullptr;
+    }
+    const bool withPalette = depth == kDepthIndexed;
+    IMG* img = static_cast<IMG*>(PoolAlloc(sizeof(IMG) + w * h + (withPalette ? 768 : 0)));
+    if (!img) {
+        LogError("Kann IMG Speicher nicht Allocieren\n");
+        return nullptr;
+    }
+    img->width = static_cast<int16_t>(w);
+    img->height = static_cast<int16_t>(h);
+    img->format = withPalette ? IMG_INDEXED_PAL : IMG_INDEXED;
+    uint8_t* buffer = static_cast<uint8_t*>(PoolAlloc(kReadBuffer));
+    if (!buffer) {
+        PoolFree(img);
+        LogError("Kann HSI/RAW Buffer nicht Allocieren\n");
+        return nullptr;
+    }
+    const uint32_t paletteBytes = 3 * entries;
+    std::memset(buffer, 0, 768);
+    const uint32_t kept = std::min(paletteBytes, kReadBuffer);
+    uint32_t got = ReadFully(fd, buffer, kept);
+    if (paletteBytes > kept) plat::Seek(fd, 32 + paletteBytes, plat::kSeekSet);
+    uint8_t* pixels = img->Pixels();
+    const uint32_t total = w * h;
+    uint32_t done = got == kept ? ReadFully(fd, pixels, total) : 0;
+    if (withPalette) {
+        for (int i = 0; i < 768; ++i)
+            pixels[total + i] = static_cast<uint8_t>(buffer[i] >> 2);
+    }
+    PoolFree(buffer);
+    if (done != total) {
+        PoolFree(img);
+        LogError("HSI/RAW-Daten enden zu frueh (%s)\n", name);
+        return nullptr;
+    }
+    return img;
+}
+
+IMG* GraphicsSystem::DecodePIC(int fd, int depth, const char* name) {
+    uint8_t header[16];
+    if (ReadFully(fd, header, 16) != 16) {
+        LogError("PIC-Daten enden zu frueh (%s)\n", name);
+        return nullptr;
+    }
+    const uint32_t w = Le16(header + 4), h = Le16(header + 6);
+    if (w == 0 || h == 0) return nullptr;
+    if (w > 32767 || h > 32767 || uint64_t(plat::FileLength(fd)) < 16 + uint64_t{w} * h) {
+        LogError("PIC-Daten enden zu frueh (%s)\n", name);
+        return nullptr;
+    }
+    const bool withPalette = depth == kDepthIndexed;
+    IMG* img = static_cast<IMG*>(PoolAlloc(sizeof(IMG) + w * h + (withPalette ? 768 : 0)));
+    if (!img) {
+        LogError("Kann IMG Speicher nicht Allocieren\n");
+        return nullptr;
+    }
+    img->width = static_cast<int16_t>(w);
+    img->height = static_cast<int16_t>(h);
+    img->format = withPalette ? IMG_INDEXED_PAL : IMG_INDEXED;
+    uint8_t* buffer = static_cast<uint8_t*>(PoolAlloc(kReadBuffer));
+    if (!buffer) {
+        PoolFree(img);
+        LogError("Kann PIC Buffer nicht Allocieren\n");
+        return nullptr;
+    }
+    uint8_t* pixels = img->Pixels();
+    const uint32_t total = w * h;
+    const bool complete = ReadFully(fd, pixels, total) == total;
+    std::string palName(name);
+    palName.replace(palName.size() - 3, 3, "PAL");
+    int pal = complete ? plat::Open(palName.c_str(), plat::kOpenRead | plat::kOpenBinary) : -1;
+    if (pal < 0) {
+        if (complete) {
+            LogError("Kann (%s) nicht oeffnen\n", palName.c_str());
+        } else {
+            LogError("PIC-Daten enden zu frueh (%s)\n", name);
+        }
+        PoolFree(buffer);
+        PoolFree(img);
+        return nullptr;
+    }
+    uint8_t countBytes[2] = {0, 0};
+    const bool haveCount = ReadFully(pal, countBytes, 2) == 2;
+    const uint32_t want = std::min<uint32_t>(3u * Le16(countBytes), kReadBuffer);
+    std::memset(buffer, 0, 768);
+    const uint32_t got = haveCount ? ReadFully(pal, buffer, want) : 0;
+    plat::Close(pal);
+    if (!haveCount || got != want) {
+        PoolFree(buffer);
+        PoolFree(img);
+        LogError("PAL-Daten enden zu frueh (%s)\n", palName.c_str());
+        return nullptr;
+    }
+    if (withPalette) {
+        std::memset(pixels + total, 0, 768);
+        std::memcpy(pixels + total, buffer, std::min<uint32_t>(want, 768));
+    }
+    PoolFree(buffer);
+    return img;
+}

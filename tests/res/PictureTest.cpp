@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "gfx/GfxFixtures.h"
+#include "gfx/GraphicsSystem.h"
+#include "support/ErrorLog.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// A PCX of the given planes; `data` is the encoded pixel stream.
+std::string Pcx(int width, int height, int planes, int bytesPerLine, const std::string& data,
+                int encoding = 1) {
+    std::string s(128, '\0');
+    s[0] = 10;
+    s[1] = 5;
+    s[2] = static_cast<char>(encoding);
+    s[3] = 8;
+    fixture::Put16(s, 4, 2);
+    fixture::Put16(s, 6, 1);
+    fixture::Put16(s, 8, 2 + width - 1);
+    fixture::Put16(s, 10, 1 + height - 1);
+    s[65] = static_cast<char>(planes);
+    fixture::Put16(s, 66, bytesPerLine);
+    s += data;
+    if (planes == 1) {
+        s += '\x0C';
+        s += fixture::TestPalette();
+    }
+    return s;
+}
+
+TEST(Pictures, PcxRunsLinesAndDepths) {
+    TempFolder folder;
+    // Width 3, bytes per line 4: a run of 6 fills the first line and is not carried;
+    // 0xC0 yields nothing.
+    const std::string indexed = std::string("\xC6\x07", 2) + "\xC0\x55" + "\x01\x02\x03\x04";
+    folder.Write("pic\\a.pcx", Pcx(3, 2, 1, 4, indexed));
+    folder.Write("pic/A.PCX", Pcx(3, 2, 1, 4, indexed));
+    // Three planes of width 2, bytes per line 3, plain lines.
+    const std::string rgb = std::string("\xFF\x00\x09", 3) + std::string("\x00\xFF\x09", 3) +
+                            std::string("\x00\x08\x09", 3);
+    folder.Write("pic/rgb.pcx", Pcx(2, 1, 3, 3, rgb, 0));
+    GraphicsSystem g;
+    for (int depth : {kDepthIndexed, kDepth16, kDepth24}) {
+        IMG* img = g.OpenPicture("pic\\A.pcx", depth);
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(img->format, IMG_INDEXED_PAL);
+        EXPECT_EQ(img->width, 3);
+        EXPECT_EQ(img->height, 2);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(img->Pixels()), 6),
+                  std::string("\x07\x07\x07\x01\x02\x03", 6));
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(img->Pixels()) + 6, 768),
+                  fixture::TestPalette());
+        EXPECT_EQ(g.PoolSize(img), 8u + 6 + 768);
+        g.PoolFree(img);
+    }
+    IMG* hi = g.OpenPicture("pic/rgb.pcx", kDepth16);
+    ASSERT_NE(hi, nullptr);
+    EXPECT_EQ(hi->format, IMG_RGB565);
+    uint16_t px[2];
+    std::memcpy(px, hi->Pixels(), 4);
+    EXPECT_EQ(px[0], 0xF800);
+    EXPECT_EQ(px[1], (0xFF & 0xFC) << 3 | 0x08 >> 3);
+    g.PoolFree(hi);
+    IMG* tc = g.OpenPicture("pic/rgb.pcx", kDepth24);
+    ASSERT_NE(tc, nullptr);
+    EXPECT_EQ(tc->format, IMG_BGR24);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(tc->Pixels()), 6),
+              std::string("\x00\x00\xFF\x08\xFF\x00", 6));
+    g.PoolFree(tc);
+    EXPECT_EQ(g.OpenPicture("pic/rgb.pcx", kDepthIndexed), nullptr);
+    EXPECT_EQ(TakeErrors(),
+              std::vector<std::string>{"Kann Hi/True Color nicht in Pal Format wandeln!"});
+}
+
+TEST(Pictures, RefusedFilesAndTheirMessages) {
+    TempFolder folder;
+    const std::string good = Pcx(3, 2, 1, 4, std::string("\xC8\x07", 2));
+    std::string noMarker = good;
+    noMarker[noMarker.size() - 769] = 11;
+    std::string backwards = good;
+    fixture::Put16(backwards, 8, 1);
+    std::string hsi(32, '\0');
+    std::memcpy(hsi.data(), "mhwanh\0\4", 8);
+    hsi[9] = 2;
+    hsi[11] = 1;
+    hsi[13] = 2;  // two palette entries
+    std::string hsi3 = hsi, hsi260 = hsi, hsiShort = hsi;
+    hsi3[7] = 3;
+    hsi260[6] = 1;
+    hsi += std::string("\xFF\x80\x04\x01\x02\x03\x01\x02", 8);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> messages;
+        bool loads;
+    };
+    const std::vector<Case> cases = {
+        {"x.pcx", good, {}, true},
+        {"nomark.pcx", noMarker, {"Kann Palette nicht laden (Keine 12 gefunden)!"}, false},
+        {"back.pcx", backwards, {}, false},
+        {"short.pcx", good.substr(0, 100), {"Falsches PCX Format (short.pcx)\n"}, false},
+        {"cut.pcx",
+         Pcx(40, 30, 3, 40, std::string(50, '\x01')),
+         {"PCX-Daten enden zu frueh (cut.pcx)\n"},
+         false},
+        {"huge.pcx",
+         Pcx(30000, 30000, 3, 30000, "\xFF\x01"),
+         {"PCX-Daten enden zu frueh (huge.pcx)\n"},
+         false},
+        {"a.bmp",
+         "BM whatever this is, it is long enough for a header........",
+         {"Falsches PCX Format (a.bmp)\n", "Kein HSI/RAW-File (a.bmp) \n",
+          "Kann a.bmp nicht identifizieren\n"},
+         false},
+        {"v3.hsi", hsi3, {"Kann nur Version 4 HSI/RAW-Files laden (v3.hsi)\n"}, false},
+        {"v260.raw", hsi260, {"Kein HSI/RAW-File (v260.raw) \n"}, false},
+        {"short.hsi", hsiShort, {"HSI/RAW-Daten enden zu frueh (short.hsi)\n"}, false},
+        {"ok.hsi", hsi, {}, true},
+        {"lone.pic",
+         std::string("\1\1\1\1\x01\x01\x01\x00\1\1\1\1\1\1\1\1", 16) + std::string(257, '\x02'),
+         {"Kann (lone.PAL) nicht oeffnen\n"},
+         false},
+    };
+    GraphicsSystem g;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write(c.name, c.bytes);
+        for (int depth : {kDepth16, kDepth24}) {
+            IMG* img = g.OpenPicture(c.name, depth);
+            EXPECT_EQ(img != nullptr, c.loads);
+            if (img) g.PoolFree(img);
+            EXPECT_EQ(TakeErrors(), c.messages);
+        }
+    }
+    EXPECT_EQ(g.OpenPicture("a.pc", kDepth16), nullptr);
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>{"Kann a.pc nicht identifizieren\n"});
+    // HSI palettes are scaled to 6 bits on an 8-bit display.
+    IMG* img = g.OpenPicture("ok.hsi", kDepthIndexed);
+    ASSERT_NE(img, nullptr);
+    const uint8_t* pal = img->Pixels() + 2;
+    EXPECT_EQ(std::vector<int>(pal, pal + 3), (std::vector<int>{63, 32, 1}));
+    g.PoolFree(img);
+}
+
+TEST(Pictures, PicWithItsPalette) {
+    TempFolder folder;
+    std::string pic(16, '\0');
+    fixture::Put16(pic, 4, 2);
+    fixture::Put16(pic, 6, 1);
+    pic += "\x05\x06";
+    folder.Write("pic/p.pic", pic);
+    std::string pal(2, '\0');
+    fixture::Put16(pal, 0, 300);
+    for (int i = 0; i < 300; ++i)
+        pal += std::string{static_cast<char>(i), static_cast<char>(i >> 1), 7};
+    folder.Write("pic/p.PAL", pal);
+    GraphicsSystem g;
+    IMG* img = g.OpenPicture("pic\\p.pic", kDepthIndexed);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->format, IMG_INDEXED_PAL);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(img->Pixels()) + 2, 768), pal.substr(2, 768));
+    g.PoolFree(img);
+    img = g.OpenPicture("pic\\p.pic", kDepth16);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->format, IMG_INDEXED);
+    EXPECT_EQ(g.PoolSize(img), 8u + 2);
+    g.PoolFree(img);
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST(Pictures, CopyDataToSurfaceAndMarkArea) {
+    GraphicsSystem g;
+    ASSERT_TRUE(fixture::Open(g, fixture::AllModes()[2]));  // 5-5-5
+    alignas(8) uint8_t block[8 + 6];
+    IMG* img = reinterpret_cast<IMG*>(block);
+    img->width = 1;
+    img->height = 1;
+    img->format = IMG_RGB565;
+    std::memcpy(img->Pixels(), "\xFF\xFF", 2);
+    IDirectDrawSurface7* s = nullptr;
+    ASSERT_EQ(g.CreateOffscreenSurface(4, 4, &s), plat::DD_OK);
+    EXPECT_EQ(g.qx_CopyDataToSurface(img, 0, 0, 5, 5, 1, 1, s), 1);
+    EXPECT_EQ(fixture::ReadPixel(s, 1, 1), 0x7FFFu);
+    s->Release();
+    g.ReleaseDisplay();
+
+    ASSERT_TRUE(fixture::Open(g, fixture::AllModes()[1]));  // 5-6-5
+    img->format = IMG_BGR24;
+    std::memcpy(img->Pixels(), "\x00\x00\xFF", 3);
+    ASSERT_EQ(g.CreateOffscreenSurface(4, 4, &s), plat::DD_OK);
+    EXPECT_EQ(g.qx_CopyDataToSurface(img, 0, 0, 1, 1, 3, 3, s), 1);
+    EXPECT_EQ(fixture::ReadPixel(s, 3, 3), 0xF800u);
+    fixture::Fill(s, 0xFFFF);
+    g.qx_MarkArea(s, 0, 0, 2, 1, 0x0000FF, 40);
+    EXPECT_EQ(fixture::ReadPixel(s, 0, 0), (31u << 11) | (38u << 5) | 19u);
+    fixture::Fill(s, 0);
+    g.qx_MarkArea(s, 1, 1, 10, 10, 0x0000FF, 40);
+    EXPECT_EQ(fixture::ReadPixel(s, 3, 3), 0x6000u);
+    EXPECT_EQ(fixture::ReadPixel(s, 0, 0), 0u);
+    EXPECT_EQ(g.qx_MarkArea(nullptr, -10, 0, 10, 5, 0xFF, 40), 1);  // nothing left to lock
+    s->Release();
+    g.ReleaseDisplay();
+}
+
+}  // namespace

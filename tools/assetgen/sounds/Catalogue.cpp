@@ -1,0 +1,98 @@
+#include "Catalogue.h"
+
+#include "Ambience.h"
+#include "Effects.h"
+#include "Music.h"
+#include "Radio.h"
+
+#include <cstdio>
+
+namespace snd {
+
+namespace {
+
+template <Sound (*Make)()>
+bool Synth(const Context&, Sound& out) {
+    out = Make();
+    return true;
+}
+
+template <bool (*Compose)(Score&, std::string&)>
+bool Play(const Context&, Sound& out) {
+    Score score;
+    std::string error;
+    if (!Compose(score, error)) {
+        std::fprintf(stderr, "taldrin-sounds: %s\n", error.c_str());
+        return false;
+    }
+    out = RenderScore(score, kMusicRate, 0x5C0E);
+    return true;
+}
+
+template <uint64_t Seed>
+bool Broadcast(const Context& context, const char* name, Sound& out) {
+    std::string path = context.textFolder + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        std::fprintf(stderr, "taldrin-sounds: cannot read %s\n", path.c_str());
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        text.append(buffer, n);
+    std::fclose(f);
+    Script script;
+    std::string error;
+    if (!ParseScript(text, script, error) ||
+        !RenderBroadcast(context.espeak, script, Seed, out, error)) {
+        std::fprintf(stderr, "taldrin-sounds: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Cbs(const Context& c, Sound& out) {
+    return Broadcast<0xCB5>(c, "cbs.txt", out);
+}
+bool Nbc(const Context& c, Sound& out) {
+    return Broadcast<0x4BC>(c, "nbc.txt", out);
+}
+bool Bbc(const Context& c, Sound& out) {
+    return Broadcast<0xBBC>(c, "bbc.txt", out);
+}
+bool Address(const Context& c, Sound& out) {
+    return Broadcast<0x0A1>(c, "orlavent.txt", out);
+}
+
+}  // namespace
+
+const std::vector<Entry>& Catalogue() {
+    // Longest renders first, so that the threads finish together.
+    static const std::vector<Entry> kEntries = {
+        {"orlavent.wav", -1.0, Address},
+        {"cbs.wav", -1.0, Cbs},
+        {"nbc.wav", -1.0, Nbc},
+        {"bbc.wav", -1.0, Bbc},
+        {"about.wav", -1.0, Play<HistoryTheme>},
+        {"Startscreen.wav", -1.0, Play<StartMarch>},
+        {"verloren.wav", -1.0, Play<LostLament>},
+        {"gewonnen.wav", -1.0, Play<VictoryFanfare>},
+        {"Beach1.wav", -1.0, Synth<HarbourLoop>},
+        {"Beach2.wav", -1.0, Synth<DocksideLoop>},
+        {"alarm2.wav", -1.0, Synth<SirenLoop>},
+        {"explos3.wav", -1.0, Synth<GroundBlast>},
+        {"Plane1.wav", -1.0, Synth<FlyOver>},
+        {"plane4.wav", -1.0, Synth<Approach>},
+        {"explos1.wav", -1.0, Synth<AircraftCrash>},
+        {"Flak2_1.wav", -1.0, Synth<FlakLoop>},
+        {"mg1.wav", -1.0, Synth<MachineGunLoop>},
+        {"dead2.wav", -1.0, Synth<LowBaseWarning>},
+        {"nachladen.wav", -1.0, Synth<ReloadClank>},
+        {"paper.wav", -1.0, Synth<PageTurn>},
+        {"shot1.wav", -1.0, Synth<MenuClick>},
+    };
+    return kEntries;
+}
+
+}  // namespace snd

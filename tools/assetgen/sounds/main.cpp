@@ -1,0 +1,72 @@
+// taldrin-sounds: writes the stock data set's sound effects, music and broadcasts.
+//   taldrin-sounds [--espeak PROGRAM] [--texts FOLDER] OUTDIR [FILE...]
+// Without FILEs it writes them all, several at once.
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Catalogue.h"
+#include "WavFile.h"
+
+int main(int argc, char** argv) {
+    snd::Context context;
+    std::string outDir;
+    std::vector<std::string> wanted;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--espeak") && i + 1 < argc) {
+            context.espeak = argv[++i];
+        } else if (!std::strcmp(argv[i], "--texts") && i + 1 < argc) {
+            context.textFolder = argv[++i];
+        } else if (outDir.empty()) {
+            outDir = argv[i];
+        } else {
+            wanted.push_back(argv[i]);
+        }
+    }
+    if (outDir.empty()) {
+        std::fprintf(
+            stderr, "usage: taldrin-sounds [--espeak PROGRAM] [--texts FOLDER] OUTDIR [FILE...]\n");
+        return 2;
+    }
+    std::vector<const snd::Entry*> jobs;
+    for (const snd::Entry& e : snd::Catalogue()) {
+        bool take = wanted.empty();
+        for (const std::string& w : wanted)
+            take = take || w == e.file;
+        if (take) jobs.push_back(&e);
+    }
+    if (jobs.size() != (wanted.empty() ? snd::Catalogue().size() : wanted.size())) {
+        std::fprintf(stderr, "taldrin-sounds: unknown file name\n");
+        return 2;
+    }
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex logLock;
+    auto worker = [&] {
+        for (size_t k; (k = next++) < jobs.size();) {
+            const snd::Entry& e = *jobs[k];
+            snd::Sound sound;
+            bool ok = e.render(context, sound);
+            std::string path = outDir + "/" + e.file;
+            ok = ok &&
+                 snd::WriteFileAtomically(path, snd::EncodeWav(snd::Quantise(sound, e.peakDb)));
+            if (!ok) {
+                std::lock_guard<std::mutex> hold(logLock);
+                std::fprintf(stderr, "taldrin-sounds: cannot make %s\n", path.c_str());
+                failed = true;
+            }
+        }
+    };
+    unsigned threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 8u));
+    std::vector<std::thread> pool;
+    for (unsigned i = 0; i < threads; ++i)
+        pool.emplace_back(worker);
+    for (std::thread& t : pool)
+        t.join();
+    return failed ? 1 : 0;
+}
