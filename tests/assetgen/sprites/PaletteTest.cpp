@@ -61,4 +61,18 @@ TEST(Palette, FewColoursAreKeptExactly) {
     EXPECT_EQ(s.frames[0].pixels[1], 0);
 }
 
+// Frame surfaces are keyed on pixel 0: no visible colour may turn into 0 on a display
+// with 5-bit channels.
+TEST(Palette, BlackStaysVisibleOnKeyedSurfaces) {
+    RgbaFrame f;
+    f.width = 3;
+    f.height = 1;
+    f.pixels = {Rgba{0, 0, 0, 255}, Rgba{3, 8, 2, 255}, Rgba{255, 255, 255, 255}};
+    IndexedSprite s = ReduceToPalette({f});
+    for (uint8_t i : s.frames[0].pixels) {
+        const uint8_t* c = &s.palette[3u * i];
+        EXPECT_TRUE(c[0] * 31 / 255 > 0 || c[1] * 31 / 255 > 0 || c[2] * 31 / 255 > 0) << i;
+    }
+}
+
 }  // namespace

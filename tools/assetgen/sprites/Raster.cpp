@@ -124,6 +124,9 @@ namespace {
 
 using Colour = std::tuple<int, int, int>;
 
+// 9 * 31 / 255 is the first value a 5-bit channel keeps as non-zero.
+constexpr int kDarkest = 9;
+
 struct Box {
     std::vector<std::pair<Colour, uint64_t>> colours;  // with their pixel counts
     int Range(int channel) const {
@@ -204,6 +207,13 @@ IndexedSprite ReduceToPalette(const std::vector<RgbaFrame>& frames) {
         palette.emplace_back(static_cast<int>(std::lround(r / w)),
                              static_cast<int>(std::lround(g / w)),
                              static_cast<int>(std::lround(b / w)));
+    }
+    // Frame surfaces are drawn with colour key 0: a colour that a 5-bit channel display
+    // turns into pixel 0 would vanish there, so the darkest visible colour is kept just
+    // above that.
+    for (Colour& c : palette) {
+        auto& [r, g, b] = c;
+        if (r < kDarkest && g < kDarkest && b < kDarkest) r = g = b = kDarkest;
     }
     for (size_t i = 0; i < palette.size(); ++i) {
         sprite.palette[3 * (i + 1)] = static_cast<uint8_t>(std::get<0>(palette[i]));
