@@ -53,7 +53,8 @@ TEST_F(StockSprites, EveryFileLoadsAndPaintsThroughTheEngine) {
             ASSERT_EQ(g.qx_LoadAnim(name.c_str(), 7, flags), 7);
             ASSERT_EQ(g.anims[7].frameCount, static_cast<int32_t>(file.frames.size()));
             for (int f = 0; f < g.anims[7].frameCount; ++f) {
-                EXPECT_EQ(g.anims[7].frameInfos[f].width, static_cast<uint32_t>(file.frames[f].width));
+                EXPECT_EQ(g.anims[7].frameInfos[f].width,
+                          static_cast<uint32_t>(file.frames[f].width));
                 EXPECT_EQ(g.anims[7].frameInfos[f].ox, file.frames[f].ox);
                 EXPECT_EQ(g.qx_PaintAnim(7, static_cast<uint32_t>(f), 400, 300, 0), 1);
                 EXPECT_EQ(g.qx_PaintAnim(7, static_cast<uint32_t>(f), 400, 300, 1), 1);
@@ -79,7 +80,8 @@ TEST_F(StockSprites, PaintedPixelsMatchTheFile) {
         const ReadFrame& f = file.frames[static_cast<size_t>(c.frame)];
         for (int flags : {0, 5}) {
             for (int mirrored : {0, 1}) {
-                SCOPED_TRACE(testing::Message() << c.file << " flags " << flags << " mirrored " << mirrored);
+                SCOPED_TRACE(testing::Message()
+                             << c.file << " flags " << flags << " mirrored " << mirrored);
                 std::string name = std::string("spr\\") + c.file;
                 ASSERT_EQ(g.qx_LoadAnim(name.c_str(), 3, flags), 3);
                 plat::DDBLTFX fx;
@@ -95,12 +97,14 @@ TEST_F(StockSprites, PaintedPixelsMatchTheFile) {
                     for (int col = 0; col < f.width; ++col) {
                         int sx = left + col, sy = y + f.oy + row;
                         if (sx < 0 || sy < 0 || sx >= 800 || sy >= 600) continue;
-                        uint8_t v = f.pixels[static_cast<size_t>(row) * f.width + (mirrored ? f.width - 1 - col : col)];
+                        uint8_t v = f.pixels[static_cast<size_t>(row) * f.width +
+                                             (mirrored ? f.width - 1 - col : col)];
                         uint32_t got = *reinterpret_cast<const uint32_t*>(
                             static_cast<const uint8_t*>(d.lpSurface) + sy * d.lPitch + sx * 4);
-                        uint32_t want = v ? g.ColourToPixel(file.palette[3 * v] | file.palette[3 * v + 1] << 8 |
-                                                            file.palette[3 * v + 2] << 16)
-                                          : 0x123456u;
+                        uint32_t want =
+                            v ? g.ColourToPixel(file.palette[3 * v] | file.palette[3 * v + 1] << 8 |
+                                                file.palette[3 * v + 2] << 16)
+                              : 0x123456u;
                         wrong += (got & 0xFFFFFF) != (want & 0xFFFFFF);
                     }
                 g.backBuffer->Unlock(nullptr);
