@@ -24,25 +24,26 @@ struct Anim {
 
 // The level's slots and flags.
 const Anim kAnims[] = {
-    {0, "spr\\cursor.spr", 1},  {11, "spr\\gundow.spr", 1},  {12, "spr\\gunup.spr", 1},
-    {40, "spr\\ammoa.spr", 1},  {38, "spr\\g2d.spr", 1},     {39, "spr\\g2u.spr", 1},
-    {13, "spr\\a3l.spr", 1},    {32, "spr\\a3r.spr", 1},     {14, "spr\\expla.spr", 1},
-    {15, "spr\\explb.spr", 1},  {19, "spr\\zag.spr", 5},     {20, "spr\\zbg.spr", 5},
-    {21, "spr\\zcg.spr", 5},    {22, "spr\\zdg.spr", 5},     {23, "spr\\zeg.spr", 5},
-    {25, "spr\\tg.spr", 5},     {28, "spr\\wg.spr", 5},      {30, "spr\\anz.spr", 1},
+    {0, "spr\\cursor.spr", 1},   {11, "spr\\gundow.spr", 1},  {12, "spr\\gunup.spr", 1},
+    {40, "spr\\ammoa.spr", 1},   {38, "spr\\g2d.spr", 1},     {39, "spr\\g2u.spr", 1},
+    {13, "spr\\a3l.spr", 1},     {32, "spr\\a3r.spr", 1},     {14, "spr\\expla.spr", 1},
+    {15, "spr\\explb.spr", 1},   {19, "spr\\zag.spr", 5},     {20, "spr\\zbg.spr", 5},
+    {21, "spr\\zcg.spr", 5},     {22, "spr\\zdg.spr", 5},     {23, "spr\\zeg.spr", 5},
+    {25, "spr\\tg.spr", 5},      {28, "spr\\wg.spr", 5},      {30, "spr\\anz.spr", 1},
     {31, "spr\\counter.spr", 1}, {35, "spr\\gunheat.spr", 1}, {37, "spr\\gunfire2.spr", 1},
-    {41, "spr\\ZAGE.SPR", 5},   {42, "spr\\ZAGF.SPR", 5},    {43, "spr\\ZAGS.SPR", 5},
-    {44, "spr\\ZBGE.SPR", 5},   {45, "spr\\ZBGF.SPR", 5},    {46, "spr\\ZBGS.SPR", 5},
-    {47, "spr\\ZCGE.SPR", 5},   {48, "spr\\ZCGF.SPR", 5},    {49, "spr\\ZCGS.SPR", 5},
-    {50, "spr\\ZDGE.SPR", 5},   {51, "spr\\ZDGF.SPR", 5},    {52, "spr\\ZDGS.SPR", 5},
-    {53, "spr\\ZEGE.SPR", 5},   {54, "spr\\ZEGF.SPR", 5},    {55, "spr\\ZEGS.SPR", 5},
-    {56, "spr\\TGE.SPR", 5},    {57, "spr\\TGF.SPR", 5},     {58, "spr\\TGS.SPR", 5},
-    {59, "spr\\WGE.SPR", 5},    {60, "spr\\WGF.SPR", 5},     {61, "spr\\WGS.SPR", 5},
+    {41, "spr\\ZAGE.SPR", 5},    {42, "spr\\ZAGF.SPR", 5},    {43, "spr\\ZAGS.SPR", 5},
+    {44, "spr\\ZBGE.SPR", 5},    {45, "spr\\ZBGF.SPR", 5},    {46, "spr\\ZBGS.SPR", 5},
+    {47, "spr\\ZCGE.SPR", 5},    {48, "spr\\ZCGF.SPR", 5},    {49, "spr\\ZCGS.SPR", 5},
+    {50, "spr\\ZDGE.SPR", 5},    {51, "spr\\ZDGF.SPR", 5},    {52, "spr\\ZDGS.SPR", 5},
+    {53, "spr\\ZEGE.SPR", 5},    {54, "spr\\ZEGF.SPR", 5},    {55, "spr\\ZEGS.SPR", 5},
+    {56, "spr\\TGE.SPR", 5},     {57, "spr\\TGF.SPR", 5},     {58, "spr\\TGS.SPR", 5},
+    {59, "spr\\WGE.SPR", 5},     {60, "spr\\WGF.SPR", 5},     {61, "spr\\WGS.SPR", 5},
 };
 
 // Anim, heavy trail, damage trail and wreck slots of each kind, in kAllKinds order.
-const int kKindSlots[7][4] = {{19, 42, 43, 41}, {20, 45, 46, 44}, {21, 48, 49, 47}, {22, 51, 52, 50},
-                              {23, 54, 55, 53}, {28, 60, 61, 59}, {25, 57, 58, 56}};
+const int kKindSlots[7][4] = {{19, 42, 43, 41}, {20, 45, 46, 44}, {21, 48, 49, 47},
+                              {22, 51, 52, 50}, {23, 54, 55, 53}, {28, 60, 61, 59},
+                              {25, 57, 58, 56}};
 
 struct Tables {
     int32_t mg[41], mgShell[41][4], mgFlash[41][4], flak[41], flakShell[41][4], flakFlash[41][4];
@@ -62,8 +63,8 @@ class View {
     void Object(int nr, int frame, int x, int y, int flags) {
         const FrameInfo& f = g_.anims[nr].frameInfos[frame % g_.anims[nr].frameCount];
         g_.qx_PaintAnim3(nr, static_cast<uint32_t>(frame), x, y, 0, 0, static_cast<int>(f.width),
-                         static_cast<int>(f.height), flags, 0, 80, scrollX_, scrollY_, scrollX_ + 800,
-                         scrollY_ + 440, 2400, 100000);
+                         static_cast<int>(f.height), flags, 0, 80, scrollX_, scrollY_,
+                         scrollX_ + 800, scrollY_ + 440, 2400, 100000);
     }
     void Finish(int seconds, int score, int health, int heat, int cursorX, int mouseY) {
         g_.qx_PaintAnim(0, 0, cursorX, mouseY, 0);
@@ -74,13 +75,16 @@ class View {
         g_.qx_PaintAnim(30, 0, 7, 6, 0);
         g_.qx_PaintAnim(30, 1, 368, 5, 0);
         g_.qx_PaintAnim(30, 2, 711, 4, 0);
-        auto digit = [&](int d, int x) { g_.qx_PaintAnim(31, 0, x, 27, 60 + 30 * ((d + 9) % 10), 12, 30, 53, 0); };
+        auto digit = [&](int d, int x) {
+            g_.qx_PaintAnim(31, 0, x, 27, 60 + 30 * ((d + 9) % 10), 12, 30, 53, 0);
+        };
         digit((seconds / 10) % 6, 45);
         digit(seconds % 10, 70);
         g_.qx_PaintAnim(31, 0, 33, 20, 9, 12, 7, 53, 0);
         digit((seconds / 60) % 10, 10);
         const int xs[] = {441, 416, 391, 366, 341};
-        for (int k = 0, v = score; k < 5; ++k, v /= 10) digit(v % 10, xs[k]);
+        for (int k = 0, v = score; k < 5; ++k, v /= 10)
+            digit(v % 10, xs[k]);
         g_.qx_PaintAnim(31, 0, 775, 27, 28, 12, 23, 53, 0);
         digit(health % 10, 750);
         digit((health / 10) % 10, 725);
@@ -113,13 +117,15 @@ void Gun(View& v, const Tables& t, bool flak, int worldX, int mouseY, int scroll
     int i = 0;
     if (!flak) {
         int aim = mouseY + scrollY - 248;
-        while (i < 40 && aim >= t.mg[i]) ++i;
+        while (i < 40 && aim >= t.mg[i])
+            ++i;
         v.Object(i <= 20 ? 12 : 11, i <= 20 ? 20 - i : i - 21, worldX + 33, 541, 0);
         v.Object(40, 2, t.mgShell[i][0] + worldX - 367, t.mgShell[i][1] + 168, 0);
         v.Object(37, 0, t.mgFlash[i][0] + worldX - 367, t.mgFlash[i][1] + 168, 0);
     } else {
         int aim = mouseY + scrollY - 80;
-        while (i < 39 && aim >= t.flak[i]) ++i;
+        while (i < 39 && aim >= t.flak[i])
+            ++i;
         v.Object(i <= 19 ? 39 : 38, i <= 19 ? 19 - i : i - 20, worldX, 848, 0);
         v.Object(13, 3, t.flakShell[i][0] + worldX - 400, t.flakShell[i][1], 0);
         v.Object(32, 3, t.flakShell[0][2] + worldX - 400,
@@ -158,7 +164,8 @@ int main(int argc, char** argv) {
                           ? g->LoadPicture("pic\\level01.pcx")
                           : nullptr;
     if (status) {
-        for (int i = 0; i < ErrorCount(); ++i) std::fputs(ErrorText(i), stderr);
+        for (int i = 0; i < ErrorCount(); ++i)
+            std::fputs(ErrorText(i), stderr);
         return 1;
     }
     // The guns: four crosshair heights side by side, at the top, middle and bottom of
@@ -173,7 +180,8 @@ int main(int argc, char** argv) {
                 g->qx_PaintAnim(0, 0, cursorX, mouseY, 0);
             }
             v.Finish(119, 1250, 86, 135, 400, 300);
-            std::string name = out + "/level-" + (flak ? "flak" : "mg") + "-scroll" + std::to_string(scrollY) + ".png";
+            std::string name = out + "/level-" + (flak ? "flak" : "mg") + "-scroll" +
+                               std::to_string(scrollY) + ".png";
             if (!v.Save(name)) status = 1;
         }
     // The aircraft: each kind at three moments of its flight, with a damage trail, a
@@ -200,7 +208,8 @@ int main(int argc, char** argv) {
         if (!v.Save(out + "/level-aircraft-" + std::to_string(page) + ".png")) status = 1;
     }
     if (ErrorCount() > 0) {
-        for (int i = 0; i < ErrorCount(); ++i) std::fputs(ErrorText(i), stderr);
+        for (int i = 0; i < ErrorCount(); ++i)
+            std::fputs(ErrorText(i), stderr);
         status = 1;
     }
     g->ReleaseDisplay();
