@@ -1,0 +1,100 @@
+// Small drawing helpers shared by the sprite painters.
+#pragma once
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+
+namespace spritegen {
+
+struct Col {
+    double r, g, b;
+};
+
+inline Col Shade(Col c, double f) {
+    auto ch = [f](double v) { return std::clamp(v * f, 0.0, 1.0); };
+    return {ch(c.r), ch(c.g), ch(c.b)};
+}
+
+inline Col Mix(Col a, Col b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+inline Col Hex(uint32_t v) {
+    return {((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0};
+}
+
+inline void SetColour(cairo_t* cr, Col c, double alpha = 1.0) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
+
+struct Pt {
+    double x, y;
+};
+
+// A closed curve through the points (Catmull-Rom), added to the current path.
+inline void SmoothClosed(cairo_t* cr, std::initializer_list<Pt> list) {
+    const Pt* p = list.begin();
+    int n = static_cast<int>(list.size());
+    cairo_move_to(cr, p[0].x, p[0].y);
+    for (int i = 0; i < n; ++i) {
+        const Pt& p0 = p[(i + n - 1) % n];
+        const Pt& p1 = p[i];
+        const Pt& p2 = p[(i + 1) % n];
+        const Pt& p3 = p[(i + 2) % n];
+        cairo_curve_to(cr, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6,
+                       p2.x - (p3.x - p1.x) / 6, p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
+    }
+    cairo_close_path(cr);
+}
+
+inline void Polygon(cairo_t* cr, std::initializer_list<Pt> list) {
+    bool first = true;
+    for (const Pt& p : list) {
+        if (first)
+            cairo_move_to(cr, p.x, p.y);
+        else
+            cairo_line_to(cr, p.x, p.y);
+        first = false;
+    }
+    cairo_close_path(cr);
+}
+
+inline void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+// A repeatable pseudo-random value in [0, 1) for the given seeds.
+inline double Noise(uint32_t a, uint32_t b = 0, uint32_t c = 0) {
+    uint32_t h =
+        a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    h *= 0x297A2D39u;
+    h ^= h >> 15;
+    return (h & 0xFFFFFF) / 16777216.0;
+}
+
+// A soft round puff: radial gradient from `core` to `rim`, fading out at the edge.
+inline void Puff(cairo_t* cr, double x, double y, double r, Col core, Col rim, double alpha) {
+    cairo_pattern_t* g = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.35, r * 0.1, x, y, r);
+    cairo_pattern_add_color_stop_rgba(g, 0, core.r, core.g, core.b, alpha);
+    cairo_pattern_add_color_stop_rgba(g, 0.7, rim.r, rim.g, rim.b, alpha * 0.85);
+    cairo_pattern_add_color_stop_rgba(g, 1, rim.r, rim.g, rim.b, 0);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+}  // namespace spritegen
