@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/Blitters.h"
 #include "gfx/GraphicsSystem.h"
 #include "platform/Files.h"
 
@@ -127,6 +128,12 @@ void SpriteRun(benchmark::State& state, int flags) {
 
 void BM_SoftwareSprites(benchmark::State& state) {
     SpriteRun(state, 0);
+}
+// The same on the portable loops, as on a processor without AVX-512BW.
+void BM_SoftwareSpritesPortable(benchmark::State& state) {
+    blit::AllowWideSpans(false);
+    SpriteRun(state, 0);
+    blit::AllowWideSpans(true);
 }
 void BM_SurfaceSprites(benchmark::State& state) {
     SpriteRun(state, 1);
@@ -331,6 +338,7 @@ void BM_SdlImagePcx8(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SoftwareSprites);
+BENCHMARK(BM_SoftwareSpritesPortable);
 BENCHMARK(BM_SdlKeyed8To565);
 BENCHMARK(BM_SurfaceSprites);
 BENCHMARK(BM_SdlRle565);

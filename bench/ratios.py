@@ -8,6 +8,7 @@ import sys
 
 CASES = [
     ("(a) software sprites", "BM_SoftwareSprites", "BM_SdlKeyed8To565", ">= 1.5"),
+    ("(a') the same, portable loops", "BM_SoftwareSpritesPortable", "BM_SdlKeyed8To565", ""),
     ("(b) surface sprites", "BM_SurfaceSprites", "BM_SdlRle565", ">= 1.0 (aim 1.5)"),
     ("(c) background pieces", "BM_BackgroundPieces", "BM_MemcpyView", ">= 0.77 (within 1.3 x)"),
     ("(c') against the same rows", "BM_BackgroundPieces", "BM_MemcpySameRows", ""),

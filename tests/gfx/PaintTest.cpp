@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "gfx/Blitters.h"
 #include "gfx/GfxFixtures.h"
 #include "gfx/GraphicsSystem.h"
 #include "support/ErrorLog.h"
@@ -86,6 +87,54 @@ TEST(Paint, MatchesTheFrameAtEveryEdgeInEveryMode) {
             }
         }
     }
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+// Frames wider than the blitter's blocks: whole blocks, blocks that are all transparent,
+// spans cut inside a block at either end, mirrored, on the wide loops (where the
+// processor has them) and on the portable ones.
+TEST(Paint, WideFramesMatchOnEveryPath) {
+    TempFolder folder;
+    Frame f = fixture::PatternFrame(150, 10, 5);
+    for (int y = 0; y < f.height; y += 3)
+        std::fill(f.rows[y].begin() + 50, f.rows[y].begin() + 90, 0);
+    f.rows[4][149] = 0;
+    f.rows[4][0] = 0;
+    f.rows[7].assign(f.width, 0);
+    folder.Write("list.spr", fixture::ListFile({fixture::PatternFrame(5, 5, 1), f, f}, {2, 3, 4}));
+    folder.Write("single0.spr", fixture::SingleFile(f, 0));
+    folder.Write("single1.spr", fixture::SingleFile(f, 1));
+    folder.Write("plain.spr", fixture::PlainFile(f));
+    const int W = 200, H = 14;
+    const Placement cases[] = {
+        {10, 2, 0, 0, -1, -1, 0},   {10, 2, 0, 0, -1, -1, 1}, {-61, 2, 0, 0, -1, -1, 0},
+        {-61, 2, 0, 0, -1, -1, 1},  {97, 5, 0, 0, -1, -1, 0}, {97, -3, 0, 0, -1, -1, 1},
+        {20, 1, 33, 1, 97, 8, 0},   {20, 1, 33, 1, 97, 8, 1}, {0, 0, 1, 0, 31, 10, 1},
+        {130, 3, 17, 0, 64, 10, 0}, {5, 4, 40, 2, 65, 5, 1},
+    };
+    for (bool wide : {false, true}) {
+        blit::AllowWideSpans(wide);
+        for (const fixture::Mode& m : fixture::AllModes()) {
+            for (const char* file : {"list.spr", "single0.spr", "single1.spr", "plain.spr"}) {
+                GraphicsSystem g;
+                ASSERT_TRUE(fixture::Open(g, m, W, H));
+                ASSERT_EQ(g.qx_LoadAnim(file, 2, 0), 2) << file;
+                const int frame = std::string(file) == "list.spr" ? 1 : 0;
+                for (const Placement& c : cases) {
+                    SCOPED_TRACE(fixture::Name(m) + " " + file + (wide ? " wide" : " portable") +
+                                 " at " + std::to_string(c.x) + " sx " + std::to_string(c.sx) +
+                                 " mirror " + std::to_string(c.flags));
+                    fixture::Fill(g.backBuffer, kBackground);
+                    const int w = c.w < 0 ? f.width : c.w, h = c.h < 0 ? f.height : c.h;
+                    EXPECT_EQ(g.qx_PaintAnim(2, frame, c.x, c.y, c.sx, c.sy, w, h, c.flags), 1);
+                    EXPECT_EQ(fixture::Pixels(g.backBuffer),
+                              Reference(g, f, c.x, c.y, c.sx, c.sy, w, h, c.flags & 1, W, H));
+                }
+                g.ReleaseDisplay();
+            }
+        }
+    }
+    blit::AllowWideSpans(true);
     EXPECT_TRUE(TakeErrors().empty());
 }
 
