@@ -135,6 +135,67 @@ void Gun(View& v, const Tables& t, bool flak, int worldX, int mouseY, int scroll
     }
 }
 
+struct Area {
+    int x0, y0, x1, y1;
+};
+
+// The menus' hot areas, where the lit cursor must sit on a button.
+struct Screen {
+    const char* file;
+    std::vector<Area> areas;
+};
+
+const std::vector<Screen>& MenuScreens() {
+    static const std::vector<Screen> screens = {
+        {"pic\\us\\start.pcx",
+         {{626, 358, 784, 381},
+          {626, 388, 784, 411},
+          {626, 419, 784, 442},
+          {626, 451, 784, 474},
+          {626, 483, 784, 506},
+          {626, 514, 784, 537}}},
+        {"pic\\us\\howtoplay002.pcx",
+         {{256, 544, 415, 566}, {440, 544, 599, 566}, {623, 544, 782, 566}}},
+        {"pic\\us\\about000.pcx",
+         {{0, 186, 216, 216},
+          {0, 261, 216, 291},
+          {0, 336, 298, 366},
+          {0, 412, 232, 442},
+          {623, 544, 782, 567}}},
+        {"pic\\us\\about005.pcx",
+         {{257, 544, 415, 567}, {440, 544, 599, 567}, {623, 544, 782, 567}}},
+        {"pic\\us\\radio.pcx", {{623, 544, 782, 567}}},
+        {"pic\\map.pcx", {{623, 544, 782, 567}}},
+        {"pic\\highscore.pcx", {{623, 544, 782, 567}}},
+    };
+    return screens;
+}
+
+// Each menu picture with the lit cursor at the centre of every hot area and the area's
+// corners marked, so a label outside its area shows at a glance.
+int PaintMenus(GraphicsSystem& g, const std::string& out) {
+    int status = 0;
+    for (const Screen& screen : MenuScreens()) {
+        if (plat::GetFileAttributesA(screen.file) == plat::INVALID_FILE_ATTRIBUTES) continue;
+        IMG* picture = g.LoadPicture(screen.file);
+        if (!picture) return 1;
+        View v(g, nullptr, 0, 0);
+        g.qx_CopyDataToSurface(picture, 0, 0, 800, 600, 0, 0, g.backBuffer);
+        for (const Area& a : screen.areas) {
+            for (int x : {a.x0, a.x1 - 1})
+                for (int y : {a.y0, a.y1 - 1})
+                    g.qx_MarkArea(g.backBuffer, x - 1, y - 1, 3, 3, 0x0000FF, 100);
+            g.qx_PaintAnim(0, 1, (a.x0 + a.x1) / 2, (a.y0 + a.y1) / 2, 0);
+        }
+        std::string name = screen.file;
+        name = name.substr(name.rfind('\\') + 1);
+        name = name.substr(0, name.size() - 4);
+        if (!v.Save(out + "/menu-" + name + ".png")) status = 1;
+        g.PoolFree(picture);
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,6 +268,7 @@ int main(int argc, char** argv) {
         v.Finish(45, 350, 57, 270 * page, 400, 300);
         if (!v.Save(out + "/level-aircraft-" + std::to_string(page) + ".png")) status = 1;
     }
+    status |= PaintMenus(*g, out);
     if (ErrorCount() > 0) {
         for (int i = 0; i < ErrorCount(); ++i)
             std::fputs(ErrorText(i), stderr);
