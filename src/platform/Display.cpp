@@ -461,6 +461,20 @@ FrameView IDirectDrawSurface7::View() const {
     return v;
 }
 
+bool IDirectDrawSurface7::SaveAsPng(const char* hostPath, const PALETTEENTRY* palette) {
+    if (Lost()) return false;
+    FrameView v = View();
+    uint32_t rgb[256];
+    if (palette) {
+        for (int i = 0; i < 256; ++i)
+            rgb[i] = uint32_t{palette[i].peRed} << 16 | uint32_t{palette[i].peGreen} << 8 |
+                     palette[i].peBlue;
+        v.format.palette = rgb;
+    }
+    std::vector<uint8_t> pixels = FrameToRgb24(v);
+    return WritePngRgb24(hostPath, pixels.data(), v.width, v.height);
+}
+
 HRESULT IDirectDrawSurface7::Flip(IDirectDrawSurface7* override, uint32_t) {
     if (override || !back_) return DDERR_NOTFLIPPABLE;
     if (Lost() || back_->lost_) return DDERR_SURFACELOST;

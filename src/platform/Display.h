@@ -183,6 +183,10 @@ class IDirectDrawSurface7 {
     uint32_t AddRef() { return ++refs_; }
     uint32_t Release();
 
+    // Port addition for previews and tools: the pixels as an 8-bit RGB PNG at a host
+    // path. An 8-bit surface uses `palette` when given, else the one set on it.
+    bool SaveAsPng(const char* hostPath, const PALETTEENTRY* palette = nullptr);
+
     int Width() const { return width_; }
     int Height() const { return height_; }
     int Pitch() const { return pitch_; }

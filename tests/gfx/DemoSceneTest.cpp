@@ -90,16 +90,7 @@ TEST(DemoScene, BackgroundWithMovingMirroredAndWrappingSprites) {
         planePixels += p == fixture::Expected(g, 40);
     EXPECT_GT(planePixels, 400);  // five planes in view, one cut at the corner
     if (const char* out = std::getenv("TALDRIN_DEMO_PNG")) {
-        plat::DDSURFACEDESC2 d;
-        ASSERT_EQ(g.primarySurface->Lock(nullptr, &d, plat::DDLOCK_READONLY, nullptr), plat::DD_OK);
-        plat::FrameView v;
-        v.pixels = static_cast<const uint8_t*>(d.lpSurface);
-        v.pitch = d.lPitch;
-        v.width = W;
-        v.height = H;
-        std::vector<uint8_t> rgb = plat::FrameToRgb24(v);
-        g.primarySurface->Unlock(nullptr);
-        EXPECT_TRUE(plat::WritePngRgb24(out, rgb.data(), W, H));
+        EXPECT_TRUE(g.primarySurface->SaveAsPng(out));
     }
     background->Release();
     g.ReleaseDisplay();

@@ -49,27 +49,7 @@ bool OpenDisplay(GraphicsSystem& g, int width, int height, int depth) {
 
 int WriteSurface(IDirectDrawSurface7* s, const plat::PALETTEENTRY* palette,
                  const std::string& out) {
-    plat::DDSURFACEDESC2 d;
-    if (s->Lock(nullptr, &d, plat::DDLOCK_READONLY, nullptr) != plat::DD_OK) return 1;
-    plat::FrameView view;
-    view.pixels = static_cast<const uint8_t*>(d.lpSurface);
-    view.pitch = d.lPitch;
-    view.width = static_cast<int>(d.dwWidth);
-    view.height = static_cast<int>(d.dwHeight);
-    view.format.bitsPerPixel = static_cast<int>(d.ddpfPixelFormat.dwRGBBitCount);
-    view.format.redMask = d.ddpfPixelFormat.dwRBitMask;
-    view.format.greenMask = d.ddpfPixelFormat.dwGBitMask;
-    view.format.blueMask = d.ddpfPixelFormat.dwBBitMask;
-    uint32_t rgb[256];
-    if (palette) {
-        for (int i = 0; i < 256; ++i)
-            rgb[i] = uint32_t{palette[i].peRed} << 16 | uint32_t{palette[i].peGreen} << 8 |
-                     palette[i].peBlue;
-        view.format.palette = rgb;
-    }
-    std::vector<uint8_t> pixels = plat::FrameToRgb24(view);
-    s->Unlock(nullptr);
-    if (!plat::WritePngRgb24(OutputPath(out).c_str(), pixels.data(), view.width, view.height)) {
+    if (!s->SaveAsPng(OutputPath(out).c_str(), palette)) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;
     }

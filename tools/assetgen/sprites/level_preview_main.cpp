@@ -92,19 +92,7 @@ class View {
         g_.qx_PaintAnim(35, 0, 619, 521, 0);
         g_.qx_PaintAnim(35, 1, 619 + heat * 180 / 270, 521, 0);
     }
-    bool Save(const std::string& path) {
-        plat::DDSURFACEDESC2 d;
-        if (g_.backBuffer->Lock(nullptr, &d, 0, nullptr) != plat::DD_OK) return false;
-        plat::FrameView v;
-        v.pixels = static_cast<const uint8_t*>(d.lpSurface);
-        v.pitch = d.lPitch;
-        v.width = 800;
-        v.height = 600;
-        v.format.bitsPerPixel = 16;
-        std::vector<uint8_t> rgb = plat::FrameToRgb24(v);
-        g_.backBuffer->Unlock(nullptr);
-        return plat::WritePngRgb24(path.c_str(), rgb.data(), 800, 600);
-    }
+    bool Save(const std::string& path) { return g_.backBuffer->SaveAsPng(path.c_str()); }
 
   private:
     GraphicsSystem& g_;
