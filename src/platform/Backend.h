@@ -3,6 +3,7 @@
 // forward here.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,25 @@
 #include "platform/Win32Types.h"
 
 namespace plat {
+
+// The area the cursor may stand in, right and bottom outside: the 800 x 600 game
+// screen, cut to the clip rectangle while one is set.
+inline RECT CursorArea(bool clipped, const RECT& clip) {
+    RECT a{0, 0, 800, 600};
+    if (clipped) {
+        a.left = std::max(a.left, clip.left);
+        a.top = std::max(a.top, clip.top);
+        a.right = std::min(a.right, clip.right);
+        a.bottom = std::min(a.bottom, clip.bottom);
+    }
+    return a;
+}
+
+// `v` clamped to [low, high); an empty range keeps it at `low`.
+template <typename T>
+T ClampToRange(T v, int low, int high) {
+    return std::clamp(v, static_cast<T>(low), static_cast<T>(std::max(low, high - 1)));
+}
 
 // Where a backend delivers the messages its native events turn into.
 class MessageSink {

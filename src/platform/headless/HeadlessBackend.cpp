@@ -111,17 +111,8 @@ class HeadlessBackend : public Backend {
     }
 
     POINT Confine(int x, int y) const {
-        int left = 0, top = 0, right = 800, bottom = 600;
-        if (clipped_) {
-            left = std::max(left, clip_.left);
-            top = std::max(top, clip_.top);
-            right = std::min(right, clip_.right);
-            bottom = std::min(bottom, clip_.bottom);
-        }
-        POINT p;
-        p.x = std::clamp(x, left, std::max(left, right - 1));
-        p.y = std::clamp(y, top, std::max(top, bottom - 1));
-        return p;
+        const RECT a = CursorArea(clipped_, clip_);
+        return POINT{ClampToRange(x, a.left, a.right), ClampToRange(y, a.top, a.bottom)};
     }
 
     void Apply(const ScriptEvent& e, MessageSink& sink) {

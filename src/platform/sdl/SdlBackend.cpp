@@ -231,17 +231,9 @@ class SdlBackend : public Backend {
     }
 
     void Confine() {
-        int left = 0, top = 0, right = kGameWidth, bottom = kGameHeight;
-        if (clipped_) {
-            left = std::max(left, clip_.left);
-            top = std::max(top, clip_.top);
-            right = std::min(right, clip_.right);
-            bottom = std::min(bottom, clip_.bottom);
-        }
-        cx_ = std::clamp(cx_, static_cast<float>(left),
-                         static_cast<float>(std::max(left, right - 1)));
-        cy_ =
-            std::clamp(cy_, static_cast<float>(top), static_cast<float>(std::max(top, bottom - 1)));
+        const RECT a = CursorArea(clipped_, clip_);
+        cx_ = ClampToRange(cx_, a.left, a.right);
+        cy_ = ClampToRange(cy_, a.top, a.bottom);
     }
 
     // Game pixels per window unit: the picture fills the window with its aspect kept.
@@ -257,11 +249,7 @@ class SdlBackend : public Backend {
     LPARAM At() const { return MakeLParam(static_cast<int>(cx_), static_cast<int>(cy_)); }
 
     void Record(ScriptEventType type, uint8_t key = 0, bool down = false) {
-        if (!record_.is_open()) return;
-        if (!seedWritten_) {
-            record_ << "seed " << RandomSeed() << "\n";
-            seedWritten_ = true;
-        }
+        if (!record_.is_open()) return;  // PumpEvents has written the seed line
         ScriptEvent e;
         e.frame = frame_;
         e.type = type;
