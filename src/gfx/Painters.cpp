@@ -23,6 +23,13 @@ void Place(const FrameInfo& f, int x, int y, int flags, int* dx, int* dy) {
     *dy = y + f.oy;
 }
 
+// The frame's surface, mirrored or not; null when the anim draws in software.
+IDirectDrawSurface7* SurfaceOf(const AnimSlot& a, int frame, int flags) {
+    if (!(flags & 1) && a.surfaces) return a.surfaces[frame];
+    if ((flags & 1) && a.flipSurfaces) return a.flipSurfaces[frame];
+    return nullptr;
+}
+
 }  // namespace
 
 int GraphicsSystem::qx_PaintAnim(int nr, uint32_t frame, int x, int y, int flags) {
@@ -83,10 +90,7 @@ int GraphicsSystem::qx_PaintAnim(int nr, uint32_t frame, int x, int y, int sx, i
         if (dy >= screenH) return 1;
         h = screenH - dy;
     }
-    IDirectDrawSurface7* source = nullptr;
-    if (!(flags & 1) && a.surfaces) source = a.surfaces[fi];
-    if ((flags & 1) && a.flipSurfaces) source = a.flipSurfaces[fi];
-    if (source) {
+    if (IDirectDrawSurface7* source = SurfaceOf(a, fi, flags)) {
         RECT r{sx, sy, sx + w, sy + h};
         backBuffer->BltFast(dx, dy, source, &r, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
     } else if (w >= 1 && h >= 1 && (a.FastPal || PixelMode == 1)) {
@@ -122,9 +126,7 @@ int GraphicsSystem::qx_PaintAnim3(int nr, uint32_t frame, int x, int y, int sx, 
     if (wx < 0) wx += worldWidth;
     if (wy < 0) wy += worldHeight;
 
-    IDirectDrawSurface7* source = nullptr;
-    if (!(flags & 1) && a.surfaces) source = a.surfaces[fi];
-    if ((flags & 1) && a.flipSurfaces) source = a.flipSurfaces[fi];
+    IDirectDrawSurface7* source = SurfaceOf(a, fi, flags);
     const bool software = a.FastPal || PixelMode == 1;
     auto draw = [&](int dx, int dy, int psx, int psy, int pw, int ph) {
         if (source) {
