@@ -29,6 +29,22 @@ uint32_t ReadFully(int fd, uint8_t* to, uint32_t count) {
     return done;
 }
 
+// A picture block: header, pixels, then 768 palette bytes when asked; null, logged,
+// when the pool has no room.
+IMG* NewImg(MemoryPool& pool, uint32_t width, uint32_t height, uint64_t pixelBytes,
+            bool withPalette, uint32_t format) {
+    IMG* img = static_cast<IMG*>(
+        pool.PoolAlloc(static_cast<uint32_t>(sizeof(IMG) + pixelBytes + (withPalette ? 768 : 0))));
+    if (!img) {
+        LogError("Kann IMG Speicher nicht Allocieren\n");
+        return nullptr;
+    }
+    img->width = static_cast<int16_t>(width);
+    img->height = static_cast<int16_t>(height);
+    img->format = format;
+    return img;
+}
+
 }  // namespace
 
 IMG* GraphicsSystem::LoadPicture(const char* name) {
@@ -146,15 +162,8 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
         return nullptr;
     }
     const uint64_t pixelBytes = uint64_t(width) * height * bpp;
-    IMG* img = static_cast<IMG*>(
-        PoolAlloc(static_cast<uint32_t>(sizeof(IMG) + pixelBytes + (planes == 1 ? 768 : 0))));
-    if (!img) {
-        LogError("Kann IMG Speicher nicht Allocieren\n");
-        return nullptr;
-    }
-    img->width = static_cast<int16_t>(width);
-    img->height = static_cast<int16_t>(height);
-    img->format = format;
+    IMG* img = NewImg(*this, width, height, pixelBytes, planes == 1, format);
+    if (!img) return nullptr;
     uint8_t* buffer = static_cast<uint8_t*>(PoolAlloc(kReadBuffer));
     if (!buffer) {
         PoolFree(img);
@@ -261,14 +270,9 @@ IMG* GraphicsSystem::DecodeHSI(int fd, int depth, const char* name) {
         return nullptr;
     }
     const bool withPalette = depth == kDepthIndexed;
-    IMG* img = static_cast<IMG*>(PoolAlloc(sizeof(IMG) + w * h + (withPalette ? 768 : 0)));
-    if (!img) {
-        LogError("Kann IMG Speicher nicht Allocieren\n");
-        return nullptr;
-    }
-    img->width = static_cast<int16_t>(w);
-    img->height = static_cast<int16_t>(h);
-    img->format = withPalette ? IMG_INDEXED_PAL : IMG_INDEXED;
+    IMG* img = NewImg(*this, w, h, uint64_t{w} * h, withPalette,
+                      withPalette ? IMG_INDEXED_PAL : IMG_INDEXED);
+    if (!img) return nullptr;
     uint8_t* buffer = static_cast<uint8_t*>(PoolAlloc(kReadBuffer));
     if (!buffer) {
         PoolFree(img);
@@ -309,14 +313,9 @@ IMG* GraphicsSystem::DecodePIC(int fd, int depth, const char* name) {
         return nullptr;
     }
     const bool withPalette = depth == kDepthIndexed;
-    IMG* img = static_cast<IMG*>(PoolAlloc(sizeof(IMG) + w * h + (withPalette ? 768 : 0)));
-    if (!img) {
-        LogError("Kann IMG Speicher nicht Allocieren\n");
-        return nullptr;
-    }
-    img->width = static_cast<int16_t>(w);
-    img->height = static_cast<int16_t>(h);
-    img->format = withPalette ? IMG_INDEXED_PAL : IMG_INDEXED;
+    IMG* img = NewImg(*this, w, h, uint64_t{w} * h, withPalette,
+                      withPalette ? IMG_INDEXED_PAL : IMG_INDEXED);
+    if (!img) return nullptr;
     uint8_t* buffer = static_cast<uint8_t*>(PoolAlloc(kReadBuffer));
     if (!buffer) {
         PoolFree(img);
