@@ -7,7 +7,6 @@
 #include "app/GlobalMenu.h"
 #include "app/Services.h"
 #include "platform/KeyNames.h"
-#include "platform/Platform.h"
 #include "platform/Window.h"
 #include "screens/Screens.h"
 
@@ -34,7 +33,6 @@ void ShowBlackFrame() {
 
 int32_t RunStandIn(int32_t onClick, int32_t onEscape) {
     gPacer.restartPacing = 1;
-    bool wasDown = gInput->leftButton != 0;
     for (;;) {
         plat::MSG msg;
         while (plat::PeekMessageA(&msg)) {
@@ -47,11 +45,11 @@ int32_t RunStandIn(int32_t onClick, int32_t onEscape) {
             continue;
         }
         PacerFrameStart();
+        gInput->PollKeyboard();
+        gInput->PollMouse();
         PacerTicksDue();
-        bool down = gInput->leftButton != 0;
-        if (down && !wasDown) return onClick;
-        wasDown = down;
-        if (plat::KeyboardState()[plat::DIK_ESCAPE] & 0x80) return onEscape;
+        if (gInput->mouseFlags & MOUSE_CLICK) return onClick;
+        if (gInput->keyState[plat::DIK_ESCAPE] & 0x80) return onEscape;
         PacerWaitMinGap();
         ShowBlackFrame();
         PacerFrameEnd();
