@@ -18,7 +18,8 @@ check "ERROR.TXT left behind, empty" test -f "$work/data/ERROR.TXT" -a ! -s "$wo
 check "closing the window returns 3 from the start screen" \
     test "$(cat "$work/ten.trace")" = "2 3"
 
-# A scripted road: start screen -> level -> map, then the window is closed.
+# A scripted road: start screen -> level, which cannot start in a folder without the
+# level's files: the program ends with the missing picture named in ERROR.TXT.
 cat >"$work/road.script" <<'SCRIPT'
 seed 7
 2 move 120 200
@@ -29,8 +30,9 @@ seed 7
 8 quit
 SCRIPT
 check "scripted road exits 0" run --input "$work/road.script" --trace "$work/road.trace"
-expected=$'2 4\n4 12808\n12808 3'
+expected=$'2 4\n4 0'
 check "trace of the road" test "$(cat "$work/road.trace")" = "$expected"
+check "the missing background named" grep -q 'Kann pic.level01.pcx nicht oeffnen' "$work/data/ERROR.TXT"
 
 # Escape on the start screen ends the program through code 1.
 printf '4 key ESCAPE down\n' >"$work/escape.script"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The SDL backend starts, opens a window, presents and ends cleanly: with SDL's dummy
 # video driver, and in a real X window under Xvfb when xvfb-run is installed.
-# usage: sdl_smoke.sh TALDRIN WORKDIR
+# usage: sdl_smoke.sh TALDRIN WORKDIR [DATA]
 set -uo pipefail
-taldrin=$1 work=$2
+taldrin=$1 work=$2 data=${3:-}
 rm -rf "$work" && mkdir -p "$work/data"
 export SDL_AUDIODRIVER=dummy
 # Under the sanitizers: what the system's D-Bus library keeps for the process's life
@@ -39,8 +39,16 @@ if command -v xvfb-run >/dev/null; then
         wait $pid || exit 1
         exit $found' _ "$taldrin" "$work" || { echo "xvfb: no Taldrin window"; exit 1; }
 fi
-# A game played in the real window and recorded replays the same screens headless.
-if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+# A game played in the real window and recorded replays the same screens headless. The
+# level needs the stock data: its folders are linked in, so that "scores" and
+# "ERROR.TXT" stay in the work folder.
+if [[ -n "$data" ]]; then
+    rm -f "$work/data/ERROR.TXT"
+    for d in pic spr sfx dat video; do
+        [[ -e "$data/$d" ]] && ln -s "$data/$d" "$work/data/$d"
+    done
+fi
+if [[ -n "$data" ]] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
         "$1" --window --scale 1 --data "$2/data" --record "$2/played.script" \
@@ -53,7 +61,7 @@ if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
         [[ -n "$wid" ]] || { kill $pid; exit 1; }
         sleep 0.3
         xdotool mousemove --window "$wid" 300 200 mousedown 1; sleep 0.2; xdotool mouseup 1
-        sleep 0.3
+        sleep 2  # the level loads its pictures, sprites and sounds
         xdotool keydown --window "$wid" Escape; sleep 0.2; xdotool keyup --window "$wid" Escape
         sleep 0.3
         xdotool keydown --window "$wid" Escape; sleep 0.2; xdotool keyup --window "$wid" Escape
