@@ -74,8 +74,9 @@ void SpawnWreck(const GameObject* o, const AircraftType& type) {
 // Returns the trail made in this tick; when the pool is full it is tried again next tick.
 GameObject* StartTrail(GameObject* o, const AircraftType& type) {
     if (!o->companion && o->hitPoints < 4) {
-        GameObject* c = SpawnEffect(type.trailAnim, static_cast<int32_t>(o->x),
-                                    static_cast<int32_t>(o->y), static_cast<uint16_t>(o->depth - 1));
+        GameObject* c =
+            SpawnEffect(type.trailAnim, static_cast<int32_t>(o->x), static_cast<int32_t>(o->y),
+                        static_cast<uint16_t>(o->depth - 1));
         if (c) {
             c->update = UpdateCompanion;
             c->flags = o->flags;
@@ -322,7 +323,8 @@ void SpawnBaseBlast(int32_t level, int32_t viewX, int32_t worldWidth) {
         for (int a = 0; a < areaCount; ++a) {
             const int32_t s = std::max(left, areas[a]->from);
             const int32_t e = std::min(left + width, areas[a]->to);
-            if (e - s > 0 && count < 8) segments[count++] = Segment{s, e, areas[a]->y, areas[a]->anim};
+            if (e - s > 0 && count < 8)
+                segments[count++] = Segment{s, e, areas[a]->y, areas[a]->anim};
         }
         // A view that starts beyond the world would never shrink.
         if (width <= 0) break;

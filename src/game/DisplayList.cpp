@@ -63,9 +63,8 @@ void GraphicsSystem::AnimateObject(GameObject* o) {
     } else if (o->frameDelay >= 0) {
         o->frameTimer = o->frameDelay;
         o->frame += 1;
-        const int32_t count = static_cast<unsigned>(o->anim) < kAnimSlots
-                                  ? anims[o->anim].frameCount
-                                  : 0;
+        const int32_t count =
+            static_cast<unsigned>(o->anim) < kAnimSlots ? anims[o->anim].frameCount : 0;
         if (static_cast<uint32_t>(o->frame) >= static_cast<uint32_t>(count)) {
             o->frame = 0;
             o->frameTimer = o->loopPause + o->frameDelay;
@@ -114,9 +113,8 @@ void GraphicsSystem::DrawDisplayList(int viewX, int viewY, int viewWidth, int vi
                 if (static_cast<unsigned>(o->anim) < kAnimSlots) {
                     const AnimSlot& a = anims[o->anim];
                     if (a.frameCount > 0 && a.frameInfos) {
-                        const FrameInfo& f =
-                            a.frameInfos[static_cast<uint32_t>(o->frame) %
-                                         static_cast<uint32_t>(a.frameCount)];
+                        const FrameInfo& f = a.frameInfos[static_cast<uint32_t>(o->frame) %
+                                                          static_cast<uint32_t>(a.frameCount)];
                         w = static_cast<int>(f.width);
                         h = static_cast<int>(f.height);
                     }
@@ -156,7 +154,8 @@ ObjectRect GraphicsSystem::ObjectBounds(const GameObject* o) const {
     if (!f) return ObjectRect{0, 0, 0, 0};
     ObjectRect r;
     if (o->flags & OBJ_MIRRORED) {
-        r.right = static_cast<int32_t>(o->x - static_cast<float>(f->ox) - static_cast<float>(f->fx));
+        r.right =
+            static_cast<int32_t>(o->x - static_cast<float>(f->ox) - static_cast<float>(f->fx));
         r.left = r.right - static_cast<int32_t>(f->width);
     } else {
         r.left = static_cast<int32_t>(o->x + static_cast<float>(f->ox));

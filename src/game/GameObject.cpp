@@ -35,9 +35,8 @@ void MoveObject(GameObject* o) {
 
 void UpdateOneShot(GameObject* o) {
     MoveObject(o);
-    const int32_t count = static_cast<unsigned>(o->anim) < kAnimSlots
-                              ? gGraphics->anims[o->anim].frameCount
-                              : 0;
+    const int32_t count =
+        static_cast<unsigned>(o->anim) < kAnimSlots ? gGraphics->anims[o->anim].frameCount : 0;
     if (o->frame == count - 1 && o->frameTimer == 0) {
         gGraphics->RemoveObject(o);
     } else {

@@ -196,7 +196,8 @@ void GunShotTick(LevelState& level) {
         Flash1().y = static_cast<float>(At(t.mgFlashes[i].b, 168));
     } else {
         const GunRecord& s0 = t.flakShells[0];
-        SpawnEffect(kFlakShellAnim1, At(t.flakShells[i].a, wx, -400), At(t.flakShells[i].b, 0), 1401);
+        SpawnEffect(kFlakShellAnim1, At(t.flakShells[i].a, wx, -400), At(t.flakShells[i].b, 0),
+                    1401);
         SpawnEffect(kFlakShellAnim2, At(s0.c, wx, -400),
                     At(t.flakShells[i].b, At(s0.d, -int64_t{s0.b})), 1401);
         Flash1().x = static_cast<float>(At(t.flakFlashes[i].a, wx, -400));

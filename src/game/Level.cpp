@@ -35,7 +35,7 @@ constexpr LevelData kLevels[kLevelCount] = {
 };
 
 constexpr const char* kLoadingPictures[] = {
-    "pic\\german\\loading.pcx", "pic\\english\\loading.pcx", "pic\\us\\loading.pcx",
+    "pic\\german\\loading.pcx",  "pic\\english\\loading.pcx", "pic\\us\\loading.pcx",
     "pic\\holland\\loading.pcx", "pic\\ungarn\\loading.pcx",
 };
 constexpr const char* kCompletedPictures[] = {
@@ -59,21 +59,21 @@ struct AnimFile {
     int flags;
 };
 constexpr AnimFile kAnims[] = {
-    {0, "spr\\cursor.spr", 1},    {11, "spr\\gundow.spr", 1},   {12, "spr\\gunup.spr", 1},
-    {40, "spr\\ammoa.spr", 1},    {38, "spr\\g2d.spr", 1},      {39, "spr\\g2u.spr", 1},
-    {13, "spr\\a3l.spr", 1},      {32, "spr\\a3r.spr", 1},      {14, "spr\\expla.spr", 1},
-    {15, "spr\\explb.spr", 1},    {17, "spr\\firea.spr", 1},    {18, "spr\\shota.spr", 1},
-    {19, "spr\\zag.spr", 5},      {20, "spr\\zbg.spr", 5},      {21, "spr\\zcg.spr", 5},
-    {22, "spr\\zdg.spr", 5},      {23, "spr\\zeg.spr", 5},      {25, "spr\\tg.spr", 5},
-    {28, "spr\\wg.spr", 5},       {29, "spr\\shot.spr", 1},     {30, "spr\\anz.spr", 1},
-    {31, "spr\\counter.spr", 1},  {35, "spr\\gunheat.spr", 1},  {37, "spr\\gunfire2.spr", 1},
-    {56, "spr\\TGE.SPR", 5},      {57, "spr\\TGF.SPR", 5},      {58, "spr\\TGS.SPR", 5},
-    {59, "spr\\WGE.SPR", 5},      {60, "spr\\WGF.SPR", 5},      {61, "spr\\WGS.SPR", 5},
-    {41, "spr\\ZAGE.SPR", 5},     {42, "spr\\ZAGF.SPR", 5},     {43, "spr\\ZAGS.SPR", 5},
-    {44, "spr\\ZBGE.SPR", 5},     {45, "spr\\ZBGF.SPR", 5},     {46, "spr\\ZBGS.SPR", 5},
-    {47, "spr\\ZCGE.SPR", 5},     {48, "spr\\ZCGF.SPR", 5},     {49, "spr\\ZCGS.SPR", 5},
-    {50, "spr\\ZDGE.SPR", 5},     {51, "spr\\ZDGF.SPR", 5},     {52, "spr\\ZDGS.SPR", 5},
-    {53, "spr\\ZEGE.SPR", 5},     {54, "spr\\ZEGF.SPR", 5},     {55, "spr\\ZEGS.SPR", 5},
+    {0, "spr\\cursor.spr", 1},   {11, "spr\\gundow.spr", 1},  {12, "spr\\gunup.spr", 1},
+    {40, "spr\\ammoa.spr", 1},   {38, "spr\\g2d.spr", 1},     {39, "spr\\g2u.spr", 1},
+    {13, "spr\\a3l.spr", 1},     {32, "spr\\a3r.spr", 1},     {14, "spr\\expla.spr", 1},
+    {15, "spr\\explb.spr", 1},   {17, "spr\\firea.spr", 1},   {18, "spr\\shota.spr", 1},
+    {19, "spr\\zag.spr", 5},     {20, "spr\\zbg.spr", 5},     {21, "spr\\zcg.spr", 5},
+    {22, "spr\\zdg.spr", 5},     {23, "spr\\zeg.spr", 5},     {25, "spr\\tg.spr", 5},
+    {28, "spr\\wg.spr", 5},      {29, "spr\\shot.spr", 1},    {30, "spr\\anz.spr", 1},
+    {31, "spr\\counter.spr", 1}, {35, "spr\\gunheat.spr", 1}, {37, "spr\\gunfire2.spr", 1},
+    {56, "spr\\TGE.SPR", 5},     {57, "spr\\TGF.SPR", 5},     {58, "spr\\TGS.SPR", 5},
+    {59, "spr\\WGE.SPR", 5},     {60, "spr\\WGF.SPR", 5},     {61, "spr\\WGS.SPR", 5},
+    {41, "spr\\ZAGE.SPR", 5},    {42, "spr\\ZAGF.SPR", 5},    {43, "spr\\ZAGS.SPR", 5},
+    {44, "spr\\ZBGE.SPR", 5},    {45, "spr\\ZBGF.SPR", 5},    {46, "spr\\ZBGS.SPR", 5},
+    {47, "spr\\ZCGE.SPR", 5},    {48, "spr\\ZCGF.SPR", 5},    {49, "spr\\ZCGS.SPR", 5},
+    {50, "spr\\ZDGE.SPR", 5},    {51, "spr\\ZDGF.SPR", 5},    {52, "spr\\ZDGS.SPR", 5},
+    {53, "spr\\ZEGE.SPR", 5},    {54, "spr\\ZEGF.SPR", 5},    {55, "spr\\ZEGS.SPR", 5},
 };
 
 struct WaveFile {
@@ -82,7 +82,7 @@ struct WaveFile {
 };
 // After the two groups of six loaded in turns and the six blasts.
 constexpr WaveFile kSingleWaves[] = {
-    {12, "sfx\\mg1.wav"},   {25, "sfx\\Flak2_1.wav"}, {15, "sfx\\alarm2.wav"},
+    {12, "sfx\\mg1.wav"},    {25, "sfx\\Flak2_1.wav"}, {15, "sfx\\alarm2.wav"},
     {16, "sfx\\Plane1.wav"}, {17, "sfx\\dead2.wav"},   {24, "sfx\\nachladen.wav"},
 };
 
@@ -246,7 +246,8 @@ int SetUp(LevelState& l, int32_t argument) {
     for (int row = 0; row < l.tileRows; ++row)
         for (int column = 0; column < l.tileColumns; ++column) {
             IDirectDrawSurface7** tile = &l.tiles[row * l.tileColumns + column];
-            const HRESULT hr = g.CreateOffscreenSurface(TileWidth(l, column), TileHeight(l, row), tile);
+            const HRESULT hr =
+                g.CreateOffscreenSurface(TileWidth(l, column), TileHeight(l, row), tile);
             if (hr != DD_OK) {
                 *tile = nullptr;
                 LogError("%s", GraphicsSystem::DisplayErrorText(hr));
@@ -288,10 +289,10 @@ int SetUp(LevelState& l, int32_t argument) {
 
 int32_t LevelWonCode(int32_t score, int32_t baseHealth, int32_t level) {
     const uint32_t s = static_cast<uint32_t>(score);
-    return static_cast<int32_t>((((((s << 7) | static_cast<uint32_t>(baseHealth)) << 3 |
-                                   static_cast<uint32_t>(level))
-                                  << 4) |
-                                 kMenuLevelMap));
+    return static_cast<int32_t>(
+        (((((s << 7) | static_cast<uint32_t>(baseHealth)) << 3 | static_cast<uint32_t>(level))
+          << 4) |
+         kMenuLevelMap));
 }
 
 int32_t LevelLostCode(int32_t score, int32_t level) {
