@@ -165,9 +165,13 @@ void SpawnAttacker(AircraftKind kind, int32_t x, int32_t worldWidth, uint32_t di
     o->vx = WithDirection(type.vx, dir);
     o->ax = WithDirection(type.ax, dir);
     o->ay = type.ay;
-    o->vy = type.vy - static_cast<float>(plat::rand() % 201) * 0.01f;
+    o->vy = AttackerStartVy(type, plat::rand() % 201);
     gGraphics->AnimateObject(o);
     PlayEngineSound();
+}
+
+float AttackerStartVy(const AircraftType& type, int32_t draw) {
+    return type.vy - static_cast<float>(draw) * 0.01f;
 }
 
 void UpdateAttacker(GameObject* o) {

@@ -44,6 +44,8 @@ void SpawnAttacker(AircraftKind kind, int32_t x, int32_t worldWidth, uint32_t di
                    BattleState* battle);
 void UpdateFriendly(GameObject* object);
 void UpdateAttacker(GameObject* object);
+// An attacker's first vertical speed for its draw of rand() % 201.
+float AttackerStartVy(const AircraftType& type, int32_t draw);
 
 // The three groups of six wave slots, each slot with a use counter.
 struct SoundChannels {

@@ -10,12 +10,13 @@ namespace {
 
 TEST(FlightModel, FramesOutlastEveryFlight) {
     for (Kind kind : kAllKinds) {
-        SCOPED_TRACE(Motion(kind).name);
+        SCOPED_TRACE(KindName(kind));
         int frames = FrameCount(kind);
         // The last frame comes up by the last update of the longest flight, and no sooner
         // than needed.
-        int longest =
-            static_cast<int>(std::max(Flight(kind, 0).size(), Flight(kind, 200).size())) - 1;
+        int longest = 0;
+        for (int draw = 0; draw <= kLastDraw; ++draw)
+            longest = std::max(longest, static_cast<int>(Flight(kind, draw).size()) - 1);
         EXPECT_GE(FrameStartUpdate(kind, frames), longest);
         EXPECT_LE(FrameStartUpdate(kind, frames - 1), longest);
     }
@@ -46,7 +47,7 @@ TEST(FlightModel, TimingAndMotionOfTheGame) {
 // climb, wider than tall in level flight; and it is largest low in the dive.
 TEST(AircraftFrames, ShapeAndSizeFollowTheFlight) {
     for (Kind kind : kAllKinds) {
-        SCOPED_TRACE(Motion(kind).name);
+        SCOPED_TRACE(KindName(kind));
         std::vector<RgbaFrame> frames = AircraftFrames(kind);
         ASSERT_EQ(static_cast<int>(frames.size()), FrameCount(kind));
         int largest = 0;
@@ -74,7 +75,7 @@ TEST(AircraftFrames, ShapeAndSizeFollowTheFlight) {
 
 TEST(AircraftFrames, TrailsMatchTheirAircraftFrameForFrame) {
     for (Kind kind : {Kind::kZag, Kind::kTg}) {
-        SCOPED_TRACE(Motion(kind).name);
+        SCOPED_TRACE(KindName(kind));
         std::vector<RgbaFrame> trail = TrailFrames(kind, false), heavy = TrailFrames(kind, true);
         ASSERT_EQ(static_cast<int>(trail.size()), FrameCount(kind));
         ASSERT_EQ(static_cast<int>(heavy.size()), FrameCount(kind));

@@ -1,67 +1,135 @@
 #include "sprites/FlightModel.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/Services.h"
+#include "game/Battle.h"
+#include "game/GameObject.h"
+#include "platform/Files.h"
 
 namespace spritegen {
 
 namespace {
 
-constexpr KindMotion kMotions[] = {
-    {"zag", false, 3.0f, 12.0f, -0.1f, -0.2f, 2}, {"zbg", false, -0.3f, 10.0f, -0.03f, -0.15f, 2},
-    {"zcg", false, 2.0f, 11.0f, 0.0f, -0.2f, 2},  {"zdg", false, 2.0f, 11.0f, 0.0f, -0.2f, 2},
-    {"zeg", false, 2.0f, 11.0f, 0.0f, -0.2f, 2},  {"wg", true, -5.0f, 6.0f, 0.0f, 0.0f, 3},
-    {"tg", true, 7.0f, 6.0f, 0.0f, 0.0f, 3},
+constexpr const char* kNames[] = {"zag", "zbg", "zcg", "zdg", "zeg", "wg", "tg"};
+
+// Far more frames than any flight lasts, so that the game's hold on the last frame never
+// shows and every frame's first update can be read off.
+constexpr int32_t kEndlessFrames = 1 << 20;
+constexpr int32_t kWorldWidth = 2400;
+// Hits a kind takes at most: the aircraft flies without a trail.
+constexpr int32_t kUnhurt = 6;
+constexpr int kMaxUpdates = 100000;
+
+// The game's services for as long as the flights take: a display list of our own and a
+// sound system that was never opened, in place of the program's, which are put back
+// after with the object pool as it was.
+class GameSandbox {
+  public:
+    GameSandbox()
+        : savedGraphics_(gGraphics),
+          savedSound_(gSound),
+          savedData_(plat::DataFolder()),
+          savedUser_(plat::UserFolder()),
+          savedPool_(new GameObject[kObjectPoolSize]) {
+        std::memcpy(savedPool_.get(), ObjectPool, sizeof ObjectPool);
+        // The services' constructors delete "ERROR.TXT"; under a folder that cannot
+        // exist they delete nobody's.
+        plat::SetFolders("/dev/null/none", "/dev/null/none");
+        graphics_ = std::make_unique<GraphicsSystem>();
+        sound_ = std::make_unique<SoundSystem>();
+        plat::SetFolders(savedData_, savedUser_);
+        gGraphics = graphics_.get();
+        gSound = sound_.get();
+    }
+    ~GameSandbox() {
+        std::memcpy(ObjectPool, savedPool_.get(), sizeof ObjectPool);
+        gGraphics = savedGraphics_;
+        gSound = savedSound_;
+    }
+    GameSandbox(const GameSandbox&) = delete;
+    GameSandbox& operator=(const GameSandbox&) = delete;
+
+    // The aircraft as the level creates and updates it, with the given draw for its
+    // first vertical speed.
+    std::vector<FlightState> Fly(Kind kind, int draw) {
+        const AircraftType& type = TypeOf(kind);
+        GraphicsSystem& g = *graphics_;
+        std::memset(ObjectPool, 0, sizeof ObjectPool);
+        g.ClearDisplayList();
+        g.anims[type.anim].frameCount = kEndlessFrames;
+        BattleState battle{};
+        battle.baseHealth = 100;
+        if (type.friendly)
+            SpawnFriendly(kind, 0, kWorldWidth, 0, &battle);
+        else
+            SpawnAttacker(kind, 0, kWorldWidth, 0, &battle);
+        GameObject* o = g.displayHead.next;
+        std::vector<FlightState> states;
+        if (o != &g.displayTail) {
+            o->hitPoints = kUnhurt;
+            if (!type.friendly) o->vy = AttackerStartVy(type, draw);
+            for (int n = 0; n < kMaxUpdates && o->prev; ++n) {
+                states.push_back({o->x, o->y, o->vx, o->vy, o->frame});
+                g.RunObjectUpdates();
+            }
+        }
+        g.anims[type.anim].frameCount = 0;
+        g.ClearDisplayList();
+        return states;
+    }
+
+  private:
+    GraphicsSystem* savedGraphics_;
+    SoundSystem* savedSound_;
+    std::string savedData_, savedUser_;
+    std::unique_ptr<GameObject[]> savedPool_;
+    std::unique_ptr<GraphicsSystem> graphics_;
+    std::unique_ptr<SoundSystem> sound_;
 };
 
-constexpr int kMiddleDraw = 100;
+struct KindFlights {
+    std::vector<std::vector<FlightState>> byDraw;  // one for a friendly, which draws none
+    std::vector<int> frameStarts;                  // along the longest flight
+    float lowestY = 0;
+};
 
-}  // namespace
-
-const KindMotion& Motion(Kind kind) {
-    return kMotions[static_cast<int>(kind)];
-}
-
-std::vector<FlightState> Flight(Kind kind, int draw) {
-    const KindMotion& m = Motion(kind);
-    FlightState s;
-    s.vx = m.vx;
-    s.vy = m.friendly ? m.vy : m.vy - static_cast<float>(draw) * 0.01f;
-    std::vector<FlightState> states{s};
-    for (int n = 0; n < 10000; ++n) {
-        // The same steps, in the same order and precision, as the aircraft's updates.
-        s.y += s.vy;
-        if (s.y < (m.friendly ? -10.0f : -140.0f)) break;
-        s.x += s.vx;
-        if (m.friendly) {
-            s.vy = static_cast<float>(s.vy - 0.09);
-            if (s.vy < -3.0f) s.vy = -3.0f;
-        } else {
-            s.vy += m.ay;
-            s.vx += m.ax;
+struct AllFlights {
+    AllFlights() {
+        GameSandbox sandbox;
+        for (Kind kind : kAllKinds) {
+            KindFlights& k = kinds[static_cast<int>(kind)];
+            const int draws = TypeOf(kind).friendly ? 1 : kLastDraw + 1;
+            for (int draw = 0; draw < draws; ++draw)
+                k.byDraw.push_back(sandbox.Fly(kind, draw));
+            const std::vector<FlightState>* longest = &k.byDraw[0];
+            for (const std::vector<FlightState>& f : k.byDraw)
+                if (f.size() > longest->size()) longest = &f;
+            for (size_t n = 0; n < longest->size(); ++n)
+                if (n == 0 || (*longest)[n].frame != (*longest)[n - 1].frame)
+                    k.frameStarts.push_back(static_cast<int>(n));
+            for (const FlightState& s : k.byDraw[TypeOf(kind).friendly ? 0 : kDrawnFlightDraw])
+                k.lowestY = std::max(k.lowestY, s.y);
         }
-        states.push_back(s);
     }
-    return states;
+    KindFlights kinds[kAircraftKinds];
+};
+
+const KindFlights& FlightsOf(Kind kind) {
+    // Built once, on first use, by whichever thread comes first.
+    static const AllFlights flights;
+    return flights.kinds[static_cast<int>(kind)];
 }
 
-int FrameStartUpdate(Kind kind, int frame) {
-    if (frame == 0) return 0;
-    return Motion(kind).ticksPerFrame * frame - 1;
+const std::vector<FlightState>& DrawnFlight(Kind kind) {
+    return Flight(kind, kDrawnFlightDraw);
 }
-
-int FrameCount(Kind kind) {
-    int longest = 0;
-    for (int draw : {0, 200})
-        longest = std::max(longest, static_cast<int>(Flight(kind, draw).size()) - 1);
-    int frames = 1;
-    while (FrameStartUpdate(kind, frames) <= longest)
-        ++frames;
-    return frames;
-}
-
-namespace {
 
 FlightState StateAt(const std::vector<FlightState>& states, int update) {
+    if (states.empty()) return {};
     if (update < 0) {
         FlightState s = states.front();
         s.x -= s.vx * static_cast<float>(-update);
@@ -78,19 +146,40 @@ FlightState StateAt(const std::vector<FlightState>& states, int update) {
 
 }  // namespace
 
+const char* KindName(Kind kind) {
+    return kNames[static_cast<int>(kind)];
+}
+
+const std::vector<FlightState>& Flight(Kind kind, int draw) {
+    const KindFlights& k = FlightsOf(kind);
+    const int last = static_cast<int>(k.byDraw.size()) - 1;
+    return k.byDraw[static_cast<size_t>(std::clamp(draw, 0, last))];
+}
+
+int FrameStartUpdate(Kind kind, int frame) {
+    const std::vector<int>& starts = FlightsOf(kind).frameStarts;
+    const int count = static_cast<int>(starts.size());
+    if (count == 0) return 0;
+    if (frame < count) return starts[static_cast<size_t>(std::max(frame, 0))];
+    // Past the longest flight the frames would go on at the same pace.
+    const int pace = count > 1 ? starts[count - 1] - starts[count - 2] : 1;
+    return starts[count - 1] + (frame - count + 1) * pace;
+}
+
+int FrameCount(Kind kind) {
+    return static_cast<int>(FlightsOf(kind).frameStarts.size());
+}
+
 FlightState FrameState(Kind kind, int frame) {
-    return StateAt(Flight(kind, kMiddleDraw), FrameStartUpdate(kind, frame));
+    return StateAt(DrawnFlight(kind), FrameStartUpdate(kind, frame));
 }
 
 FlightState StateBefore(Kind kind, int frame, int ticks) {
-    return StateAt(Flight(kind, kMiddleDraw), FrameStartUpdate(kind, frame) - ticks);
+    return StateAt(DrawnFlight(kind), FrameStartUpdate(kind, frame) - ticks);
 }
 
 float LowestY(Kind kind) {
-    float lowest = 0;
-    for (const FlightState& s : Flight(kind, kMiddleDraw))
-        lowest = std::max(lowest, s.y);
-    return lowest;
+    return FlightsOf(kind).lowestY;
 }
 
 }  // namespace spritegen
