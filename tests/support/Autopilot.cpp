@@ -135,10 +135,10 @@ void Autopilot::Observe(const LevelState& level) {
         const GameObject& o = ObjectPool[i];
         Tracked& t = tracked_[i];
         // The same aircraft: same kind, on its track, never more hit points.
-        const bool continues =
-            t.live && IsAircraft(o) && o.anim == t.anim && o.hitPoints <= t.hitPoints &&
-            std::fabs(o.y - (t.y + static_cast<float>(ticks) * t.vy)) <
-                1.0f + 0.5f * static_cast<float>(ticks * ticks);
+        const bool continues = t.live && IsAircraft(o) && o.anim == t.anim &&
+                               o.hitPoints <= t.hitPoints &&
+                               std::fabs(o.y - (t.y + static_cast<float>(ticks) * t.vy)) <
+                                   1.0f + 0.5f * static_cast<float>(ticks * ticks);
         if (t.live && !continues) {
             const AircraftType* type = TypeOfAnim(t.anim);
             bool wreck = false;
@@ -210,8 +210,8 @@ void Autopilot::Play(const LevelState& level, uint64_t frame, std::vector<Script
 
     // The cursor that brings the crosshair's world x there, as the view's scrolling
     // will place it, and the height whose scrolling lands the aim closest.
-    const int x = std::clamp(static_cast<int>(std::lround(static_cast<float>(bestX) - level.scrollX)),
-                             0, 799);
+    const int x = std::clamp(
+        static_cast<int>(std::lround(static_cast<float>(bestX) - level.scrollX)), 0, 799);
     int y = cursorY_, bestGap = INT32_MAX;
     const float lowest = static_cast<float>(level.worldHeight - kViewHeight);
     for (int my = kViewTop; my < kViewTop + kViewHeight; ++my) {
@@ -228,8 +228,7 @@ void Autopilot::Play(const LevelState& level, uint64_t frame, std::vector<Script
 
     // Would the shot hit it, and not a friendly first?
     int world = std::clamp(static_cast<int>(static_cast<float>(x) + level.scrollX), 0, w - 1);
-    const float scroll =
-        std::clamp(level.scrollY + ScrollSpeed(y, gPacer.frameRate), 0.0f, lowest);
+    const float scroll = std::clamp(level.scrollY + ScrollSpeed(y, gPacer.frameRate), 0.0f, lowest);
     const int aimX = world % w;
     const int aimY = y + static_cast<int>(scroll + 0.5f) - kViewTop;
     const GameObject target = Predicted(*best);
