@@ -229,13 +229,20 @@ TEST(ObjectHits, BoundsMirroredAndPlain) {
         int px, py, exact, hit;
     };
     const Case cases[] = {
-        {0, 90, 45, 1, 1},            {0, 119, 45, 1, 1},
-        {0, 120, 45, 1, 0},           {0, 120, 45, 0, 1},
-        {0, 102, 49, 1, 0},           {0, 129, 54, 1, 0},
-        {0, 130, 50, 0, 0},           {0, 89, 50, 0, 0},
-        {OBJ_MIRRORED, 66, 45, 1, 0}, {OBJ_MIRRORED, 75, 45, 1, 0},
-        {OBJ_MIRRORED, 76, 45, 1, 1}, {OBJ_MIRRORED, 105, 54, 1, 1},
-        {OBJ_MIRRORED, 93, 49, 1, 0}, {OBJ_MIRRORED, 94, 49, 1, 1},
+        {0, 90, 45, 1, 1},
+        {0, 119, 45, 1, 1},
+        {0, 120, 45, 1, 0},
+        {0, 120, 45, 0, 1},
+        {0, 102, 49, 1, 0},
+        {0, 129, 54, 1, 0},
+        {0, 130, 50, 0, 0},
+        {0, 89, 50, 0, 0},
+        {OBJ_MIRRORED, 66, 45, 1, 0},
+        {OBJ_MIRRORED, 75, 45, 1, 0},
+        {OBJ_MIRRORED, 76, 45, 1, 1},
+        {OBJ_MIRRORED, 105, 54, 1, 1},
+        {OBJ_MIRRORED, 93, 49, 1, 0},
+        {OBJ_MIRRORED, 94, 49, 1, 1},
         {OBJ_MIRRORED, 106, 50, 0, 0},
     };
     for (const Case& c : cases) {
@@ -301,10 +308,9 @@ TEST(ObjectHits, TheAimingPointWrapsAcrossTheWorldsEdge) {
         int px, py, hit;
     };
     const Case cases[] = {
-        {2390, 300, 1},  // tested at -10
-        {2350, 295, 1},  // tested at -50
-        {2349, 300, 0}, {49, 309, 1}, {50, 300, 0},
-        {10, 310, 0},  // the row below the frame
+        {2390, 300, 1},                                            // tested at -10
+        {2350, 295, 1},                                            // tested at -50
+        {2349, 300, 0}, {49, 309, 1}, {50, 300, 0}, {10, 310, 0},  // the row below the frame
         {10, 290, 1},
     };
     for (const Case& c : cases) {

@@ -61,9 +61,8 @@ TEST(Guns, TheRightButtonSwitchesOncePerPressAndKeepsTheLock) {
     g.heat = 200;
     g.overheatLock = 50;
     ObjectPool[kFlashSlot1].y = 300.0f;
-    const uint32_t presses[] = {MOUSE_RIGHT_HELD, MOUSE_RIGHT_HELD, MOUSE_RIGHT_HELD, 0,
-                                MOUSE_RIGHT_HELD, 0,
-                                0};
+    const uint32_t presses[] = {
+        MOUSE_RIGHT_HELD, MOUSE_RIGHT_HELD, MOUSE_RIGHT_HELD, 0, MOUSE_RIGHT_HELD, 0, 0};
     const uint32_t selected[] = {1, 1, 1, 1, 0, 0, 0};
     for (int i = 0; i < 7; ++i) {
         w.level.mouseFlags = presses[i];
