@@ -6,12 +6,11 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <string>
 #include <tuple>
@@ -496,16 +495,30 @@ void BM_LevelLoadingPicture(benchmark::State& state) {
     });
 }
 
+// One read of the whole file.
 std::vector<uint8_t> ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    std::vector<uint8_t> bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fseek(f, 0, SEEK_END);
+        const long size = std::ftell(f);
+        std::fseek(f, 0, SEEK_SET);
+        bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+        if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+SDL_RWops* InMemory(const std::vector<uint8_t>& bytes) {
+    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 std::string DataPath(const char* name) {
     return plat::ResolvePath(name, false);
 }
 
-// The same files read by SDL and the standard library, their pixels converted to the
+// The same files, each read whole at once and decoded by SDL_image, SDL and the test's
+// sprite reader from memory, their pixels converted to the
 // display's RGB565 with SDL_ConvertSurface: the background, every frame of the 45
 // sprites (not mirrored), the waves as often as the level loads them, the font and the
 // gun tables as bytes. The loading picture is left out on both sides.
@@ -528,7 +541,8 @@ void BM_SdlLevelFiles(benchmark::State& state) {
     SDL_PixelFormat* rgb565 = SDL_AllocFormat(SDL_PIXELFORMAT_RGB565);
     for (auto _ : state) {
         const double start = ThreadSeconds();
-        SDL_Surface* picture = IMG_Load(DataPath("pic\\level01.pcx").c_str());
+        const std::vector<uint8_t> pcx = ReadWhole(DataPath("pic\\level01.pcx"));
+        SDL_Surface* picture = IMG_LoadTyped_RW(InMemory(pcx), 1, "PCX");
         SDL_Surface* background = SDL_ConvertSurface(picture, rgb565, 0);
         SDL_FreeSurface(picture);
         SDL_FreeSurface(background);
@@ -557,7 +571,8 @@ void BM_SdlLevelFiles(benchmark::State& state) {
                 SDL_AudioSpec spec;
                 Uint8* samples = nullptr;
                 Uint32 length = 0;
-                if (SDL_LoadWAV(DataPath(w.name).c_str(), &spec, &samples, &length))
+                const std::vector<uint8_t> wav = ReadWhole(DataPath(w.name));
+                if (SDL_LoadWAV_RW(InMemory(wav), 1, &spec, &samples, &length))
                     SDL_FreeWAV(samples);
             }
         for (const char* name : bytes)
