@@ -342,8 +342,8 @@ TEST(Aircraft, BlastsComeMoreOftenAsTheBaseWeakens) {
         int health;
         int ticks;  // 100 expected blasts
     };
-    for (const Case& c : {Case{95, 24000}, Case{80, 12000}, Case{60, 8000}, Case{35, 4000},
-                          Case{25, 2000}}) {
+    for (const Case& c :
+         {Case{95, 24000}, Case{80, 12000}, Case{60, 8000}, Case{35, 4000}, Case{25, 2000}}) {
         SCOPED_TRACE(c.health);
         AirWorld w;
         ASSERT_TRUE(w.ok() && w.loaded);
