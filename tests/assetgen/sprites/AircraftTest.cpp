@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+
+#include "app/Services.h"
+#include "game/GameObject.h"
+#include "platform/Random.h"
 
 using namespace spritegen;
 
@@ -20,6 +25,29 @@ TEST(FlightModel, FramesOutlastEveryFlight) {
         EXPECT_GE(FrameStartUpdate(kind, frames), longest);
         EXPECT_LE(FrameStartUpdate(kind, frames - 1), longest);
     }
+}
+
+// The flights borrow the game's functions; the game's pool, sound counters, services and
+// random sequence are as they were after (the flights are made at their first use).
+TEST(FlightModel, LeavesTheGamesStateAlone) {
+    std::memset(ObjectPool, 0, sizeof ObjectPool);
+    ObjectPool[20].x = 123.0f;
+    ObjectPool[20].anim = 19;
+    gSoundChannels.engine[2] = 7;
+    plat::srand(4242);
+    const uint32_t random = plat::RandState();
+    std::vector<uint8_t> pool(sizeof ObjectPool);
+    std::memcpy(pool.data(), ObjectPool, pool.size());
+    const SoundChannels channels = gSoundChannels;
+    GraphicsSystem* const graphics = gGraphics;
+    for (Kind kind : kAllKinds)
+        EXPECT_GT(FrameCount(kind), 10);
+    EXPECT_EQ(plat::RandState(), random);
+    EXPECT_EQ(std::memcmp(pool.data(), ObjectPool, pool.size()), 0);
+    EXPECT_EQ(std::memcmp(&channels, &gSoundChannels, sizeof channels), 0);
+    EXPECT_EQ(gGraphics, graphics);
+    std::memset(ObjectPool, 0, sizeof ObjectPool);
+    ClearSoundChannels();
 }
 
 TEST(FlightModel, TimingAndMotionOfTheGame) {

@@ -9,6 +9,7 @@
 #include "game/Battle.h"
 #include "game/GameObject.h"
 #include "platform/Files.h"
+#include "platform/Random.h"
 
 namespace spritegen {
 
@@ -26,7 +27,8 @@ constexpr int kMaxUpdates = 100000;
 
 // The game's services for as long as the flights take: a display list of our own and a
 // sound system that was never opened, in place of the program's, which are put back
-// after with the object pool as it was.
+// after with the object pool, the sound slots' use counts and the random sequence as
+// they were.
 class GameSandbox {
   public:
     GameSandbox()
@@ -34,7 +36,9 @@ class GameSandbox {
           savedSound_(gSound),
           savedData_(plat::DataFolder()),
           savedUser_(plat::UserFolder()),
-          savedPool_(new GameObject[kObjectPoolSize]) {
+          savedPool_(new GameObject[kObjectPoolSize]),
+          savedChannels_(gSoundChannels),
+          savedRandom_(plat::RandState()) {
         std::memcpy(savedPool_.get(), ObjectPool, sizeof ObjectPool);
         // The services' constructors delete "ERROR.TXT"; under a folder that cannot
         // exist they delete nobody's.
@@ -47,6 +51,8 @@ class GameSandbox {
     }
     ~GameSandbox() {
         std::memcpy(ObjectPool, savedPool_.get(), sizeof ObjectPool);
+        gSoundChannels = savedChannels_;
+        plat::srand(savedRandom_);
         gGraphics = savedGraphics_;
         gSound = savedSound_;
     }
@@ -87,6 +93,8 @@ class GameSandbox {
     SoundSystem* savedSound_;
     std::string savedData_, savedUser_;
     std::unique_ptr<GameObject[]> savedPool_;
+    SoundChannels savedChannels_;
+    uint32_t savedRandom_;
     std::unique_ptr<GraphicsSystem> graphics_;
     std::unique_ptr<SoundSystem> sound_;
 };
