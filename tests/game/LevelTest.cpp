@@ -193,7 +193,7 @@ TEST(Level, TheViewScrollsWithTheMouseInsideItsClamps) {
         cursorX.push_back(l.cursorX);
         worldX.push_back(l.cursorX + l.scrollXInt);
         // Each move is relative to where the view put the cursor back.
-        const int moves[][2] = {{400, 300}, {0, 95},   {0, 95},   {0, 85},   {799, 85},
+        const int moves[][2] = {{400, 300}, {0, 95},    {0, 95},    {0, 85},    {799, 85},
                                 {799, 300}, {600, 300}, {799, 519}, {799, 519}, {400, 519}};
         if (frame < 10) {
             events->push_back(Event(ScriptEventType::Move, moves[frame][0], moves[frame][1]));
@@ -299,7 +299,8 @@ TEST(Level, LevelsSixAndSevenAreRefused) {
         EXPECT_EQ(RunLevel(argument), 0);
         const std::vector<std::string> errors = TakeErrors();
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0], "RunLevel : Level out of Range (" + std::to_string(argument & 7) + ")");
+        EXPECT_EQ(errors[0],
+                  "RunLevel : Level out of Range (" + std::to_string(argument & 7) + ")");
         // Nothing was drawn from the generator.
         plat::srand(21);
         const int first = plat::rand();
@@ -338,7 +339,8 @@ TEST(Level, AMissingOrDamagedFileItNeedsEndsTheProgramWithItsName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        StockDataCopy data(c.damaged ? std::vector<std::string>{} : std::vector<std::string>{c.file});
+        StockDataCopy data(c.damaged ? std::vector<std::string>{}
+                                     : std::vector<std::string>{c.file});
         if (c.damaged) data.Write(c.file, c.damaged);
         HeadlessGame game(data.path(), {}, 1);
         ASSERT_TRUE(game.ok());
@@ -352,8 +354,8 @@ TEST(Level, AMissingOrDamagedFileItNeedsEndsTheProgramWithItsName) {
 
 TEST(Level, FilesItCanDoWithoutLeaveTheLevelRunning) {
     // The gun tables, the ambient loop and the completed picture.
-    StockDataCopy data({"dat/gun1pos.dat", "dat/amo2pos.dat", "sfx/Beach1.wav",
-                        "pic/us/levelcompleted.pcx"});
+    StockDataCopy data(
+        {"dat/gun1pos.dat", "dat/amo2pos.dat", "sfx/Beach1.wav", "pic/us/levelcompleted.pcx"});
     EXPECT_EQ(RunBriefly(data.path(), 0, 20), kMenuWindowClosed);
     HeadlessGame game(data.path(), {}, 2);
     ASSERT_TRUE(game.ok());
