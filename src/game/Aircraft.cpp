@@ -101,18 +101,6 @@ bool TakesShot(GameObject* o) {
     return true;
 }
 
-void CommonSpawn(GameObject* o, const AircraftType& type, int32_t x, int32_t worldWidth,
-                 uint32_t dir, BattleState* battle) {
-    o->x = static_cast<float>(x);
-    o->y = kStartY;
-    o->frame = 0;
-    o->loopPause = 0;
-    o->flags = dir;
-    o->anim = type.anim;
-    o->hitWrap = worldWidth;
-    o->battle = battle;
-}
-
 uint32_t LeastUsed(uint32_t* counters) {
     uint32_t k = 0;
     for (uint32_t i = 1; i < 6; ++i)
@@ -133,45 +121,73 @@ const AircraftType* TypeOfAnim(int32_t anim) {
     return nullptr;
 }
 
+void StartAircraft(GameObject* o, AircraftKind kind, int32_t x, int32_t worldWidth, uint32_t dir,
+                   BattleState* battle, int32_t hitPoints, int32_t speedDraw) {
+    const AircraftType& type = TypeOf(kind);
+    o->x = static_cast<float>(x);
+    o->y = kStartY;
+    o->frame = 0;
+    o->loopPause = 0;
+    o->flags = dir;
+    o->anim = type.anim;
+    o->hitWrap = worldWidth;
+    o->hitPoints = hitPoints;
+    o->depth = type.depth;
+    o->battle = battle;
+    o->vx = WithDirection(type.vx, dir);
+    if (type.friendly) {
+        o->frameTimer = 2;
+        o->frameDelay = 2;
+        o->update = UpdateFriendly;
+        o->vy = type.vy;
+    } else {
+        o->frameTimer = 1;
+        o->frameDelay = 1;
+        o->update = UpdateAttacker;
+        o->escapeDamage = (battle && (battle->level == 0 || battle->level == 1)) ? 2 : 1;
+        o->ax = WithDirection(type.ax, dir);
+        o->ay = type.ay;
+        o->vy = type.vy - static_cast<float>(speedDraw) * 0.01f;
+    }
+}
+
+bool FlyAttacker(GameObject* o) {
+    o->y += o->vy;
+    if (o->y < kAttackerEscapeY) return false;
+    o->x += o->vx;
+    o->vy += o->ay;
+    o->vx += o->ax;
+    return true;
+}
+
+bool FlyFriendly(GameObject* o) {
+    o->y += o->vy;
+    if (o->y < kFriendlyLeaveY) return false;
+    o->x += o->vx;
+    o->vy = static_cast<float>(static_cast<double>(o->vy) - kFriendlyClimb);
+    if (o->vy < kFriendlyTopSpeed) o->vy = kFriendlyTopSpeed;
+    return true;
+}
+
 void SpawnFriendly(AircraftKind kind, int32_t x, int32_t worldWidth, uint32_t dir,
                    BattleState* battle) {
-    const AircraftType& type = TypeOf(kind);
     GameObject* o = AllocObject();
     if (!o) return;
-    CommonSpawn(o, type, x, worldWidth, dir, battle);
-    o->frameTimer = 2;
-    o->frameDelay = 2;
-    o->update = UpdateFriendly;
-    o->depth = type.depth;
-    o->hitPoints = plat::rand() % 6 + 1;
-    o->vx = WithDirection(type.vx, dir);
-    o->vy = type.vy;
+    const int32_t hitPoints = plat::rand() % 6 + 1;
+    StartAircraft(o, kind, x, worldWidth, dir, battle, hitPoints, 0);
     gGraphics->AnimateObject(o);
     PlayEngineSound();
 }
 
 void SpawnAttacker(AircraftKind kind, int32_t x, int32_t worldWidth, uint32_t dir,
                    BattleState* battle) {
-    const AircraftType& type = TypeOf(kind);
     GameObject* o = AllocObject();
     if (!o) return;
-    CommonSpawn(o, type, x, worldWidth, dir, battle);
-    o->update = UpdateAttacker;
-    o->frameTimer = 1;
-    o->frameDelay = 1;
-    o->hitPoints = plat::rand() % 6 + 1;
-    o->escapeDamage = (battle->level == 0 || battle->level == 1) ? 2 : 1;
-    o->depth = type.depth;
-    o->vx = WithDirection(type.vx, dir);
-    o->ax = WithDirection(type.ax, dir);
-    o->ay = type.ay;
-    o->vy = AttackerStartVy(type, plat::rand() % 201);
+    const int32_t hitPoints = plat::rand() % 6 + 1;
+    const int32_t speedDraw = plat::rand() % 201;
+    StartAircraft(o, kind, x, worldWidth, dir, battle, hitPoints, speedDraw);
     gGraphics->AnimateObject(o);
     PlayEngineSound();
-}
-
-float AttackerStartVy(const AircraftType& type, int32_t draw) {
-    return type.vy - static_cast<float>(draw) * 0.01f;
 }
 
 void UpdateAttacker(GameObject* o) {
@@ -184,15 +200,11 @@ void UpdateAttacker(GameObject* o) {
         c->ax = o->ax;
         c->ay = o->ay;
     }
-    o->y += o->vy;
-    if (o->y < kAttackerEscapeY) {
+    if (!FlyAttacker(o)) {
         LowerHealth(o->battle, o->escapeDamage);
         RemoveWithCompanion(o);
         return;
     }
-    o->x += o->vx;
-    o->vy += o->ay;
-    o->vx += o->ax;
     if (o->frame == FrameCount(o->anim) - 1) o->frameTimer = 1;
     if (TakesShot(o)) {
         if (o->hitPoints > 0) {
@@ -212,18 +224,14 @@ void UpdateFriendly(GameObject* o) {
     const AircraftType* type = TypeOfAnim(o->anim);
     if (!type) return;
     StartTrail(o, *type);
-    o->y += o->vy;
-    if (o->y < kFriendlyLeaveY) {
+    if (!FlyFriendly(o)) {
         RemoveWithCompanion(o);
         return;
     }
-    o->x += o->vx;
     if (o->companion) {
         o->companion->x = o->x;
         o->companion->y = o->y;
     }
-    o->vy = static_cast<float>(static_cast<double>(o->vy) - kFriendlyClimb);
-    if (o->vy < kFriendlyTopSpeed) o->vy = kFriendlyTopSpeed;
     if (o->frame == FrameCount(o->anim) - 1) o->frameTimer = 1;
     if (TakesShot(o)) {
         if (o->hitPoints > 0) {

@@ -38,14 +38,21 @@ inline constexpr float kFriendlyLeaveY = -10.0f;
 inline constexpr int32_t kShotDownScore = 50;
 inline constexpr int32_t kFriendlyLoss = 10;
 
+// The flight model, shared with the sprite generator so that the frames it draws show the
+// aircraft the way it flies. StartAircraft fills a new aircraft as the spawn functions do,
+// with the hit points and the attacker's speed draw (rand() % 201) given; it links nothing.
+// The Fly functions are one tick of motion; false when the aircraft has left the sky.
+void StartAircraft(GameObject* object, AircraftKind kind, int32_t x, int32_t worldWidth,
+                   uint32_t dir, BattleState* battle, int32_t hitPoints, int32_t speedDraw);
+bool FlyAttacker(GameObject* object);
+bool FlyFriendly(GameObject* object);
+
 void SpawnFriendly(AircraftKind kind, int32_t x, int32_t worldWidth, uint32_t dir,
                    BattleState* battle);
 void SpawnAttacker(AircraftKind kind, int32_t x, int32_t worldWidth, uint32_t dir,
                    BattleState* battle);
 void UpdateFriendly(GameObject* object);
 void UpdateAttacker(GameObject* object);
-// An attacker's first vertical speed for its draw of rand() % 201.
-float AttackerStartVy(const AircraftType& type, int32_t draw);
 
 // The three groups of six wave slots, each slot with a use counter.
 struct SoundChannels {

@@ -58,18 +58,7 @@ void GraphicsSystem::RemoveObject(GameObject* object) {
 }
 
 void GraphicsSystem::AnimateObject(GameObject* o) {
-    if (o->frameTimer != 0) {
-        o->frameTimer -= 1;
-    } else if (o->frameDelay >= 0) {
-        o->frameTimer = o->frameDelay;
-        o->frame += 1;
-        const int32_t count =
-            static_cast<unsigned>(o->anim) < kAnimSlots ? anims[o->anim].frameCount : 0;
-        if (static_cast<uint32_t>(o->frame) >= static_cast<uint32_t>(count)) {
-            o->frame = 0;
-            o->frameTimer = o->loopPause + o->frameDelay;
-        }
-    }
+    StepFrame(o, static_cast<unsigned>(o->anim) < kAnimSlots ? anims[o->anim].frameCount : 0);
     if (!o->prev) {
         InsertObject(o);
         return;

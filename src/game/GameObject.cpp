@@ -22,6 +22,19 @@ GameObject* AllocObject() {
     return nullptr;
 }
 
+void StepFrame(GameObject* o, int32_t frameCount) {
+    if (o->frameTimer != 0) {
+        o->frameTimer -= 1;
+    } else if (o->frameDelay >= 0) {
+        o->frameTimer = o->frameDelay;
+        o->frame += 1;
+        if (static_cast<uint32_t>(o->frame) >= static_cast<uint32_t>(frameCount)) {
+            o->frame = 0;
+            o->frameTimer = o->loopPause + o->frameDelay;
+        }
+    }
+}
+
 void MoveObject(GameObject* o) {
     o->x += o->vx;
     o->y += o->vy;

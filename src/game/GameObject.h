@@ -43,6 +43,10 @@ inline constexpr int kFlashSlot2 = 12;
 
 extern GameObject ObjectPool[kObjectPoolSize];
 
+// The frame step of one tick (the first half of AnimateObject): counts the frame timer
+// down, or moves to the next frame and wraps after `frameCount`.
+void StepFrame(GameObject* object, int32_t frameCount);
+
 // A cleared record with no velocity bounds, not yet linked; null when every slot is.
 GameObject* AllocObject();
 // One tick of motion: the position moves with the velocity from before the

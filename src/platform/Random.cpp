@@ -9,10 +9,6 @@ void srand(uint32_t seed) {
     state = seed;
 }
 
-uint32_t RandState() {
-    return state;
-}
-
 int rand() {
     state = state * 214013u + 2531011u;
     return static_cast<int>((state >> 16) & 0x7FFF);

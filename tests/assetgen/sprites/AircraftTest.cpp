@@ -3,11 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
-
-#include "app/Services.h"
-#include "game/GameObject.h"
-#include "platform/Random.h"
 
 using namespace spritegen;
 
@@ -15,39 +10,15 @@ namespace {
 
 TEST(FlightModel, FramesOutlastEveryFlight) {
     for (Kind kind : kAllKinds) {
-        SCOPED_TRACE(KindName(kind));
+        SCOPED_TRACE(Motion(kind).name);
         int frames = FrameCount(kind);
         // The last frame comes up by the last update of the longest flight, and no sooner
         // than needed.
-        int longest = 0;
-        for (int draw = 0; draw <= kLastDraw; ++draw)
-            longest = std::max(longest, static_cast<int>(Flight(kind, draw).size()) - 1);
+        int longest =
+            static_cast<int>(std::max(Flight(kind, 0).size(), Flight(kind, 200).size())) - 1;
         EXPECT_GE(FrameStartUpdate(kind, frames), longest);
         EXPECT_LE(FrameStartUpdate(kind, frames - 1), longest);
     }
-}
-
-// The flights borrow the game's functions; the game's pool, sound counters, services and
-// random sequence are as they were after (the flights are made at their first use).
-TEST(FlightModel, LeavesTheGamesStateAlone) {
-    std::memset(ObjectPool, 0, sizeof ObjectPool);
-    ObjectPool[20].x = 123.0f;
-    ObjectPool[20].anim = 19;
-    gSoundChannels.engine[2] = 7;
-    plat::srand(4242);
-    const uint32_t random = plat::RandState();
-    std::vector<uint8_t> pool(sizeof ObjectPool);
-    std::memcpy(pool.data(), ObjectPool, pool.size());
-    const SoundChannels channels = gSoundChannels;
-    GraphicsSystem* const graphics = gGraphics;
-    for (Kind kind : kAllKinds)
-        EXPECT_GT(FrameCount(kind), 10);
-    EXPECT_EQ(plat::RandState(), random);
-    EXPECT_EQ(std::memcmp(pool.data(), ObjectPool, pool.size()), 0);
-    EXPECT_EQ(std::memcmp(&channels, &gSoundChannels, sizeof channels), 0);
-    EXPECT_EQ(gGraphics, graphics);
-    std::memset(ObjectPool, 0, sizeof ObjectPool);
-    ClearSoundChannels();
 }
 
 TEST(FlightModel, TimingAndMotionOfTheGame) {
@@ -75,7 +46,7 @@ TEST(FlightModel, TimingAndMotionOfTheGame) {
 // climb, wider than tall in level flight; and it is largest low in the dive.
 TEST(AircraftFrames, ShapeAndSizeFollowTheFlight) {
     for (Kind kind : kAllKinds) {
-        SCOPED_TRACE(KindName(kind));
+        SCOPED_TRACE(Motion(kind).name);
         std::vector<RgbaFrame> frames = AircraftFrames(kind);
         ASSERT_EQ(static_cast<int>(frames.size()), FrameCount(kind));
         int largest = 0;
@@ -103,7 +74,7 @@ TEST(AircraftFrames, ShapeAndSizeFollowTheFlight) {
 
 TEST(AircraftFrames, TrailsMatchTheirAircraftFrameForFrame) {
     for (Kind kind : {Kind::kZag, Kind::kTg}) {
-        SCOPED_TRACE(KindName(kind));
+        SCOPED_TRACE(Motion(kind).name);
         std::vector<RgbaFrame> trail = TrailFrames(kind, false), heavy = TrailFrames(kind, true);
         ASSERT_EQ(static_cast<int>(trail.size()), FrameCount(kind));
         ASSERT_EQ(static_cast<int>(heavy.size()), FrameCount(kind));

@@ -30,7 +30,7 @@ std::vector<SpriteJob> AllSprites() {
         {"gunheat.spr", HeatBarFrames, false},
     };
     for (Kind kind : kAllKinds) {
-        std::string stem = KindName(kind), upper;
+        std::string stem = Motion(kind).name, upper;
         for (char ch : stem)
             upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         jobs.push_back({stem + ".spr", [kind] { return AircraftFrames(kind); }, true});

@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
     // unmirrored (the sheets show the mirrored frames), with its velocity drawn as a
     // line from the paint point, trails on every other frame, and its destruction.
     for (Kind kind : kAllKinds) {
-        std::string stem = KindName(kind), upper;
+        const KindMotion& m = Motion(kind);
+        std::string stem = m.name, upper;
         for (char ch : stem)
             upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         int scrollY = std::clamp(static_cast<int>(LowestY(kind)) - 380, 0, 328);
@@ -178,7 +179,7 @@ int main(int argc, char** argv) {
         s.Backdrop(scrollY);
         cairo_t* cr = cairo_create(s.surface);
         double minX = 0, maxX = 0;
-        for (const FlightState& st : Flight(kind, kDrawnFlightDraw)) {
+        for (const FlightState& st : Flight(kind, 100)) {
             minX = std::min<double>(minX, st.x);
             maxX = std::max<double>(maxX, st.x);
         }
@@ -222,8 +223,8 @@ int main(int argc, char** argv) {
             // Four to a half of the screen, each shown level and in its dive.
             int half = n / 4, slot = n % 4;
             int x = 400 * half + 100 + 200 * (slot % 2), y = 80 + 75 + 150 * (slot / 2);
-            s.Paint(KindName(kind) + std::string(".spr"), best, x - 45, y - 30, false);
-            s.Paint(KindName(kind) + std::string(".spr"), best / 3, x + 50, y + 20, false);
+            s.Paint(Motion(kind).name + std::string(".spr"), best, x - 45, y - 30, false);
+            s.Paint(Motion(kind).name + std::string(".spr"), best / 3, x + 50, y + 20, false);
             ++n;
         }
         unsigned char* src = cairo_image_surface_get_data(s.surface);
