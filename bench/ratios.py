@@ -14,6 +14,18 @@ CASES = [
     ("(c') against the same rows", "BM_BackgroundPieces", "BM_MemcpySameRows", ""),
     ("(d) PCX 2400 x 768 24-bit", "BM_DecodePcx24", "BM_SdlImagePcx24", ">= 4"),
     ("(d) PCX 800 x 600 8-bit", "BM_DecodePcx8", "BM_SdlImagePcx8", ">= 2"),
+    ("(e) level frame, 150 objects", "BM_LevelFrame/150/portable:0",
+     "BM_SdlLevelFrame/150/rowcopy:0", ">= 1.0 (aim 1.3)"),
+    ("(e) the same, SDL's pieces by memcpy rows", "BM_LevelFrame/150/portable:0",
+     "BM_SdlLevelFrame/150/rowcopy:1", ">= 1.0 (aim 1.3)"),
+    ("(e') portable loops, SDL's pieces by memcpy rows", "BM_LevelFrame/150/portable:1",
+     "BM_SdlLevelFrame/150/rowcopy:1", ">= 1.0 (aim 1.3)"),
+    ("(e) level frame, 50 objects", "BM_LevelFrame/50/portable:0",
+     "BM_SdlLevelFrame/50/rowcopy:1", ""),
+    ("(e) level frame, 10 objects", "BM_LevelFrame/10/portable:0",
+     "BM_SdlLevelFrame/10/rowcopy:1", ""),
+    ("(g) level set-up to the first frame", "BM_LevelSetUp/iterations:5",
+     "BM_SdlLevelFiles/iterations:5", ">= 0.33 (within 3 x)"),
 ]
 
 binary = sys.argv[1]
@@ -22,7 +34,7 @@ names = sorted({n for _, a, b, _ in CASES for n in (a, b)})
 out = subprocess.run(
     [binary, "--benchmark_format=json", "--benchmark_min_time=0.1",
      "--benchmark_repetitions=" + repetitions, "--benchmark_enable_random_interleaving=true",
-     "--benchmark_filter=^(" + "|".join(names) + ")$"],
+     "--benchmark_filter=^(" + "|".join(n.split("/")[0] for n in names) + ")(/|$)"],
     check=True, capture_output=True, text=True).stdout
 best = {}
 for b in json.loads(out)["benchmarks"]:
