@@ -1,314 +1,165 @@
-// The level as the game draws, ticks and sets it up, inside a real level 0 on the stock
-// data set and the headless display, beside SDL doing the same work on the same pixels.
-// bench/README.md has the figures and targets.
+// One level frame as the game draws it, its ticks, and the level's set-up, beside SDL
+// doing the same work. bench/README.md has the figures and targets.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
-#include <time.h>
+#include <stdlib.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/GameMain.h"
 #include "app/Services.h"
-#include "assetgen/sprites/SpriteReader.h"
 #include "game/Aircraft.h"
 #include "game/GameObject.h"
+#include "game/Guns.h"
 #include "game/Level.h"
 #include "gfx/Blitters.h"
+#include "gfx/SpriteFormat.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
-#include "platform/headless/InputScript.h"
-#include "screens/Screens.h"
-#include "support/HeadlessGame.h"
+#include "platform/Win32Types.h"
 
 namespace {
 
-// The view crosses four background tiles.
-constexpr int32_t kScrollX = 1200, kScrollY = 300;
-constexpr int kSceneAircraft = 60;
-
-double ThreadSeconds() {
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// Runs `body` inside a real level once it has presented its first frame, then closes
-// the window so that the level leaves.
-class LevelFeed : public plat::InputFeed {
-  public:
-    explicit LevelFeed(std::function<void()> body) : body_(std::move(body)) {
-        plat::SetInputFeed(this);
+// The game on the headless backend over the stock data, with level 0 set up.
+struct LevelWorld {
+    LevelWorld() {
+        char tmpl[] = "/tmp/taldrin-levelbench-XXXXXX";
+        user = ::mkdtemp(tmpl);
+        plat::SetFolders(TALDRIN_STOCK_DATA_DIR, user);
+        plat::PortOptions options;
+        options.backend = "headless";
+        std::string error;
+        plat::StartPlatform(options, &error);
+        services = std::make_unique<ServiceObjects>();
+        ok = InitWindowAndDevices(plat::SW_SHOWNORMAL) == 1 && SetUpLevel(level, 0, false) == 1;
     }
-    ~LevelFeed() override { plat::SetInputFeed(nullptr); }
-    void Feed(uint64_t, std::vector<plat::ScriptEvent>* events) override {
-        if (done_ || !CurrentLevel() || ++pumps_ < 2) return;
-        done_ = true;
-        body_();
-        plat::ScriptEvent quit;
-        quit.type = plat::ScriptEventType::Quit;
-        events->push_back(quit);
+    ~LevelWorld() {
+        ReleaseLevel(level);
+        ShutdownApp();
+        services.reset();
+        plat::StopPlatform();
+        std::filesystem::remove_all(user);
     }
-    bool done() const { return done_; }
-
-  private:
-    std::function<void()> body_;
-    int pumps_ = 0;
-    bool done_ = false;
+    std::string user;
+    std::unique_ptr<ServiceObjects> services;
+    LevelState level{};
+    bool ok = false;
 };
 
-void InLevel(benchmark::State& state, const std::function<void()>& body) {
-    HeadlessGame game(StockDataFolder(), plat::PortOptions{});
-    if (!game.ok()) {
-        state.SkipWithError("the headless game did not start");
-        return;
-    }
-    LevelFeed feed(body);
-    RunLevel(0);
-    if (!feed.done()) state.SkipWithError("the level did not run");
+// The other benchmarks set their own folders: each of these takes the stock data back.
+LevelWorld& World() {
+    static LevelWorld world;
+    plat::SetFolders(TALDRIN_STOCK_DATA_DIR, world.user);
+    return world;
 }
 
-uint32_t gSceneSeed;
-int Draw(int n) {
-    gSceneSeed = gSceneSeed * 214013 + 2531011;
-    return static_cast<int>((gSceneSeed >> 16) % static_cast<uint32_t>(n));
-}
-
-GameObject* FirstFreeSlot() {
-    for (int i = kObjectPoolSize - 1; i >= 0; --i)
-        if (!ObjectPool[i].prev) return &ObjectPool[i];
-    return nullptr;
-}
-
-int LinkedObjects() {
-    int n = 0;
-    for (GameObject* o = gGraphics->displayHead.next; o != &gGraphics->displayTail; o = o->next)
-        ++n;
-    return n;
-}
-
-int FramesOf(int32_t anim) {
-    return gGraphics->anims[anim].frameCount;
-}
-
-struct SceneCounts {
-    int aircraft = 0, trails = 0, wrecks = 0, blasts = 0, objects = 0;
-};
-
-// The running level's view at a fixed place with the gun firing (its flash and a
-// shell), then aircraft of every kind flying both ways across the view, every other
-// one trailing smoke (every third of those the heavy trail), and after every seven
-// aircraft a wreck and a blast on the base; until `aircraft` aircraft or `objects`
-// objects in all.
-SceneCounts BuildScene(LevelState& l, int aircraft, int objects) {
-    l = *CurrentLevel();
-    l.scrollX = static_cast<float>(kScrollX);
-    l.scrollXInt = kScrollX;
-    l.scrollY = static_cast<float>(kScrollY);
-    l.scrollYInt = kScrollY;
-    l.cursorX = 420;
-    l.mouseY = 260;
-    l.worldX = l.cursorX + l.scrollXInt;
-    l.levelTimer = 4980;
-    l.battle.score = 12350;
-    l.battle.baseHealth = 57;
-    l.gun.heat = 150;
+// A busy scene over a view with four background pieces: the gun and a flash, then
+// aircraft of every kind with heavy trails, wrecks and blasts, up to `objects` in all.
+void BuildScene(LevelState& l, int objects) {
     std::memset(ObjectPool, 0, sizeof ObjectPool);
     gGraphics->ClearDisplayList();
     PlaceGunObjects();
+    l.scrollX = 1000.0f;
+    l.scrollXInt = 1000;
+    l.scrollY = 200.0f;
+    l.scrollYInt = 200;
+    l.cursorX = 400;
+    l.mouseY = 300;
+    l.worldX = 1400;
+    l.levelTimer = 5000;
+    l.battle.score = 1250;
+    l.battle.baseHealth = 64;
+    l.battle.shotPending = 0;
+    l.gun.heat = 120;
     GunAimTick(l);
-    l.battle.shotPending = 1;
-    GunShotTick(l);
-    gSceneSeed = 12345;
-    SceneCounts c;
-    for (int step = 0; LinkedObjects() < objects && c.aircraft < aircraft; ++step) {
-        const int x = kScrollX + 40 + Draw(720), y = kScrollY + 30 + Draw(380);
-        const uint32_t dir = static_cast<uint32_t>(Draw(2));
-        const AircraftKind kind = static_cast<AircraftKind>(c.aircraft % kAircraftKinds);
+    ObjectPool[kFlashSlot1].x = 1390.0f;
+    ObjectPool[kFlashSlot1].y = 460.0f;
+    int made = 3;
+    for (int i = 0; made < objects; ++i) {
+        const int x = 1020 + (i * 97) % 760, y = 230 + (i * 53) % 380;
+        const AircraftKind kind = static_cast<AircraftKind>(i % kAircraftKinds);
         const AircraftType& type = TypeOf(kind);
-        if (step % 9 == 7) {
-            GameObject* w = SpawnEffect(type.destroyedAnim, x, y, 501);
-            if (w) w->frame = Draw(FramesOf(type.destroyedAnim));
-            if (w) w->flags = dir;
-            ++c.wrecks;
-        } else if (step % 9 == 8) {
-            GameObject* b = (c.blasts % 3 == 2) ? SpawnEffect(15, 1391 + Draw(309), 438, 87)
-                                                : SpawnEffect(14, x, 768, 1000);
-            if (b) b->frame = Draw(FramesOf(b->anim));
-            ++c.blasts;
-        } else {
-            GameObject* o = FirstFreeSlot();
-            if (!o) break;
-            if (type.friendly)
-                SpawnFriendly(kind, x, l.worldWidth, dir, &l.battle);
-            else
-                SpawnAttacker(kind, x, l.worldWidth, dir, &l.battle);
-            o->x = static_cast<float>(x);
+        const int role = i % 6;
+        if (role < 4 && made + 2 <= objects) {
+            GameObject* o = AllocObject();
+            StartAircraft(o, kind, x, l.worldWidth, static_cast<uint32_t>(i & 1), &l.battle, 2,
+                          100);
             o->y = static_cast<float>(y);
-            o->frame = Draw(FramesOf(type.anim));
-            const bool trail = step % 2 == 0 && LinkedObjects() + 1 < objects;
-            o->hitPoints = trail ? (step % 6 == 0 ? 2 : 3) : 6;
-            // The game's own update makes the trail, and the heavy one on the next.
-            l.battle.shotPending = 0;
-            if (trail) o->update(o);
-            if (trail && o->hitPoints == 2) o->update(o);
-            c.trails += trail;
-            ++c.aircraft;
+            o->frame = (i * 5) % gGraphics->anims[type.anim].frameCount;
+            gGraphics->AnimateObject(o);
+            GameObject* c = SpawnEffect(type.heavyTrailAnim, x, y, o->depth - 1);
+            c->update = UpdateCompanion;
+            c->flags = o->flags;
+            c->frame = o->frame;
+            c->frameDelay = o->frameDelay;
+            o->companion = c;
+            made += 2;
+        } else if (role == 4) {
+            GameObject* w = SpawnEffect(type.destroyedAnim, x, y, 501);
+            w->frame = i % 8;
+            made += 1;
+        } else {
+            GameObject* b = i % 12 == 5 ? SpawnEffect(15, 1400 + i % 300, 438, 87)
+                                        : SpawnEffect(14, x, 620, 1000);
+            b->frame = i % 10;
+            made += 1;
         }
     }
-    c.objects = LinkedObjects();
-    return c;
 }
 
-// The pool and the list as built, to put back before every tick.
-struct Snapshot {
-    GameObject pool[kObjectPoolSize];
-    GameObject head, tail;
-    LevelState level;
-    void Take(const LevelState& l) {
-        std::memcpy(pool, ObjectPool, sizeof pool);
-        head = gGraphics->displayHead;
-        tail = gGraphics->displayTail;
-        level = l;
+void DrawFrame(const LevelState& l) {
+    DrawBackground(l);
+    DrawLevelObjects(l);
+}
+
+void BM_LevelFrame(benchmark::State& state) {
+    LevelWorld& w = World();
+    if (!w.ok) {
+        state.SkipWithError("the level did not set up");
+        return;
     }
-    void Put(LevelState& l) const {
-        std::memcpy(ObjectPool, pool, sizeof pool);
-        gGraphics->displayHead = head;
-        gGraphics->displayTail = tail;
-        l = level;
+    BuildScene(w.level, static_cast<int>(state.range(0)));
+    // portable: the pixel loops a processor without AVX-512BW runs.
+    blit::AllowWideSpans(state.range(1) == 0);
+    for (auto _ : state) {
+        DrawFrame(w.level);
+        benchmark::ClobberMemory();
     }
-};
-
-void Report(benchmark::State& state, const SceneCounts& c) {
-    state.counters["objects"] = c.objects;
-    state.counters["aircraft"] = c.aircraft;
+    blit::AllowWideSpans(true);
 }
 
-// (a) The frame as the level draws it; without the background, what is drawn over it.
-void LevelFrame(benchmark::State& state, int aircraft, int objects, bool background = true) {
-    InLevel(state, [&] {
-        LevelState l;
-        const SceneCounts c = BuildScene(l, aircraft, objects);
-        for (auto _ : state) {
-            if (background) DrawBackground(l);
-            DrawLevelObjects(l);
-            benchmark::ClobberMemory();
-        }
-        Report(state, c);
-        if (const char* png = std::getenv("TALDRIN_BENCH_PNG"))
-            gGraphics->backBuffer->SaveAsPng(
-                (std::string(png) + "-ours-" + std::to_string(c.objects) + ".png").c_str());
-    });
-}
+// The same scene through SDL: RGB565 surfaces of the same tiles and frames (the frames
+// with an RLE colour key), blitted to an RGB565 screen in the game's order.
+struct SdlScene {
+    SDL_Surface* screen = nullptr;
+    std::vector<SDL_Surface*> tiles;
+    std::map<std::tuple<int, int, bool>, SDL_Surface*> frames;
 
-// (b) The tick that goes with it: the gun, every object's update with the shot tested
-// against every aircraft (it hits none), arrivals, blasts, warning and fly-over.
-void LevelTick(benchmark::State& state, int aircraft, int objects) {
-    InLevel(state, [&] {
-        LevelState l;
-        const SceneCounts c = BuildScene(l, aircraft, objects);
-        l.worldX = 300;  // the crosshair over the harbour, far from every aircraft
-        auto snapshot = std::make_unique<Snapshot>();
-        snapshot->Take(l);
-        for (auto _ : state) {
-            snapshot->Put(l);
-            plat::srand(7);
-            l.battle.shotPending = 1;
-            RunLevelTick(l);
-            benchmark::ClobberMemory();
-        }
-        Report(state, c);
-    });
-}
-
-// Putting the scene back alone, which every tick above includes.
-void BM_LevelSceneRestore(benchmark::State& state) {
-    InLevel(state, [&] {
-        LevelState l;
-        BuildScene(l, kSceneAircraft, kObjectPoolSize);
-        auto snapshot = std::make_unique<Snapshot>();
-        snapshot->Take(l);
-        for (auto _ : state) {
-            snapshot->Put(l);
-            plat::srand(7);
-            benchmark::ClobberMemory();
-        }
-    });
-}
-
-// The same frame through SDL: each anim frame the scene shows as an RGB565 surface with
-// its colour key RLE-encoded, the background as four opaque pieces of RGB565 tiles.
-class SdlFrame {
-  public:
-    explicit SdlFrame(const LevelState& l) : level_(l) {
-        target_ = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 16, SDL_PIXELFORMAT_RGB565);
-        Background();
-        for (GameObject* o = gGraphics->displayTail.prev; o != &gGraphics->displayHead; o = o->prev)
-            Paint(o->anim, static_cast<uint32_t>(o->frame), static_cast<int>(o->x) - kScrollX,
-                  static_cast<int>(o->y) - kScrollY + kViewTop, -1, -1, o->flags, true);
-        Paint(0, 0, l.cursorX, l.mouseY, -1, -1, 0, false);
-        Instruments();
-    }
-    ~SdlFrame() {
-        for (auto& [key, s] : sprites_)
+    ~SdlScene() {
+        SDL_FreeSurface(screen);
+        for (SDL_Surface* s : tiles)
             SDL_FreeSurface(s);
-        for (SDL_Surface* s : tiles_)
-            SDL_FreeSurface(s);
-        SDL_FreeSurface(target_);
-    }
-    void Draw(bool background) {
-        for (size_t p = 0; background && p < background_.size(); ++p) {
-            SDL_Rect src = background_[p].src, dst = background_[p].dst;
-            SDL_BlitSurface(background_[p].surface, &src, target_, &dst);
-        }
-        SDL_Rect view{0, kViewTop, 800, kViewHeight};
-        SDL_SetClipRect(target_, &view);
-        size_t i = 0;
-        for (; i < world_; ++i)
-            Blit(blits_[i]);
-        SDL_SetClipRect(target_, nullptr);
-        Blit(blits_[i++]);  // the cursor, over the bands' edges like the game's
-        SDL_Rect upper{0, 0, 800, kViewTop}, lower{0, kViewTop + kViewHeight, 800, 80};
-        SDL_FillRect(target_, &upper, 0);
-        SDL_FillRect(target_, &lower, 0);
-        for (; i < blits_.size(); ++i)
-            Blit(blits_[i]);
+        for (auto& f : frames)
+            SDL_FreeSurface(f.second);
     }
 
-    void Save(const std::string& path) { SDL_SaveBMP(target_, path.c_str()); }
-
-  private:
-    struct Piece {
-        SDL_Surface* surface;
-        SDL_Rect src, dst;
-    };
-    struct Sprite {
-        SDL_Surface* surface;
-        SDL_Rect src;
-        SDL_Point at;
-    };
-
-    void Blit(const Sprite& s) {
-        SDL_Rect src = s.src, dst{s.at.x, s.at.y, s.src.w, s.src.h};
-        SDL_BlitSurface(s.surface, &src, target_, &dst);
-    }
-
-    static SDL_Surface* Copy565(IDirectDrawSurface7* from, bool keyed) {
+    static SDL_Surface* Copy(IDirectDrawSurface7* from, bool keyed) {
         plat::DDSURFACEDESC2 d;
-        from->Lock(nullptr, &d, 0, nullptr);
+        from->Lock(nullptr, &d, plat::DDLOCK_READONLY, nullptr);
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(d.dwWidth),
                                                         static_cast<int>(d.dwHeight), 16,
                                                         SDL_PIXELFORMAT_RGB565);
         for (uint32_t y = 0; y < d.dwHeight; ++y)
-            std::memcpy(static_cast<uint8_t*>(s->pixels) + y * static_cast<uint32_t>(s->pitch),
+            std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch,
                         static_cast<const uint8_t*>(d.lpSurface) + y * d.lPitch, d.dwWidth * 2);
         from->Unlock(nullptr);
         if (keyed) {
@@ -318,282 +169,264 @@ class SdlFrame {
         return s;
     }
 
-    void Background() {
-        const LevelState& l = level_;
-        for (int i = 0; i < l.tileColumns * l.tileRows; ++i)
-            tiles_.push_back(Copy565(l.tiles[i], false));
-        // Tiles (1, 0), (2, 0), (1, 1), (2, 1) of three columns hold the view.
-        const int splitX = 1600 - kScrollX, splitY = 600 - kScrollY;
-        const int c = l.tileColumns;
-        background_ = {
-            {tiles_[static_cast<size_t>(1)],
-             {kScrollX - 800, kScrollY, splitX, splitY},
-             {0, kViewTop, 0, 0}},
-            {tiles_[static_cast<size_t>(2)],
-             {0, kScrollY, 800 - splitX, splitY},
-             {splitX, kViewTop, 0, 0}},
-            {tiles_[static_cast<size_t>(c + 1)],
-             {kScrollX - 800, 0, splitX, kViewHeight - splitY},
-             {0, kViewTop + splitY, 0, 0}},
-            {tiles_[static_cast<size_t>(c + 2)],
-             {0, 0, 800 - splitX, kViewHeight - splitY},
-             {splitX, kViewTop + splitY, 0, 0}},
-        };
+    SDL_Surface* Frame(int anim, int frame, bool mirrored) {
+        const auto key = std::make_tuple(anim, frame, mirrored);
+        auto it = frames.find(key);
+        if (it != frames.end()) return it->second;
+        const AnimSlot& a = gGraphics->anims[anim];
+        IDirectDrawSurface7* source =
+            mirrored && a.flipSurfaces ? a.flipSurfaces[frame] : a.surfaces[frame];
+        return frames[key] = Copy(source, true);
     }
 
-    // Placed as the engine places a frame: by its offsets, mirrored about the paint
-    // point; sx < 0 takes the whole frame.
-    void Paint(int32_t nr, uint32_t frame, int x, int y, int sx, int sy, uint32_t flags,
-               bool world) {
-        const AnimSlot& a = gGraphics->anims[nr];
-        const int k = static_cast<int>(frame % static_cast<uint32_t>(a.frameCount));
-        const FrameInfo& f = a.frameInfos[k];
-        const bool mirrored = flags & 1;
-        SDL_Surface*& s = sprites_[{nr, k, mirrored}];
-        IDirectDrawSurface7* from = mirrored ? (a.flipSurfaces ? a.flipSurfaces[k] : nullptr)
-                                             : (a.surfaces ? a.surfaces[k] : nullptr);
-        if (!from) return;
-        if (!s) s = Copy565(from, true);
-        Sprite p;
-        p.surface = s;
-        p.at.x = mirrored ? x - (f.ox + static_cast<int>(f.width) + f.fx) : x + f.ox;
-        p.at.y = y + f.oy;
-        p.src = {0, 0, static_cast<int>(f.width), static_cast<int>(f.height)};
-        blits_.push_back(p);
-        if (sx >= 0) {
-            blits_.back().src = {sx, sy, partW_, partH_};
+    // A frame at the paint point (x, y) of the screen, placed as the game places it;
+    // a part of a frame goes where the frame's corner would.
+    struct Blit {
+        SDL_Surface* surface;
+        SDL_Rect from, to;
+        bool inView;
+    };
+    std::vector<Blit> blits;
+    bool inView = false;
+    void Paint(int anim, int frame, int x, int y, bool mirrored, const SDL_Rect* part = nullptr) {
+        const AnimSlot& a = gGraphics->anims[anim];
+        const FrameInfo& f = a.frameInfos[frame % a.frameCount];
+        SDL_Rect to{mirrored ? x - (f.ox + static_cast<int>(f.width) + f.fx) : x + f.ox, y + f.oy,
+                    0, 0};
+        SDL_Rect from = part ? *part : SDL_Rect{0, 0, static_cast<int>(f.width),
+                                                 static_cast<int>(f.height)};
+        blits.push_back(Blit{Frame(anim, frame % a.frameCount, mirrored), from, to, inView});
+    }
+    // Only blits and fills: the list of blits is made before the timing.
+    // rowCopy: the opaque background pieces copied a row at a time with memcpy instead
+    // of SDL_BlitSurface (see bench/README.md for why both are measured).
+    void Run(bool rowCopy) {
+        SDL_Rect view{0, 80, 800, 440}, upper{0, 0, 800, 80}, lower{0, 520, 800, 80};
+        for (Blit& b : blits) {
+            if (rowCopy && b.surface && !SDL_HasColorKey(b.surface)) {
+                for (int y = 0; y < b.from.h; ++y)
+                    std::memcpy(static_cast<uint8_t*>(screen->pixels) +
+                                    (b.to.y + y) * screen->pitch + b.to.x * 2,
+                                static_cast<const uint8_t*>(b.surface->pixels) +
+                                    (b.from.y + y) * b.surface->pitch + b.from.x * 2,
+                                static_cast<size_t>(b.from.w) * 2);
+                continue;
+            }
+            if (!b.surface) {
+                SDL_FillRect(screen, &upper, 0);
+                SDL_FillRect(screen, &lower, 0);
+                continue;
+            }
+            SDL_SetClipRect(screen, b.inView ? &view : nullptr);
+            SDL_Rect to = b.to;
+            SDL_BlitSurface(b.surface, &b.from, screen, &to);
         }
-        if (world) world_ = blits_.size();
     }
-    void Part(int32_t nr, int x, int y, int sx, int sy, int w, int h) {
-        partW_ = w;
-        partH_ = h;
-        Paint(nr, 0, x, y, sx, sy, 0, false);
-    }
-
-    // The panels, the clock, score and health digits and the heat bar where the level
-    // puts them.
-    void Instruments() {
-        const LevelState& l = level_;
-        Paint(30, 0, 7, 6, -1, -1, 0, false);
-        Paint(30, 1, 368, 5, -1, -1, 0, false);
-        Paint(30, 2, 711, 4, -1, -1, 0, false);
-        auto digit = [&](int d, int x) { Part(31, x, 27, 60 + 30 * ((d + 9) % 10), 12, 30, 53); };
-        const int s = l.levelTimer / 60;
-        digit((s / 10) % 6, 45);
-        digit(s % 10, 70);
-        Part(31, 33, 20, 9, 12, 7, 53);
-        digit((s / 60) % 10, 10);
-        int v = l.battle.score;
-        for (int x : {441, 416, 391, 366, 341}) {
-            digit(v % 10, x);
-            v /= 10;
-        }
-        const int h = l.battle.baseHealth;
-        Part(31, 775, 27, 28, 12, 23, 53);
-        digit(h % 10, 750);
-        digit((h / 10) % 10, 725);
-        digit((h / 100) % 10, 700);
-        Paint(35, 0, 619, 521, -1, -1, 0, false);
-        Paint(35, 1, 619 + l.gun.heat * 180 / kMaxHeat, 521, -1, -1, 0, false);
-    }
-
-    const LevelState& level_;
-    SDL_Surface* target_;
-    std::vector<SDL_Surface*> tiles_;
-    std::vector<Piece> background_;
-    std::map<std::tuple<int, int, bool>, SDL_Surface*> sprites_;
-    std::vector<Sprite> blits_;
-    size_t world_ = 0;
-    int partW_ = 0, partH_ = 0;
 };
 
-void SdlLevelFrame(benchmark::State& state, int aircraft, int objects, bool background = true) {
-    InLevel(state, [&] {
-        LevelState l;
-        const SceneCounts c = BuildScene(l, aircraft, objects);
-        SdlFrame frame(l);
-        for (auto _ : state) {
-            frame.Draw(background);
-            benchmark::ClobberMemory();
-        }
-        Report(state, c);
-        if (const char* bmp = std::getenv("TALDRIN_BENCH_PNG"))
-            frame.Save(std::string(bmp) + "-sdl-" + std::to_string(c.objects) + ".bmp");
-    });
+void SdlDigit(SdlScene& s, int d, int x) {
+    SDL_Rect part{60 + 30 * ((d + 9) % 10), 12, 30, 53};
+    s.Paint(31, 0, x, 27, false, &part);
 }
 
-void BM_LevelFrame(benchmark::State& state) {
-    LevelFrame(state, kSceneAircraft, kObjectPoolSize);
+void SdlFrame(SdlScene& s, const LevelState& l) {
+    // Background: the four pieces the game's view needs at this scroll.
+    const SDL_Rect pieces[4][2] = {{{200, 200, 600, 400}, {0, 80, 0, 0}},
+                                   {{200, 0, 600, 40}, {0, 480, 0, 0}},
+                                   {{0, 200, 200, 400}, {600, 80, 0, 0}},
+                                   {{0, 0, 200, 40}, {600, 480, 0, 0}}};
+    const int tile[4] = {1, 4, 2, 5};
+    for (int i = 0; i < 4; ++i)
+        s.blits.push_back(SdlScene::Blit{s.tiles[tile[i]], pieces[i][0], pieces[i][1], false});
+    // Objects, deepest last, in the view.
+    s.inView = true;
+    for (GameObject* o = gGraphics->displayTail.prev; o != &gGraphics->displayHead; o = o->prev)
+        s.Paint(o->anim, o->frame, static_cast<int>(o->x) - l.scrollXInt,
+                static_cast<int>(o->y) - l.scrollYInt + 80, (o->flags & OBJ_MIRRORED) != 0);
+    s.inView = false;
+    s.Paint(0, 0, l.cursorX, l.mouseY, false);
+    s.blits.push_back(SdlScene::Blit{nullptr, {}, {}, false});  // the two bands
+    // The instruments and the heat bar: the same pieces of the same frames.
+    s.Paint(30, 0, 7, 6, false);
+    s.Paint(30, 1, 368, 5, false);
+    s.Paint(30, 2, 711, 4, false);
+    const int sec = l.levelTimer / 60;
+    SdlDigit(s, (sec / 10) % 6, 45);
+    SdlDigit(s, sec % 10, 70);
+    SDL_Rect separator{9, 12, 7, 53};
+    s.Paint(31, 0, 33, 20, false, &separator);
+    SdlDigit(s, (sec / 60) % 10, 10);
+    int v = l.battle.score;
+    for (int x : {441, 416, 391, 366, 341}) {
+        SdlDigit(s, v % 10, x);
+        v /= 10;
+    }
+    SDL_Rect percent{28, 12, 23, 53};
+    s.Paint(31, 0, 775, 27, false, &percent);
+    SdlDigit(s, l.battle.baseHealth % 10, 750);
+    SdlDigit(s, (l.battle.baseHealth / 10) % 10, 725);
+    SdlDigit(s, (l.battle.baseHealth / 100) % 10, 700);
+    s.Paint(35, 0, 619, 521, false);
+    s.Paint(35, 1, 619 + l.gun.heat * 180 / 270, 521, false);
 }
-void BM_LevelFramePortable(benchmark::State& state) {
-    blit::AllowWideSpans(false);
-    LevelFrame(state, kSceneAircraft, kObjectPoolSize);
-    blit::AllowWideSpans(true);
-}
+
 void BM_SdlLevelFrame(benchmark::State& state) {
-    SdlLevelFrame(state, kSceneAircraft, kObjectPoolSize);
+    LevelWorld& w = World();
+    if (!w.ok) {
+        state.SkipWithError("the level did not set up");
+        return;
+    }
+    BuildScene(w.level, static_cast<int>(state.range(0)));
+    SdlScene s;
+    s.screen = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 16, SDL_PIXELFORMAT_RGB565);
+    for (int i = 0; i < 6; ++i)
+        s.tiles.push_back(SdlScene::Copy(w.level.tiles[i], false));
+    SdlFrame(s, w.level);
+    const bool rowCopy = state.range(1) != 0;
+    for (auto _ : state) {
+        s.Run(rowCopy);
+        benchmark::ClobberMemory();
+    }
 }
-void BM_LevelFrameOverBackground(benchmark::State& state) {
-    LevelFrame(state, kSceneAircraft, kObjectPoolSize, false);
-}
-void BM_SdlLevelFrameOverBackground(benchmark::State& state) {
-    SdlLevelFrame(state, kSceneAircraft, kObjectPoolSize, false);
-}
+
+// The ticks of such a frame: the scene is put back before each one.
 void BM_LevelTick(benchmark::State& state) {
-    LevelTick(state, kSceneAircraft, kObjectPoolSize);
+    LevelWorld& w = World();
+    if (!w.ok) {
+        state.SkipWithError("the level did not set up");
+        return;
+    }
+    BuildScene(w.level, static_cast<int>(state.range(0)));
+    static GameObject pool[kObjectPoolSize];
+    std::memcpy(pool, ObjectPool, sizeof pool);
+    const GameObject head = gGraphics->displayHead, tail = gGraphics->displayTail;
+    const LevelState saved = w.level;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(ObjectPool, pool, sizeof pool);
+        gGraphics->displayHead = head;
+        gGraphics->displayTail = tail;
+        std::memcpy(&w.level, &saved, sizeof saved);
+        plat::srand(1);
+        state.ResumeTiming();
+        RunLevelTick(w.level);
+        benchmark::ClobberMemory();
+    }
 }
 
-// The growth with the number of objects (the gun, its flash and shell included).
-void BM_LevelFrameObjects(benchmark::State& state) {
-    LevelFrame(state, kObjectPoolSize, static_cast<int>(state.range(0)));
-}
-void BM_SdlLevelFrameObjects(benchmark::State& state) {
-    SdlLevelFrame(state, kObjectPoolSize, static_cast<int>(state.range(0)));
-}
-void BM_LevelTickObjects(benchmark::State& state) {
-    LevelTick(state, kObjectPoolSize, static_cast<int>(state.range(0)));
-}
-
-// (c) The level's set-up: from RunLevel's entry to its first presented frame, in this
-// thread's CPU time (reading files from the page cache is CPU work too).
+// From RunLevel's entry to its first presented frame, without the loading picture.
 void BM_LevelSetUp(benchmark::State& state) {
+    LevelWorld& w = World();
+    if (!w.ok) {
+        state.SkipWithError("the level did not set up");
+        return;
+    }
     for (auto _ : state) {
-        HeadlessGame game(StockDataFolder(), plat::PortOptions{});
-        if (!game.ok()) {
-            state.SkipWithError("the headless game did not start");
-            return;
+        state.PauseTiming();
+        ReleaseLevel(w.level);
+        state.ResumeTiming();
+        if (!SetUpLevel(w.level, 0, false)) {
+            state.SkipWithError("set-up failed");
+            break;
         }
-        double firstFrame = 0;
-        LevelFeed feed([&] { firstFrame = ThreadSeconds(); });
-        const double entry = ThreadSeconds();
-        RunLevel(0);
-        if (!feed.done()) {
-            state.SkipWithError("the level did not run");
-            return;
-        }
-        state.SetIterationTime(firstFrame - entry);
+        DrawFrame(w.level);
+        gGraphics->primarySurface->Flip(nullptr, 0);
     }
 }
 
-// What the set-up spends on showing the loading picture, the same steps on the same
-// display: decoded, put into the first tile, copied to the back buffer and flipped.
-void BM_LevelLoadingPicture(benchmark::State& state) {
-    InLevel(state, [&] {
-        const LevelState& l = *CurrentLevel();
-        GraphicsSystem& g = *gGraphics;
-        for (auto _ : state) {
-            const double start = ThreadSeconds();
-            IMG* picture = g.LoadPicture("pic\\us\\loading.pcx");
-            g.qx_CopyDataToSurface(picture, 0, 0, 800, 600, 0, 0, l.tiles[0]);
-            plat::RECT whole{0, 0, 800, 600};
-            g.backBuffer->BltFast(0, 0, l.tiles[0], &whole, plat::DDBLTFAST_WAIT);
-            g.primarySurface->Flip(nullptr, 0);
-            g.PoolFree(picture);
-            state.SetIterationTime(ThreadSeconds() - start);
-        }
-    });
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// One read of the whole file.
-std::vector<uint8_t> ReadWhole(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        std::fseek(f, 0, SEEK_END);
-        const long size = std::ftell(f);
-        std::fseek(f, 0, SEEK_SET);
-        bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
-        if (std::fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
-        std::fclose(f);
-    }
-    return bytes;
-}
-
-SDL_RWops* InMemory(const std::vector<uint8_t>& bytes) {
-    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-}
-
-std::string DataPath(const char* name) {
-    return plat::ResolvePath(name, false);
-}
-
-// The same files, each read whole at once and decoded by SDL_image, SDL and the test's
-// sprite reader from memory, their pixels converted to the
-// display's RGB565 with SDL_ConvertSurface: the background, every frame of the 45
-// sprites (not mirrored), the waves as often as the level loads them, the font and the
-// gun tables as bytes. The loading picture is left out on both sides.
+// Reading the same files with SDL and converting their pixels with SDL_ConvertSurface:
+// the background PCX through SDL_image, each sprite frame as an 8-bit surface converted
+// to RGB565 (twice where the level makes mirrored frames), the waves through
+// SDL_LoadWAV, the font and the gun tables read whole.
 void BM_SdlLevelFiles(benchmark::State& state) {
-    plat::SetFolders(StockDataFolder(), StockDataFolder());
-    std::vector<std::string> sprites;
-    for (const auto& e : std::filesystem::directory_iterator(StockDataFolder() + "/spr"))
-        sprites.push_back(e.path().string());
-    struct Wave {
-        const char* name;
-        int times;
-    };
-    const Wave waves[] = {
-        {"sfx\\explos1.wav", 6}, {"sfx\\plane4.wav", 6},  {"sfx\\explos3.wav", 6},
-        {"sfx\\mg1.wav", 1},     {"sfx\\Flak2_1.wav", 1}, {"sfx\\alarm2.wav", 1},
-        {"sfx\\Plane1.wav", 1},  {"sfx\\dead2.wav", 1},   {"sfx\\nachladen.wav", 1}};
-    const char* bytes[] = {"pic\\fontr.fnt",    "dat\\gun1pos.dat", "dat\\amo1pos.dat",
-                           "dat\\gun1fpos.dat", "dat\\gun2pos.dat", "dat\\amo2pos.dat",
-                           "dat\\gun2fpos.dat"};
-    SDL_PixelFormat* rgb565 = SDL_AllocFormat(SDL_PIXELFORMAT_RGB565);
-    for (auto _ : state) {
-        const double start = ThreadSeconds();
-        const std::vector<uint8_t> pcx = ReadWhole(DataPath("pic\\level01.pcx"));
-        SDL_Surface* picture = IMG_LoadTyped_RW(InMemory(pcx), 1, "PCX");
-        SDL_Surface* background = SDL_ConvertSurface(picture, rgb565, 0);
-        SDL_FreeSurface(picture);
-        SDL_FreeSurface(background);
-        for (const std::string& file : sprites) {
-            ReadSprite sprite;
-            if (!ReadSpriteFile(ReadWhole(file), &sprite).empty()) {
-                state.SkipWithError("a sprite file did not read");
-                break;
-            }
-            SDL_Color colours[256];
-            for (int i = 0; i < 256; ++i)
-                colours[i] = {sprite.palette[3 * i], sprite.palette[3 * i + 1],
-                              sprite.palette[3 * i + 2], 255};
-            for (ReadFrame& f : sprite.frames) {
-                SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormatFrom(
-                    f.pixels.data(), f.width, f.height, 8, f.width, SDL_PIXELFORMAT_INDEX8);
-                SDL_SetPaletteColors(indexed->format->palette, colours, 0, 256);
-                SDL_Surface* frame = SDL_ConvertSurface(indexed, rgb565, 0);
-                SDL_SetColorKey(frame, SDL_TRUE, 0);
-                SDL_FreeSurface(frame);
-                SDL_FreeSurface(indexed);
-            }
-        }
-        for (const Wave& w : waves)
-            for (int i = 0; i < w.times; ++i) {
-                SDL_AudioSpec spec;
-                Uint8* samples = nullptr;
-                Uint32 length = 0;
-                const std::vector<uint8_t> wav = ReadWhole(DataPath(w.name));
-                if (SDL_LoadWAV_RW(InMemory(wav), 1, &spec, &samples, &length))
-                    SDL_FreeWAV(samples);
-            }
-        for (const char* name : bytes)
-            benchmark::DoNotOptimize(ReadWhole(DataPath(name)));
-        state.SetIterationTime(ThreadSeconds() - start);
+    LevelWorld& w = World();
+    if (!w.ok) {
+        state.SkipWithError("the level did not set up");
+        return;
     }
-    SDL_FreeFormat(rgb565);
+    const std::string data = TALDRIN_STOCK_DATA_DIR;
+    struct Anim {
+        std::string path;
+        std::vector<size_t> headers;
+        bool mirrored;
+    };
+    std::vector<Anim> anims;
+    for (int nr = 0; nr < kAnimSlots; ++nr) {
+        const AnimSlot& a = gGraphics->anims[nr];
+        if (!a.data) continue;
+        Anim anim{data + "/" + plat::ResolvePath(a.name, false).substr(data.size() + 1), {},
+                  a.flipSurfaces != nullptr};
+        for (int k = 0; k < a.frameCount; ++k)
+            anim.headers.push_back(static_cast<size_t>(a.frameInfos[k].header - a.data));
+        anims.push_back(anim);
+    }
+    const char* waves[] = {"explos1", "plane4", "explos3", "mg1",  "Flak2_1",
+                           "alarm2",  "Plane1", "dead2",   "nachladen"};
+    const int copies[] = {6, 6, 6, 1, 1, 1, 1, 1, 1};
+    const char* others[] = {"pic/fontr.fnt", "dat/gun1pos.dat", "dat/amo1pos.dat",
+                            "dat/gun1fpos.dat", "dat/gun2pos.dat", "dat/amo2pos.dat",
+                            "dat/gun2fpos.dat"};
+    for (auto _ : state) {
+        SDL_Surface* picture = IMG_Load((data + "/pic/level01.pcx").c_str());
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGB565, 0);
+        SDL_FreeSurface(picture);
+        SDL_FreeSurface(converted);
+        for (const Anim& a : anims) {
+            const std::string bytes = ReadAll(a.path);
+            const auto* d = reinterpret_cast<const uint8_t*>(bytes.data());
+            SDL_Palette* palette = SDL_AllocPalette(256);
+            SDL_Color colours[256];
+            const uint8_t* pal = d + bytes.size() - 768;
+            for (int i = 0; i < 256; ++i)
+                colours[i] = SDL_Color{pal[3 * i], pal[3 * i + 1], pal[3 * i + 2], 255};
+            SDL_SetPaletteColors(palette, colours, 0, 256);
+            for (size_t h : a.headers) {
+                const int width = sprite::U16(d + h + 4), height = sprite::U16(d + h + 6);
+                const int type = d[h + 2] & 0x0F;
+                SDL_Surface* s8 = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8,
+                                                                 SDL_PIXELFORMAT_INDEX8);
+                SDL_SetSurfacePalette(s8, palette);
+                for (int y = 0; y < height && type <= 4; ++y) {
+                    const uint8_t* e = d + h + 16 + y * sprite::EntrySize(type);
+                    const sprite::RowSpan r = sprite::ReadRow(e, type);
+                    std::memcpy(static_cast<uint8_t*>(s8->pixels) + y * s8->pitch + r.x,
+                                e + r.delta, r.count);
+                }
+                for (int n = 0; n < (a.mirrored ? 2 : 1); ++n)
+                    SDL_FreeSurface(SDL_ConvertSurfaceFormat(s8, SDL_PIXELFORMAT_RGB565, 0));
+                SDL_FreeSurface(s8);
+            }
+            SDL_FreePalette(palette);
+        }
+        for (int i = 0; i < 9; ++i)
+            for (int n = 0; n < copies[i]; ++n) {
+                SDL_AudioSpec spec;
+                Uint8* buffer = nullptr;
+                Uint32 length = 0;
+                if (SDL_LoadWAV((data + "/sfx/" + waves[i] + ".wav").c_str(), &spec, &buffer,
+                                &length))
+                    SDL_FreeWAV(buffer);
+            }
+        for (const char* f : others)
+            benchmark::DoNotOptimize(ReadAll(data + "/" + f));
+    }
 }
 
-BENCHMARK(BM_LevelFrame);
-BENCHMARK(BM_LevelFramePortable);
-BENCHMARK(BM_SdlLevelFrame);
-BENCHMARK(BM_LevelFrameOverBackground);
-BENCHMARK(BM_SdlLevelFrameOverBackground);
-BENCHMARK(BM_LevelTick);
-BENCHMARK(BM_LevelSceneRestore);
-BENCHMARK(BM_LevelFrameObjects)->Arg(10)->Arg(50)->Arg(150);
-BENCHMARK(BM_SdlLevelFrameObjects)->Arg(10)->Arg(50)->Arg(150);
-BENCHMARK(BM_LevelTickObjects)->Arg(10)->Arg(50)->Arg(150);
-BENCHMARK(BM_LevelSetUp)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelLoadingPicture)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SdlLevelFiles)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)
+    ->ArgsProduct({{10, 50, 150}, {0, 1}})
+    ->ArgNames({"", "portable"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SdlLevelFrame)
+    ->ArgsProduct({{10, 50, 150}, {0, 1}})
+    ->ArgNames({"", "rowcopy"})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelTick)->Arg(10)->Arg(50)->Arg(150)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelSetUp)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SdlLevelFiles)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

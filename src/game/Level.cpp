@@ -139,23 +139,6 @@ void ShowPicture(LevelState& l, const IMG* picture) {
     g.primarySurface->Flip(nullptr, 0);
 }
 
-// After a failure the program ends; what the level holds is freed here all the same, so
-// that nothing depends on the shutdown for it.
-int32_t LeaveAfterFailure(LevelState& l) {
-    ClipCursor(nullptr);
-    gSound->StopStream();
-    gSound->FreeAllWaves();
-    if (l.font) gGraphics->PoolFree(l.font);
-    l.font = nullptr;
-    gGraphics->ClearDisplayList();
-    gGraphics->FreeAllAnims();
-    if (l.background) gGraphics->PoolFree(l.background);
-    l.background = nullptr;
-    ReleaseTiles(l);
-    gRunning = nullptr;
-    return 0;
-}
-
 int32_t Leave(LevelState& l) {
     GraphicsSystem& g = *gGraphics;
     ClipCursor(nullptr);
@@ -209,8 +192,22 @@ void PresentFrame(LevelState& l) {
     PacerFrameEnd();
 }
 
-// Set-up steps 1 to 15; 0 when a resource is missing (the reason is logged).
-int SetUp(LevelState& l, int32_t argument) {
+}  // namespace
+
+int32_t LevelWonCode(int32_t score, int32_t baseHealth, int32_t level) {
+    const uint32_t s = static_cast<uint32_t>(score);
+    return static_cast<int32_t>(
+        (((((s << 7) | static_cast<uint32_t>(baseHealth)) << 3 | static_cast<uint32_t>(level))
+          << 4) |
+         kMenuLevelMap));
+}
+
+int32_t LevelLostCode(int32_t score, int32_t level) {
+    const uint32_t s = static_cast<uint32_t>(score);
+    return static_cast<int32_t>((((s << 3) | static_cast<uint32_t>(level)) << 5) | kMenuWinLost);
+}
+
+int SetUpLevel(LevelState& l, int32_t argument, bool showLoading) {
     GraphicsSystem& g = *gGraphics;
     std::memset(&l, 0, sizeof l);
     l.flyoverTimer = (plat::rand() % 5 + 7) * 60;
@@ -255,10 +252,12 @@ int SetUp(LevelState& l, int32_t argument) {
             }
         }
 
-    IMG* loading = g.LoadPicture(ForLanguage(kLoadingPictures));
-    if (!loading) return 0;
-    ShowPicture(l, loading);
-    g.PoolFree(loading);
+    if (showLoading) {
+        IMG* loading = g.LoadPicture(ForLanguage(kLoadingPictures));
+        if (!loading) return 0;
+        ShowPicture(l, loading);
+        g.PoolFree(loading);
+    }
     FillTiles(l, false);
 
     for (const AnimFile& a : kAnims)
@@ -285,19 +284,18 @@ int SetUp(LevelState& l, int32_t argument) {
     return 1;
 }
 
-}  // namespace
-
-int32_t LevelWonCode(int32_t score, int32_t baseHealth, int32_t level) {
-    const uint32_t s = static_cast<uint32_t>(score);
-    return static_cast<int32_t>(
-        (((((s << 7) | static_cast<uint32_t>(baseHealth)) << 3 | static_cast<uint32_t>(level))
-          << 4) |
-         kMenuLevelMap));
-}
-
-int32_t LevelLostCode(int32_t score, int32_t level) {
-    const uint32_t s = static_cast<uint32_t>(score);
-    return static_cast<int32_t>((((s << 3) | static_cast<uint32_t>(level)) << 5) | kMenuWinLost);
+void ReleaseLevel(LevelState& l) {
+    ClipCursor(nullptr);
+    gSound->StopStream();
+    gSound->FreeAllWaves();
+    if (l.font) gGraphics->PoolFree(l.font);
+    l.font = nullptr;
+    gGraphics->ClearDisplayList();
+    gGraphics->FreeAllAnims();
+    if (l.background) gGraphics->PoolFree(l.background);
+    l.background = nullptr;
+    ReleaseTiles(l);
+    gRunning = nullptr;
 }
 
 const LevelState* CurrentLevel() {
@@ -445,7 +443,11 @@ int32_t RunLevel(int32_t argument) {
         return 0;
     }
     LevelState& l = gLevel;
-    if (!SetUp(l, argument)) return LeaveAfterFailure(l);
+    if (!SetUpLevel(l, argument, true)) {
+        // The program ends after this; what the level holds is freed here all the same.
+        ReleaseLevel(l);
+        return 0;
+    }
     gRunning = &l;
     gPacer.restartPacing = 1;
     for (;;) {

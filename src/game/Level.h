@@ -48,6 +48,11 @@ struct LevelState {
 int32_t LevelWonCode(int32_t score, int32_t baseHealth, int32_t level);
 int32_t LevelLostCode(int32_t score, int32_t level);
 
+// Set-up of the level (the loading picture shown or not); 0 when a resource is missing
+// (the reason is logged). ReleaseLevel frees all of it, whatever the set-up reached.
+int SetUpLevel(LevelState& level, int32_t argument, bool showLoading);
+void ReleaseLevel(LevelState& level);
+
 // The level running now, for observers such as the tests' autopilot; null between levels.
 const LevelState* CurrentLevel();
 

@@ -16,8 +16,8 @@ TEST(FlightAgreement, TheGameFliesEveryKindAsItsFramesWereDrawn) {
     for (spritegen::Kind kind : spritegen::kAllKinds) {
         for (uint32_t dir : {0u, 1u}) {
             for (int draw : {0, 100, 200}) {
-                SCOPED_TRACE(testing::Message() << spritegen::Motion(kind).name << " dir " << dir
-                                                << " draw " << draw);
+                SCOPED_TRACE(testing::Message()
+                             << spritegen::Motion(kind).name << " dir " << dir << " draw " << draw);
                 fixture::ObjectWorld world;
                 ASSERT_TRUE(world.ok());
                 const AircraftKind game = static_cast<AircraftKind>(static_cast<int>(kind));
@@ -34,10 +34,11 @@ TEST(FlightAgreement, TheGameFliesEveryKindAsItsFramesWereDrawn) {
                 int update = 0, mismatches = 0, frame = 0;
                 while (o->prev) {
                     const spritegen::FlightState& s = flight[static_cast<size_t>(update)];
-                    while (frame + 1 < frames && spritegen::FrameStartUpdate(kind, frame + 1) <= update)
+                    while (frame + 1 < frames &&
+                           spritegen::FrameStartUpdate(kind, frame + 1) <= update)
                         ++frame;
-                    if (o->x != side * s.x || o->y != s.y || o->vx != side * s.vx || o->vy != s.vy ||
-                        o->frame != frame)
+                    if (o->x != side * s.x || o->y != s.y || o->vx != side * s.vx ||
+                        o->vy != s.vy || o->frame != frame)
                         ++mismatches;
                     gGraphics->RunObjectUpdates();
                     ++update;
