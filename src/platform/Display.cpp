@@ -370,11 +370,14 @@ HRESULT IDirectDrawSurface7::Blt(const RECT* destRect, IDirectDrawSurface7* sour
 
 void IDirectDrawSurface7::BuildRuns() {
     rowRuns_.assign(static_cast<size_t>(height_) + 1, 0);
+    rowPacked_.assign(static_cast<size_t>(height_) + 1, 0);
     runs_.clear();
+    packed_.clear();
     const uint32_t keyMask = bytes_ == 4 ? 0xFFFFFFFFu : ((1u << (8 * bytes_)) - 1);
     const uint32_t key = key_ & keyMask;
     for (int y = 0; y < height_; ++y) {
         rowRuns_[y] = static_cast<uint32_t>(runs_.size());
+        rowPacked_[y] = packed_.size();
         const uint8_t* p = Row(y);
         int x = 0;
         while (x < width_) {
@@ -385,10 +388,12 @@ void IDirectDrawSurface7::BuildRuns() {
                 ++x;
             if (x > start) {
                 runs_.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(x - start)});
+                packed_.insert(packed_.end(), p + start * bytes_, p + x * bytes_);
             }
         }
     }
     rowRuns_[height_] = static_cast<uint32_t>(runs_.size());
+    rowPacked_[height_] = packed_.size();
     runsValid_ = true;
 }
 
@@ -422,26 +427,33 @@ HRESULT IDirectDrawSurface7::BltFast(int x, int y, IDirectDrawSurface7* source,
     const int b = bytes_;
     const Run* runs = source->runs_.data();
     const bool whole = r.left == 0 && r.right == source->width_;
+    // The opaque pixels are read from their packed copy, one after the other, so that a
+    // row of many short runs reads no transparent bytes between them.
+    const uint8_t* packed = source->packed_.data();
     for (int row = 0; row < h; ++row) {
         const int sy = r.top + row;
         const uint32_t first = source->rowRuns_[sy], last = source->rowRuns_[sy + 1];
         if (first == last) continue;
-        const uint8_t* src = source->Row(sy);
+        const uint8_t* src = packed + source->rowPacked_[sy];
         uint8_t* dst = Row(y + row) + (x - r.left) * b;
         if (whole) {
             // Nothing to cut.
-            for (uint32_t i = first; i != last; ++i)
-                CopySmall(dst + runs[i].start * b, src + runs[i].start * b,
-                          static_cast<size_t>(runs[i].length) * b);
+            for (uint32_t i = first; i != last; ++i) {
+                const size_t n = static_cast<size_t>(runs[i].length) * b;
+                CopySmall(dst + runs[i].start * b, src, n);
+                src += n;
+            }
             continue;
         }
         for (uint32_t i = first; i != last; ++i) {
-            int a = runs[i].start, e = runs[i].start + runs[i].length;
-            if (e <= r.left) continue;
-            if (a >= r.right) break;
-            a = std::max(a, static_cast<int>(r.left));
-            e = std::min(e, static_cast<int>(r.right));
-            CopySmall(dst + a * b, src + a * b, static_cast<size_t>(e - a) * b);
+            const int start = runs[i].start, end = runs[i].start + runs[i].length;
+            const uint8_t* run = src;
+            src += static_cast<size_t>(runs[i].length) * b;
+            if (end <= r.left) continue;
+            if (start >= r.right) break;
+            const int a = std::max(start, static_cast<int>(r.left));
+            const int e = std::min(end, static_cast<int>(r.right));
+            CopySmall(dst + a * b, run + (a - start) * b, static_cast<size_t>(e - a) * b);
         }
     }
     return DD_OK;

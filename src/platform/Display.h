@@ -228,6 +228,9 @@ class IDirectDrawSurface7 {
     bool runsValid_ = false;
     std::vector<uint32_t> rowRuns_;
     std::vector<Run> runs_;
+    // The opaque pixels of the runs, packed in order; rows index into it by byte.
+    std::vector<uint8_t> packed_;
+    std::vector<size_t> rowPacked_;
 };
 
 class IDirectDraw7 {

@@ -178,6 +178,73 @@ TEST(Display, BltFastWithAndWithoutTheColourKey) {
     }
 }
 
+// A keyed source changed by a copy into it or a colour fill, not through a lock, is
+// copied as it is now: whole or cut, over dithered, solid and empty rows.
+TEST(Display, KeyedCopiesFollowEveryChangeOfTheSource) {
+    for (const fixture::Mode& m : fixture::AllModes()) {
+        SCOPED_TRACE(fixture::Name(m));
+        GraphicsSystem g;
+        ASSERT_TRUE(fixture::Open(g, m, 48, 12));
+        IDirectDrawSurface7 *s = nullptr, *patch = nullptr;
+        ASSERT_EQ(g.CreateOffscreenSurface(40, 8, &s), plat::DD_OK);
+        ASSERT_EQ(g.CreateOffscreenSurface(6, 3, &patch), plat::DD_OK);
+        // Row 0 dithered, 1 solid, 2 empty, then runs of growing length.
+        auto at = [](int x, int y) -> uint32_t {
+            const bool opaque = y == 0   ? x % 2 == 0
+                                : y == 1 ? true
+                                : y == 2 ? false
+                                         : (x / y) % 2 == 0;
+            return opaque ? 0x21 + x + 40 * y : 0;
+        };
+        std::vector<uint32_t> want(40 * 8);
+        plat::DDSURFACEDESC2 d;
+        ASSERT_EQ(s->Lock(nullptr, &d, plat::DDLOCK_WRITEONLY, nullptr), plat::DD_OK);
+        const int bytes = g.PixelMode;
+        const uint32_t mask = bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 40; ++x) {
+                want[y * 40 + x] = at(x, y) & mask;
+                std::memcpy(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * bytes,
+                            &want[y * 40 + x], bytes);
+            }
+        ASSERT_EQ(s->Unlock(nullptr), plat::DD_OK);
+        fixture::Fill(g.backBuffer, 1);
+        ASSERT_EQ(g.backBuffer->BltFast(0, 0, s, nullptr, plat::DDBLTFAST_SRCCOLORKEY),
+                  plat::DD_OK);  // the runs and pixels now known to the source
+        // Changed behind the runs' back: a patch copied in, then a colour fill.
+        fixture::Fill(patch, 0x5);
+        ASSERT_EQ(s->BltFast(3, 0, patch, nullptr, 0), plat::DD_OK);
+        plat::RECT band{10, 4, 30, 6};
+        plat::DDBLTFX fx;
+        fx.dwFillColor = 0;
+        ASSERT_EQ(s->Blt(&band, nullptr, nullptr, plat::DDBLT_COLORFILL, &fx), plat::DD_OK);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 40; ++x) {
+                if (x >= 3 && x < 9 && y < 3) want[y * 40 + x] = 0x5;
+                if (x >= 10 && x < 30 && y >= 4 && y < 6) want[y * 40 + x] = 0;
+            }
+        for (const plat::RECT& r : {plat::RECT{0, 0, 40, 8}, plat::RECT{1, 0, 37, 8},
+                                    plat::RECT{5, 2, 6, 7}, plat::RECT{13, 0, 40, 5}}) {
+            fixture::Fill(g.backBuffer, 1);
+            ASSERT_EQ(g.backBuffer->BltFast(4, 2, s, &r, plat::DDBLTFAST_SRCCOLORKEY), plat::DD_OK);
+            const std::vector<uint32_t> got = fixture::Pixels(g.backBuffer);
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 48; ++x) {
+                    const int sx = x - 4 + r.left, sy = y - 2 + r.top;
+                    uint32_t expected = 1;
+                    if (sx >= r.left && sx < r.right && sy >= r.top && sy < r.bottom &&
+                        want[sy * 40 + sx] != 0)
+                        expected = want[sy * 40 + sx];
+                    ASSERT_EQ(got[y * 48 + x], expected)
+                        << x << "," << y << " of " << r.left << "," << r.top;
+                }
+        }
+        patch->Release();
+        s->Release();
+        g.ReleaseDisplay();
+    }
+}
+
 TEST(Display, OffscreenSurfacesNeedAnOpenDisplay) {
     GraphicsSystem g;
     IDirectDrawSurface7* s = nullptr;
