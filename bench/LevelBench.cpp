@@ -193,8 +193,8 @@ struct SdlScene {
         const FrameInfo& f = a.frameInfos[frame % a.frameCount];
         SDL_Rect to{mirrored ? x - (f.ox + static_cast<int>(f.width) + f.fx) : x + f.ox, y + f.oy,
                     0, 0};
-        SDL_Rect from = part ? *part : SDL_Rect{0, 0, static_cast<int>(f.width),
-                                                 static_cast<int>(f.height)};
+        SDL_Rect from =
+            part ? *part : SDL_Rect{0, 0, static_cast<int>(f.width), static_cast<int>(f.height)};
         blits.push_back(Blit{Frame(anim, frame % a.frameCount, mirrored), from, to, inView});
     }
     // Only blits and fills: the list of blits is made before the timing.
@@ -359,16 +359,17 @@ void BM_SdlLevelFiles(benchmark::State& state) {
     for (int nr = 0; nr < kAnimSlots; ++nr) {
         const AnimSlot& a = gGraphics->anims[nr];
         if (!a.data) continue;
-        Anim anim{data + "/" + plat::ResolvePath(a.name, false).substr(data.size() + 1), {},
+        Anim anim{data + "/" + plat::ResolvePath(a.name, false).substr(data.size() + 1),
+                  {},
                   a.flipSurfaces != nullptr};
         for (int k = 0; k < a.frameCount; ++k)
             anim.headers.push_back(static_cast<size_t>(a.frameInfos[k].header - a.data));
         anims.push_back(anim);
     }
-    const char* waves[] = {"explos1", "plane4", "explos3", "mg1",  "Flak2_1",
+    const char* waves[] = {"explos1", "plane4", "explos3", "mg1",      "Flak2_1",
                            "alarm2",  "Plane1", "dead2",   "nachladen"};
     const int copies[] = {6, 6, 6, 1, 1, 1, 1, 1, 1};
-    const char* others[] = {"pic/fontr.fnt", "dat/gun1pos.dat", "dat/amo1pos.dat",
+    const char* others[] = {"pic/fontr.fnt",    "dat/gun1pos.dat", "dat/amo1pos.dat",
                             "dat/gun1fpos.dat", "dat/gun2pos.dat", "dat/amo2pos.dat",
                             "dat/gun2fpos.dat"};
     for (auto _ : state) {
@@ -388,8 +389,8 @@ void BM_SdlLevelFiles(benchmark::State& state) {
             for (size_t h : a.headers) {
                 const int width = sprite::U16(d + h + 4), height = sprite::U16(d + h + 6);
                 const int type = d[h + 2] & 0x0F;
-                SDL_Surface* s8 = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8,
-                                                                 SDL_PIXELFORMAT_INDEX8);
+                SDL_Surface* s8 =
+                    SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
                 SDL_SetSurfacePalette(s8, palette);
                 for (int y = 0; y < height && type <= 4; ++y) {
                     const uint8_t* e = d + h + 16 + y * sprite::EntrySize(type);

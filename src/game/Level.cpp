@@ -175,7 +175,9 @@ void PresentFrame(LevelState& l) {
     for (;;) {
         const HRESULT hr = g.primarySurface->Flip(nullptr, 0);
         if (hr == DD_OK) {
-            while (g.primarySurface->GetFlipStatus(DDGFS_ISFLIPDONE) != DD_OK) {
+            // Only a flip still under way is waited for: a display lost meanwhile would
+            // never report done, and the next frame's flip restores it.
+            while (g.primarySurface->GetFlipStatus(DDGFS_ISFLIPDONE) == DDERR_WASSTILLDRAWING) {
             }
         } else if (hr == DDERR_WASSTILLDRAWING) {
             continue;
@@ -235,7 +237,7 @@ int SetUpLevel(LevelState& l, int32_t argument, bool showLoading) {
     l.tileRows = (l.worldHeight + kTileHeight - 1) / kTileHeight;
     // The view needs a picture at least as large as itself, and the tiles must fit.
     if (l.worldWidth < kViewWidth || l.worldHeight < kViewHeight ||
-        l.tileColumns * l.tileRows > kMaxTiles) {
+        l.worldWidth > kMaxTileColumns * kTileWidth || l.worldHeight > kMaxTileRows * kTileHeight) {
         LogError("RunLevel : %s is %d x %d, not 800 x 440 to 4000 x 1800", backgroundName,
                  l.worldWidth, l.worldHeight);
         return 0;
