@@ -17,6 +17,8 @@ PortOptions options;
 uint64_t presented = 0;
 uint32_t seed = 0;
 FILE* trace = nullptr;
+PresentObserver observer = nullptr;
+void* observerContext = nullptr;
 constexpr std::array<uint8_t, 256> kNoKeys{};
 
 }  // namespace
@@ -87,8 +89,14 @@ void PresentFrame(const FrameView& frame) {
             std::fprintf(stderr, "taldrin: cannot write %s\n", path.c_str());
         }
     }
+    if (observer) observer(frame, observerContext);
     backend->Present(frame);
     ++presented;
+}
+
+void SetPresentObserver(PresentObserver o, void* context) {
+    observer = o;
+    observerContext = context;
 }
 
 uint64_t PresentedFrames() {

@@ -24,6 +24,9 @@ const PortOptions& ActiveOptions();
 // it to the backend (which waits for the display's retrace).
 void PresentFrame(const FrameView& frame);
 uint64_t PresentedFrames();
+// For tests: sees every presented frame before the backend does; null removes it.
+using PresentObserver = void (*)(const FrameView& frame, void* context);
+void SetPresentObserver(PresentObserver observer, void* context);
 bool TakeSurfaceLoss();
 
 // The 256-byte keyboard state in DirectInput numbering; all zero before start-up.
