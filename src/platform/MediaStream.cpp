@@ -122,8 +122,8 @@ struct MediaCore {
         while (done < got) {
             uint32_t at = static_cast<uint32_t>(written % kRingFrames);
             size_t n = std::min<size_t>(got - done, kRingFrames - at);
-            std::copy_n(reinterpret_cast<const uint8_t*>(chunk.data() + done * 2),
-                        n * kFrameBytes, ring + size_t{at} * kFrameBytes);
+            std::copy_n(reinterpret_cast<const uint8_t*>(chunk.data() + done * 2), n * kFrameBytes,
+                        ring + size_t{at} * kFrameBytes);
             done += n;
             written += n;
         }
@@ -167,8 +167,7 @@ void CoUninitialize() {
     if (comInits > 0) --comInits;
 }
 
-HRESULT CoCreateInstance(ComId classId, void* outer, uint32_t, ComId interfaceId,
-                         void** object) {
+HRESULT CoCreateInstance(ComId classId, void* outer, uint32_t, ComId interfaceId, void** object) {
     if (!object) return E_POINTER;
     *object = nullptr;
     if (comInits == 0) return CO_E_NOTINITIALIZED;
@@ -217,8 +216,8 @@ HRESULT IDirectDrawMediaStream::CreateSample(IDirectDrawSurface7* surface, const
     RECT r{};
     if (surface) {
         r = rect ? *rect : RECT{0, 0, surface->Width(), surface->Height()};
-        if (r.left < 0 || r.top < 0 || r.right > surface->Width() ||
-            r.bottom > surface->Height() || r.right <= r.left || r.bottom <= r.top)
+        if (r.left < 0 || r.top < 0 || r.right > surface->Width() || r.bottom > surface->Height() ||
+            r.right <= r.left || r.bottom <= r.top)
             return E_INVALIDARG;
         surface->AddRef();
     } else {
@@ -229,8 +228,7 @@ HRESULT IDirectDrawMediaStream::CreateSample(IDirectDrawSurface7* surface, const
         desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
         desc.dwWidth = mode.dwWidth;
         desc.dwHeight = mode.dwHeight;
-        if (core.display->CreateSurface(&desc, &surface, nullptr) != DD_OK)
-            return E_OUTOFMEMORY;
+        if (core.display->CreateSurface(&desc, &surface, nullptr) != DD_OK) return E_OUTOFMEMORY;
         r = RECT{0, 0, surface->Width(), surface->Height()};
     }
     DDSURFACEDESC2 info;

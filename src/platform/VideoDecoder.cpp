@@ -41,8 +41,7 @@ AVPixelFormat OutputFormat(const PixelFormat& f) {
         {32, 0x0000FF, 0x00FF00, 0xFF0000, AV_PIX_FMT_RGB0},
     };
     for (const Layout& l : kLayouts)
-        if (l.bits == f.bitsPerPixel && l.r == f.redMask && l.g == f.greenMask &&
-            l.b == f.blueMask)
+        if (l.bits == f.bitsPerPixel && l.r == f.redMask && l.g == f.greenMask && l.b == f.blueMask)
             return l.av;
     return AV_PIX_FMT_NONE;
 }
@@ -144,8 +143,8 @@ struct VideoDecoder::State {
                 av_channel_layout_default(&in, n);
             }
             int r = swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, kSoundRate, &in,
-                                        static_cast<AVSampleFormat>(f->format), f->sample_rate,
-                                        0, nullptr);
+                                        static_cast<AVSampleFormat>(f->format), f->sample_rate, 0,
+                                        nullptr);
             av_channel_layout_uninit(&in);
             if (r < 0 || f->sample_rate <= 0 || swr_init(swr) < 0) {
                 swr_free(&swr);
@@ -221,8 +220,7 @@ bool VideoDecoder::Open(const std::string& hostPath, VideoOpenError* why, std::s
     int r = avformat_open_input(&s.format, hostPath.c_str(), nullptr, nullptr);
     if (r < 0) {
         bool missing = r == AVERROR(ENOENT) || r == AVERROR(EACCES) || r == AVERROR(EISDIR);
-        return fail(missing ? VideoOpenError::CannotOpen : VideoOpenError::NotAVideo,
-                    ErrorText(r));
+        return fail(missing ? VideoOpenError::CannotOpen : VideoOpenError::NotAVideo, ErrorText(r));
     }
     r = avformat_find_stream_info(s.format, nullptr);
     if (r < 0) return fail(VideoOpenError::NotAVideo, ErrorText(r));
@@ -331,8 +329,7 @@ size_t VideoDecoder::SoundBuffered() const {
 void VideoDecoder::FillSound(size_t frames) {
     State& s = *s_;
     if (!s.sound) return;
-    while (s.pcm.size() / 2 < frames && !s.demuxEnded && !s.broken &&
-           s.queued.size() < kMaxQueued)
+    while (s.pcm.size() / 2 < frames && !s.demuxEnded && !s.broken && s.queued.size() < kMaxQueued)
         s.ReadPacket();
 }
 

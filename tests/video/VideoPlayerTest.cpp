@@ -70,7 +70,8 @@ class Playback : public ::testing::Test {
 
     // `name` with forward slashes: the host's.
     void Video(const std::string& name, TestVideo v = {}) {
-        std::filesystem::create_directories(std::filesystem::path(folder_.File(name)).parent_path());
+        std::filesystem::create_directories(
+            std::filesystem::path(folder_.File(name)).parent_path());
         ASSERT_TRUE(WriteTestVideo(folder_.File(name), v));
     }
 
@@ -113,8 +114,8 @@ TEST_F(Playback, EveryFrameInOrderAtItsTimeThenTheGameDisplayBack) {
     Start();
     const uint32_t width = gGraphics->ScreenWidth, height = gGraphics->ScreenHeight;
     const int32_t mode = gGraphics->PixelMode;
-    const uint32_t masks[] = {gGraphics->ChannelMaxRed, gGraphics->ChannelMaxGreen,
-                              gGraphics->ChannelMaxBlue, gGraphics->ChannelShiftRed,
+    const uint32_t masks[] = {gGraphics->ChannelMaxRed,     gGraphics->ChannelMaxGreen,
+                              gGraphics->ChannelMaxBlue,    gGraphics->ChannelShiftRed,
                               gGraphics->ChannelShiftGreen, gGraphics->ChannelShiftBlue};
     EXPECT_NE(PlayVideo(*gGraphics, "VIDEO\\A.AVI"), 0);
 
@@ -128,8 +129,8 @@ TEST_F(Playback, EveryFrameInOrderAtItsTimeThenTheGameDisplayBack) {
     EXPECT_EQ(gGraphics->ScreenWidth, width);
     EXPECT_EQ(gGraphics->ScreenHeight, height);
     EXPECT_EQ(gGraphics->PixelMode, mode);
-    const uint32_t after[] = {gGraphics->ChannelMaxRed, gGraphics->ChannelMaxGreen,
-                              gGraphics->ChannelMaxBlue, gGraphics->ChannelShiftRed,
+    const uint32_t after[] = {gGraphics->ChannelMaxRed,     gGraphics->ChannelMaxGreen,
+                              gGraphics->ChannelMaxBlue,    gGraphics->ChannelShiftRed,
                               gGraphics->ChannelShiftGreen, gGraphics->ChannelShiftBlue};
     EXPECT_TRUE(std::equal(std::begin(masks), std::end(masks), std::begin(after)));
 

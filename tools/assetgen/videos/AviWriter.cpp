@@ -142,8 +142,8 @@ bool AviWriter::Open(const std::string& path, const AviSpec& spec, std::string* 
     if (av_frame_get_buffer(s.picture, 0) < 0) return fail("out of memory");
     s.packet = av_packet_alloc();
     s.sws = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width, spec.height,
-                           s.video->pix_fmt, SWS_BICUBIC | SWS_BITEXACT | SWS_ACCURATE_RND,
-                           nullptr, nullptr, nullptr);
+                           s.video->pix_fmt, SWS_BICUBIC | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr,
+                           nullptr, nullptr);
     if (!s.sws) return fail("no conversion to the codec's pixel format");
 
     r = avio_open(&s.format->pb, s.partPath.c_str(), AVIO_FLAG_WRITE);
@@ -154,8 +154,7 @@ bool AviWriter::Open(const std::string& path, const AviSpec& spec, std::string* 
     return true;
 }
 
-bool AviWriter::AddFrame(const uint8_t* rgb, int pitch, const int16_t* sound,
-                         size_t soundFrames) {
+bool AviWriter::AddFrame(const uint8_t* rgb, int pitch, const int16_t* sound, size_t soundFrames) {
     if (!s_ || s_->failed) return false;
     State& s = *s_;
     if (av_frame_make_writable(s.picture) < 0) return s.failed = true, false;
