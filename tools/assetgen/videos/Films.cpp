@@ -7,13 +7,13 @@
 #include <memory>
 #include <mutex>
 
-#include "Effects.h"
 #include "Ambience.h"
+#include "Dsp.h"
+#include "Effects.h"
 #include "Instruments.h"
 #include "Music.h"
 #include "Scenes.h"
 #include "Score.h"
-#include "Dsp.h"
 #include "Texts.h"
 
 namespace vid {
@@ -388,9 +388,9 @@ const std::vector<uint8_t>& IntroFrame(int index) {
             IntroBase(c, i, static_cast<double>(i) / kFilmFps);
             c.Flush();
             const uint8_t* data = cairo_image_surface_get_data(c.surface());
-            frames[i].assign(data, data + static_cast<size_t>(cairo_image_surface_get_stride(
-                                                              c.surface())) *
-                                              kFilmHeight);
+            frames[i].assign(
+                data, data + static_cast<size_t>(cairo_image_surface_get_stride(c.surface())) *
+                                 kFilmHeight);
         }
     });
     return frames[std::clamp<size_t>(index, 0, frames.size() - 1)];
@@ -424,8 +424,8 @@ void Victory(Canvas& c, int, double t) {
     double pass = t - 5.0;
     if (pass > 0 && pass < 5)
         for (int i = 0; i < 2; ++i)
-            Plane(cr, -40 + pass * 90 - i * 22, 70 + i * 10, 14,
-                  0.08 * std::sin(pass * 4 + i), Rgb{60, 82, 120}, false);
+            Plane(cr, -40 + pass * 90 - i * 22, 70 + i * 10, 14, 0.08 * std::sin(pass * 4 + i),
+                  Rgb{60, 82, 120}, false);
     // Gulls drift over the harbour.
     art::SetColour(cr, Rgb{30, 30, 36}, 0.8);
     cairo_set_line_width(cr, 1.1);
@@ -518,7 +518,8 @@ void Add(snd::Sound& dst, const snd::Sound& source, double at, double gain, doub
 // A sound repeated end to end to fill `seconds`.
 snd::Sound Repeat(const snd::Sound& loop, double seconds) {
     snd::Sound s = AtTrackRate(loop);
-    snd::Sound out = s.stereo() ? snd::Sound::Stereo(kTrackRate, 0) : snd::Sound::Mono(kTrackRate, 0);
+    snd::Sound out =
+        s.stereo() ? snd::Sound::Stereo(kTrackRate, 0) : snd::Sound::Mono(kTrackRate, 0);
     size_t want = static_cast<size_t>(seconds * kTrackRate);
     while (out.frames() < want) {
         out.left.insert(out.left.end(), s.left.begin(), s.left.end());
@@ -538,8 +539,8 @@ snd::Sound Notes(double seconds, const std::vector<NoteAt>& notes, double room) 
     snd::Sound dry = Track(seconds);
     uint64_t seed = 0x51;
     for (const NoteAt& n : notes) {
-        std::vector<float> note = snd::RenderNote(n.instrument, {n.midi, n.seconds, n.velocity},
-                                                  kTrackRate, seed++);
+        std::vector<float> note =
+            snd::RenderNote(n.instrument, {n.midi, n.seconds, n.velocity}, kTrackRate, seed++);
         snd::Sound mono = snd::Sound::Mono(kTrackRate, 0);
         mono.left = std::move(note);
         Add(dry, mono, n.at, 0.5, n.pan, -1, 0.001, 0.02);
@@ -569,7 +570,8 @@ snd::Sound BrinmoorSting() {
     notes.push_back({Instrument::kCymbal, 1.45, 60, 1.5, 0.6, 0.5});
     notes.push_back({Instrument::kTimpani, 1.45, 36, 1.0, 1.0, 0.5});
     for (int i = 0; i < 5; ++i)  // the shine over the name
-        notes.push_back({Instrument::kGlock, 3.6 + i * 0.12, 84.0 + i * 2 + (i > 2), 0.5, 0.5, 0.3 + i * 0.1});
+        notes.push_back(
+            {Instrument::kGlock, 3.6 + i * 0.12, 84.0 + i * 2 + (i > 2), 0.5, 0.5, 0.3 + i * 0.1});
     return Notes(6.0, notes, 0.7);
 }
 
@@ -658,11 +660,13 @@ std::vector<Film> StockFilms() {
     std::vector<Film> films;
     // The intros first: the first of them paints what the others lay their titles over.
     const char* folders[] = {"german", "english", "us", "holland", "ungarn"};
-    films.push_back({"video/brinlogo.avi", 6.0, BrinmoorLogo, [] { return Peaked(BrinmoorSting(), -1); }});
+    films.push_back(
+        {"video/brinlogo.avi", 6.0, BrinmoorLogo, [] { return Peaked(BrinmoorSting(), -1); }});
     for (int language = 0; language < 5; ++language) {
-        films.push_back({std::string("video/") + folders[language] + "/TDintro.avi", kIntroSeconds,
-                         [language](Canvas& c, int index, double t) { Intro(c, language, index, t); },
-                         IntroTrack});
+        films.push_back(
+            {std::string("video/") + folders[language] + "/TDintro.avi", kIntroSeconds,
+             [language](Canvas& c, int index, double t) { Intro(c, language, index, t); },
+             IntroTrack});
         if (language == 0) {
             films.push_back({"video/us/Morvane.AVI", 6.0, MorvaneLogo,
                              [] { return Peaked(MorvaneSting(), -1); }});
