@@ -23,6 +23,8 @@ constexpr int kSoundRate = 44100;
 // Pictures decoded while reading ahead for sound; a file whose sound lies far behind
 // its pictures plays with the sound it has rather than holding the whole file.
 constexpr size_t kMaxQueued = 48;
+// Larger pictures are no video of this game but a damaged header.
+constexpr int kMaxSide = 4096;
 
 AVPixelFormat OutputFormat(const PixelFormat& f) {
     struct Layout {
@@ -88,6 +90,8 @@ struct VideoDecoder::State {
     SwsContext* sws = nullptr;
     SwrContext* swr = nullptr;
     bool swrFailed = false;
+    bool mono = false;
+    int inChannels = 0, inFormat = -1, inRate = 0;
     std::deque<int16_t> pcm;  // interleaved stereo
     int outWidth = 0, outHeight = 0;
     AVPixelFormat outFormat = AV_PIX_FMT_NONE;
@@ -130,8 +134,15 @@ struct VideoDecoder::State {
 
     void AppendSound(AVFrame* f) {
         if (swrFailed) return;
+        // The converter reads the planes of the layout it was made for; a frame that
+        // changes it midway (a damaged file) is not played.
+        if (swr && (f->ch_layout.nb_channels != inChannels || f->format != inFormat ||
+                    f->sample_rate != inRate))
+            return;
         if (!swr) {
-            AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+            inChannels = f->ch_layout.nb_channels;
+            inFormat = f->format;
+            inRate = f->sample_rate;
             AVChannelLayout in;
             if (av_channel_layout_copy(&in, &f->ch_layout) < 0 || in.nb_channels < 1) {
                 swrFailed = true;
@@ -142,7 +153,11 @@ struct VideoDecoder::State {
                 av_channel_layout_uninit(&in);
                 av_channel_layout_default(&in, n);
             }
-            int r = swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, kSoundRate, &in,
+            // A mono track plays at full level on both sides, as one speaker would.
+            mono = in.nb_channels == 1;
+            AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
+            if (mono) out = AV_CHANNEL_LAYOUT_MONO;
+            int r = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, kSoundRate, &in,
                                         static_cast<AVSampleFormat>(f->format), f->sample_rate, 0,
                                         nullptr);
             av_channel_layout_uninit(&in);
@@ -154,7 +169,8 @@ struct VideoDecoder::State {
         }
         int room = swr_get_out_samples(swr, f->nb_samples);
         if (room <= 0) return;
-        std::vector<int16_t> out(static_cast<size_t>(room) * 2);
+        const size_t channels = mono ? 1 : 2;
+        std::vector<int16_t> out(static_cast<size_t>(room) * channels);
         uint8_t* planes[1] = {reinterpret_cast<uint8_t*>(out.data())};
         int got = swr_convert(swr, planes, room, const_cast<const uint8_t**>(f->extended_data),
                               f->nb_samples);
@@ -162,7 +178,14 @@ struct VideoDecoder::State {
             swrFailed = true;  // the picture goes on without its sound
             return;
         }
-        pcm.insert(pcm.end(), out.begin(), out.begin() + static_cast<size_t>(got) * 2);
+        if (!mono) {
+            pcm.insert(pcm.end(), out.begin(), out.begin() + static_cast<long>(got) * 2);
+            return;
+        }
+        for (int i = 0; i < got; ++i) {
+            pcm.push_back(out[i]);
+            pcm.push_back(out[i]);
+        }
     }
 
     void ReceiveSound() {
@@ -227,8 +250,9 @@ bool VideoDecoder::Open(const std::string& hostPath, VideoOpenError* why, std::s
     s.videoIndex = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (s.videoIndex < 0) return fail(VideoOpenError::NotAVideo, "no picture stream");
     AVStream* vs = s.format->streams[s.videoIndex];
-    if (vs->codecpar->width <= 0 || vs->codecpar->height <= 0)
-        return fail(VideoOpenError::NotAVideo, "no picture size");
+    if (vs->codecpar->width <= 0 || vs->codecpar->height <= 0 ||
+        vs->codecpar->width > kMaxSide || vs->codecpar->height > kMaxSide)
+        return fail(VideoOpenError::NotAVideo, "no picture size the player takes");
     s.video = OpenDecoder(vs);
     if (!s.video)
         return fail(VideoOpenError::NoDecoder,
