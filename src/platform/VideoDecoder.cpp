@@ -250,8 +250,8 @@ bool VideoDecoder::Open(const std::string& hostPath, VideoOpenError* why, std::s
     s.videoIndex = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (s.videoIndex < 0) return fail(VideoOpenError::NotAVideo, "no picture stream");
     AVStream* vs = s.format->streams[s.videoIndex];
-    if (vs->codecpar->width <= 0 || vs->codecpar->height <= 0 ||
-        vs->codecpar->width > kMaxSide || vs->codecpar->height > kMaxSide)
+    if (vs->codecpar->width <= 0 || vs->codecpar->height <= 0 || vs->codecpar->width > kMaxSide ||
+        vs->codecpar->height > kMaxSide)
         return fail(VideoOpenError::NotAVideo, "no picture size the player takes");
     s.video = OpenDecoder(vs);
     if (!s.video)

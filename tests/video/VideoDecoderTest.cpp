@@ -103,10 +103,14 @@ TEST(VideoDecoder, OutputLayoutsOfTheDisplay) {
         bool supported;
     };
     const Layout layouts[] = {
-        {16, 0xF800, 0x07E0, 0x001F, true},     {16, 0x7C00, 0x03E0, 0x001F, true},
-        {16, 0x001F, 0x07E0, 0xF800, true},     {24, 0xFF0000, 0xFF00, 0xFF, true},
-        {32, 0xFF0000, 0xFF00, 0xFF, true},     {32, 0xFF, 0xFF00, 0xFF0000, true},
-        {8, 0, 0, 0, false},                    {16, 0xF000, 0x0F00, 0x00F0, false},
+        {16, 0xF800, 0x07E0, 0x001F, true},
+        {16, 0x7C00, 0x03E0, 0x001F, true},
+        {16, 0x001F, 0x07E0, 0xF800, true},
+        {24, 0xFF0000, 0xFF00, 0xFF, true},
+        {32, 0xFF0000, 0xFF00, 0xFF, true},
+        {32, 0xFF, 0xFF00, 0xFF0000, true},
+        {8, 0, 0, 0, false},
+        {16, 0xF000, 0x0F00, 0x00F0, false},
         {32, 0xFF000000, 0xFF0000, 0xFF00, false},
     };
     for (const Layout& l : layouts) {
