@@ -52,7 +52,10 @@ check "frames run out during a video" run --frames 200 --trace "$work/frames.tra
 check "frames trace" test "$(cat "$work/frames.trace")" = "2 3"
 
 # A damaged video is skipped with a line on standard output; the game goes on.
-mkdir -p "$work/bad/video/us"
+mkdir -p "$work/bad/video"
+for d in pic spr sfx dat; do
+    [[ -e "$stock/$d" ]] && ln -s "$stock/$d" "$work/bad/$d"
+done
 echo "no video" >"$work/bad/video/brinlogo.avi"
 "$taldrin" --backend headless --data "$work/bad" --frames 5 --trace "$work/bad.trace" >"$work/bad.out"
 check "damaged video run" test $? -eq 0

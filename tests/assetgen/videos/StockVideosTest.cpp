@@ -17,9 +17,9 @@
 namespace {
 
 const char* const kVideos[] = {
-    "video\\brinlogo.avi",         "video\\us\\Morvane.AVI",       "video\\german\\TDintro.avi",
-    "video\\english\\TDintro.avi", "video\\us\\TDintro.avi",       "video\\holland\\TDintro.avi",
-    "video\\ungarn\\TDintro.avi",  "video\\tdcut03.avi",           "video\\tdlost.avi",
+    "video\\brinlogo.avi",         "video\\us\\Morvane.AVI", "video\\german\\TDintro.avi",
+    "video\\english\\TDintro.avi", "video\\us\\TDintro.avi", "video\\holland\\TDintro.avi",
+    "video\\ungarn\\TDintro.avi",  "video\\tdcut03.avi",     "video\\tdlost.avi",
 };
 
 std::string Stock(const char* name) {
@@ -91,8 +91,8 @@ TEST(StockVideos, TheIntrosAreOnePaintingWithTheirOwnTitles) {
 
 TEST(StockVideos, TheGeneratorWritesTheSameBytesEveryTime) {
     TempFolder folder;
-    const std::string command = std::string("'") + TALDRIN_TEST_VIDEOGEN + "' '" + folder.path() +
-                                "' brinlogo";
+    const std::string command =
+        std::string("'") + TALDRIN_TEST_VIDEOGEN + "' '" + folder.path() + "' brinlogo";
     ASSERT_EQ(std::system(command.c_str()), 0);
     auto bytes = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);

@@ -106,16 +106,16 @@ void Burst(cairo_t* cr, double x, double y, double age, double size) {
 
 // A column of smoke rising from (x, ground) and leaning with the wind.
 void Smoke(cairo_t* cr, double x, double ground, double t, double strength, uint32_t seed) {
-    const int puffs = 18;
+    const int puffs = 26;
     for (int i = 0; i < puffs; ++i) {
-        double life = 4.0;
+        double life = 5.0;
         double age = std::fmod(t + life * i / puffs + Unit(i, seed) * 0.3, life);
         double rise = age / life;
         double px = x + rise * 40 + std::sin(age * 1.3 + i) * 3;
         double py = ground - rise * 130;
-        double r = 4 + rise * 22;
-        double a = strength * 0.55 * (1.0 - rise) * Smooth(0, 0.4, age);
-        Rgb c = art::Mix(Rgb{40, 34, 32}, Rgb{92, 84, 82}, static_cast<float>(rise));
+        double r = 5 + rise * 30;
+        double a = strength * 0.8 * (1.0 - rise * 0.8) * Smooth(0, 0.4, age);
+        Rgb c = art::Mix(Rgb{28, 24, 22}, Rgb{78, 72, 70}, static_cast<float>(rise));
         Glow(cr, px, py, r, c, a);
     }
 }
