@@ -17,8 +17,7 @@ PortOptions options;
 uint64_t presented = 0;
 uint32_t seed = 0;
 FILE* trace = nullptr;
-PresentObserver observer = nullptr;
-void* observerContext = nullptr;
+PresentObserver presentObserver = nullptr;
 constexpr std::array<uint8_t, 256> kNoKeys{};
 
 }  // namespace
@@ -89,14 +88,13 @@ void PresentFrame(const FrameView& frame) {
             std::fprintf(stderr, "taldrin: cannot write %s\n", path.c_str());
         }
     }
-    if (observer) observer(frame, observerContext);
     backend->Present(frame);
     ++presented;
+    if (presentObserver) presentObserver(frame, presented);
 }
 
-void SetPresentObserver(PresentObserver o, void* context) {
-    observer = o;
-    observerContext = context;
+void SetPresentObserver(PresentObserver observer) {
+    presentObserver = observer;
 }
 
 uint64_t PresentedFrames() {

@@ -28,8 +28,11 @@ using namespace plat;
 
 // The red level at the centre of every presented frame, -1 for a frame that is not
 // in the display's 16-bit mode.
-void Observe(const FrameView& f, void* context) {
-    auto* reds = static_cast<std::vector<int>*>(context);
+std::vector<int>* observed = nullptr;
+
+void Observe(const FrameView& f, uint64_t) {
+    std::vector<int>* reds = observed;
+    if (!reds) return;
     if (f.format.bitsPerPixel != 16 || !f.pixels) {
         reds->push_back(-1);
         return;
@@ -54,11 +57,13 @@ class Playback : public ::testing::Test {
         ASSERT_TRUE(InitWindowAndDevices(SW_SHOWNORMAL));
         ASSERT_NE(ActiveMixer(), nullptr);
         ActiveMixer()->SetCapture(true);
-        SetPresentObserver(Observe, &reds_);
+        observed = &reds_;
+        SetPresentObserver(Observe);
     }
 
     void TearDown() override {
-        SetPresentObserver(nullptr, nullptr);
+        SetPresentObserver(nullptr);
+        observed = nullptr;
         if (services_) {
             ShutdownApp();
             services_.reset();
@@ -255,7 +260,8 @@ TEST_F(Playback, FramesLimitEndsTheVideoAndTheGame) {
     ASSERT_TRUE(StartPlatform(options, &error)) << error;
     services_ = std::make_unique<ServiceObjects>();
     ASSERT_TRUE(InitWindowAndDevices(SW_SHOWNORMAL));
-    SetPresentObserver(Observe, &reds_);
+    observed = &reds_;
+    SetPresentObserver(Observe);
     PlayVideo(*gGraphics, "a.avi");
     EXPECT_EQ(reds_.size(), 8u);
     EXPECT_TRUE(PumpUntilQuit());
