@@ -35,7 +35,9 @@ for f in 100 500 1300 1690; do
 done
 check "each video shows its own pictures" test "$(md5sum "$work"/startup/frame-000{100,500}.png \
     "$work/startup/frame-001300.png" | cut -d' ' -f1 | sort -u | wc -l)" -eq 3
-check "no errors" test ! -s "$work/data/ERROR.TXT"
+# Only the missing "scores" may be reported: there is none yet.
+check "no errors" test "$(tr -d '\r' <"$work/data/ERROR.TXT" | grep -v '^Kann scores nicht oeffnen !$' |
+    grep -c .)" -eq 0
 
 # A key ends the video at once; the next one starts with the next frame.
 printf '10 key SPACE down\n12 key SPACE up\n' >"$work/skip.script"
