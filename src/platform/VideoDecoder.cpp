@@ -23,6 +23,10 @@ constexpr int kSoundRate = 44100;
 // Pictures decoded while reading ahead for sound; a file whose sound lies far behind
 // its pictures plays with the sound it has rather than holding the whole file.
 constexpr size_t kMaxQueued = 48;
+constexpr size_t kMaxQueuedBytes = size_t{96} << 20;
+// Sound decoded while looking for the next picture; a file that holds its sound far
+// ahead of its pictures keeps this much and loses the rest.
+constexpr size_t kMaxSoundSamples = size_t{44100} * 2 * 30;
 // Larger pictures are no video of this game but a damaged header.
 constexpr int kMaxSide = 4096;
 
@@ -86,6 +90,7 @@ struct VideoDecoder::State {
     AVPacket* packet = nullptr;
     AVFrame* scratch = nullptr;
     std::deque<AVFrame*> queued;
+    size_t queuedBytes = 0;
     AVFrame* current = nullptr;
     SwsContext* sws = nullptr;
     SwrContext* swr = nullptr;
@@ -113,6 +118,15 @@ struct VideoDecoder::State {
         avformat_close_input(&format);
     }
 
+    static size_t PictureBytes(const AVFrame* f) {
+        size_t bytes = 0;
+        for (AVBufferRef* b : f->buf)
+            if (b) bytes += b->size;
+        return bytes;
+    }
+
+    bool QueueFull() const { return queued.size() >= kMaxQueued || queuedBytes >= kMaxQueuedBytes; }
+
     void ReceivePictures() {
         for (;;) {
             int r = avcodec_receive_frame(video, scratch);
@@ -128,6 +142,7 @@ struct VideoDecoder::State {
                 return;
             }
             av_frame_move_ref(f, scratch);
+            queuedBytes += PictureBytes(f);
             queued.push_back(f);
         }
     }
@@ -178,6 +193,7 @@ struct VideoDecoder::State {
             swrFailed = true;  // the picture goes on without its sound
             return;
         }
+        if (pcm.size() + static_cast<size_t>(got) * 2 > kMaxSoundSamples) return;
         if (!mono) {
             pcm.insert(pcm.end(), out.begin(), out.begin() + static_cast<long>(got) * 2);
             return;
@@ -315,6 +331,7 @@ int VideoDecoder::Next(double* seconds) {
     av_frame_free(&s.current);
     s.current = s.queued.front();
     s.queued.pop_front();
+    s.queuedBytes -= State::PictureBytes(s.current);
     int64_t pts = s.current->best_effort_timestamp;
     double at = -1;
     if (pts != AV_NOPTS_VALUE) {
