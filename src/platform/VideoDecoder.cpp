@@ -28,7 +28,7 @@ constexpr size_t kMaxQueuedBytes = size_t{96} << 20;
 // ahead of its pictures keeps this much and loses the rest.
 constexpr size_t kMaxSoundSamples = size_t{44100} * 2 * 30;
 // Larger pictures are no video of this game but a damaged header.
-constexpr int kMaxSide = 4096;
+constexpr int kMaxSide = 2048;
 
 AVPixelFormat OutputFormat(const PixelFormat& f) {
     struct Layout {
