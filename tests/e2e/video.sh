@@ -53,6 +53,12 @@ check "quit trace" test "$(cat "$work/quit.trace")" = "2 3"
 check "frames run out during a video" run --frames 200 --trace "$work/frames.trace"
 check "frames trace" test "$(cat "$work/frames.trace")" = "2 3"
 
+# The SDL backend on its real clock (SDL's dummy drivers): the logo for 30 of its frames,
+# paced by the stream's clock, then the close ends the game.
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 "$taldrin" --window --data "$work/data" \
+    --frames 30 --trace "$work/sdl.trace" 2>/dev/null
+check "SDL backend plays the logo and ends" test "$(cat "$work/sdl.trace")" = "2 3"
+
 # A damaged video is skipped with a line on standard output; the game goes on.
 mkdir -p "$work/bad/video"
 for d in pic spr sfx dat; do
