@@ -149,6 +149,26 @@ TEST_F(Playback, EveryFrameInOrderAtItsTimeThenTheGameDisplayBack) {
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+TEST_F(Playback, NothingOfTheVideoOutlivesTheCall) {
+    TestVideo v;
+    v.soundRate = 22050;
+    Video("a.avi", v);
+    Start();
+    PlayVideo(*gGraphics, "a.avi");
+    // Its window class, COM, and its sound: the next present mixes silence.
+    EXPECT_EQ(CreateWindowExA(0, "VIDEO", "VIDEO", WS_POPUP, 0, 0, 800, 600), nullptr);
+    void* object = nullptr;
+    EXPECT_EQ(CoCreateInstance(CLSID_AMMultiMediaStream, nullptr, CLSCTX_INPROC_SERVER,
+                               IID_IAMMultiMediaStream, &object),
+              CO_E_NOTINITIALIZED);
+    const size_t heard = ActiveMixer()->Captured().size();
+    ASSERT_EQ(gGraphics->primarySurface->Flip(nullptr, 0), DD_OK);
+    std::vector<int16_t> after = ActiveMixer()->Captured();
+    ASSERT_GT(after.size(), heard);
+    EXPECT_TRUE(std::all_of(after.begin() + static_cast<long>(heard), after.end(),
+                            [](int16_t s) { return s == 0; }));
+}
+
 struct CodecCase {
     const char* codec;
     int fps;
