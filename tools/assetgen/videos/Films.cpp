@@ -301,7 +301,7 @@ void IntroBase(Canvas& c, int, double t) {
             if (s < 0) continue;
             double x = -30 + s * (34 + 6 * i) + i * 12;
             double y = 58 + i * 9 + s * (3.5 + i) - 12 * Unit(i, 0xA1);
-            double size = 6 + s * 2.4;
+            double size = 8 + s * 2.8;
             Plane(cr, x, y, size, 0.12 + 0.02 * i, Rgb{46, 48, 44}, i == 2);
         }
     }
@@ -315,6 +315,25 @@ void IntroBase(Canvas& c, int, double t) {
             Burst(cr, bx, by, age, 7 + 4 * Unit(b, 0xF3));
         }
         const double muzzles[] = {30, 96, 178, 262, 300};
+        // Tracers climb from the guns toward the attackers in short glowing dashes.
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int g = 0; g < 5; ++g) {
+            const double mx = muzzles[g], my = 218 - g % 2 * 10;
+            for (int k = 0; k < 60; ++k) {
+                double fired = 0.4 + k * 0.11 + g * 0.037;
+                double p = (guns - fired) / 0.7;
+                if (p < 0 || p > 1) continue;
+                double tx = 60 + 45 * g + 40 * std::sin(fired * 1.7 + g);
+                double ty = 50 + 25 * Unit(k + 100 * g, 0xE1);
+                double x = mx + (tx - mx) * p, y = my + (ty - my) * p;
+                double dx = (tx - mx) * 0.05, dy = (ty - my) * 0.05;
+                art::SetColour(cr, Rgb{255, 200, 110}, 0.9 * (1.0 - p * 0.6));
+                cairo_set_line_width(cr, 1.3);
+                cairo_move_to(cr, x - dx, y - dy);
+                cairo_line_to(cr, x, y);
+                cairo_stroke(cr);
+            }
+        }
         for (int g = 0; g < 5; ++g) {
             double phase = std::fmod(guns * (3.0 + g * 0.7) + g * 0.31, 1.0);
             if (phase < 0.18)
