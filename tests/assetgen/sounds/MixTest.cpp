@@ -23,7 +23,8 @@ snd::Sound ReadSound(const std::string& name) {
     snd::Sound s;
     if (!snd::DecodeWav(bytes, pcm)) return s;
     size_t frames = pcm.samples.size() / pcm.channels;
-    s = pcm.channels == 2 ? snd::Sound::Stereo(pcm.rate, frames) : snd::Sound::Mono(pcm.rate, frames);
+    s = pcm.channels == 2 ? snd::Sound::Stereo(pcm.rate, frames)
+                          : snd::Sound::Mono(pcm.rate, frames);
     for (size_t i = 0; i < frames; ++i) {
         s.left[i] = pcm.samples[i * pcm.channels] / 32768.0f;
         if (pcm.channels == 2) s.right[i] = pcm.samples[i * 2 + 1] / 32768.0f;
@@ -35,8 +36,8 @@ TEST(Loudness, MeasuresAReferenceToneAndLevelsUnderTheCeiling) {
     // A 1 kHz tone at -20 dBFS in both channels reads -20 LUFS (the K-weighting is
     // close to flat there); a mono file counts as heard on both speakers.
     for (bool stereo : {false, true}) {
-        snd::Sound tone = stereo ? snd::Sound::Stereo(48000, 48000 * 3)
-                                 : snd::Sound::Mono(48000, 48000 * 3);
+        snd::Sound tone =
+            stereo ? snd::Sound::Stereo(48000, 48000 * 3) : snd::Sound::Mono(48000, 48000 * 3);
         for (size_t i = 0; i < tone.frames(); ++i) {
             float v = static_cast<float>(0.1 * std::sin(2 * M_PI * 1000.0 * i / 48000));
             tone.left[i] = v;

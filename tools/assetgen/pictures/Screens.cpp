@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Boards.h"
+#include "OnAir.h"
 #include "Scenes.h"
 #include "Texts.h"
 
@@ -252,7 +253,7 @@ std::unique_ptr<Canvas> Radio(const Texts& t, int language, LevelArt& art) {
     WrapText(cr, t.radio.body, 30, 130, 740, 22, Hex(0xe8d4b0));
     // The German labels must stay inside the narrower highlight of that language.
     // The notes sit on a plate of their own, clear of the board's seams.
-    SteelPanel(*c, 212, 192, 564, 206, 402);
+    SteelPanel(*c, 212, 192, 564, 214, 402);
     int labelWidth = language == 0 ? 108 : 200;
     Area plates[3];
     for (int i = 0; i < 3; ++i) {
@@ -260,12 +261,20 @@ std::unique_ptr<Canvas> Radio(const Texts& t, int language, LevelArt& art) {
         if (language == 0 && i == 2) plates[i].y0 = 360, plates[i].y1 = 385;
     }
     double tab = TabFontSize(*c, t.broadcasts.data(), plates, 3);
+    // Beside each button the station its announcer names, and what is heard.
     for (int i = 0; i < 3; ++i) {
         Area a = kRadio[i];
         BrassTab(*c, plates[i], t.broadcasts[i], tab);
-        UseFont(cr, Face::BodyItalic, 16);
+        UseFont(cr, Face::Stencil, 15);
+        SetColour(cr, Hex(0xd8b070));
+        DrawText(cr, onair::Broadcasts()[i].station, 222, a.y0 + 14, -1);
+        double size = 16;
+        for (; size > 11; size -= 0.5) {
+            UseFont(cr, Face::BodyItalic, size);
+            if (TextWidth(cr, t.broadcastNotes[i]) < 540) break;
+        }
         SetColour(cr, Hex(0xe8d4b0));
-        DrawText(cr, t.broadcastNotes[i], 222, a.y0 + 19, -1);
+        DrawText(cr, t.broadcastNotes[i], 222, a.y0 + 35, -1);
     }
     // A wireless set on the shelf.
     double x = 40, y = 412, w = 200, h = 130;
@@ -318,7 +327,8 @@ void DrawAircraft(cairo_t* cr, int kind, double x, double y, double s, bool face
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, faceLeft ? -s : s, s);
-    Rgb body = kind >= 5 ? (kind == 5 ? Hex(0x9aa4aa) : Hex(0x5a7088)) : Hex(0x3a4030);
+    // The same colours as the sprites: our fighter dark blue, the flying boat pale.
+    Rgb body = kind >= 5 ? (kind == 5 ? Hex(0x3f5f8c) : Hex(0xa9bacb)) : Hex(0x3a4030);
     if (kind == 3) body = Hex(0x2e3438);
     Rgb under = Scale(body, 0.7f), lit = Mix(body, Hex(0xffc890), 0.45f);
     double len = (kind == 3 || kind == 6) ? 34 : (kind == 2 || kind == 5 ? 20 : 26);
@@ -396,9 +406,9 @@ void DrawAircraft(cairo_t* cr, int kind, double x, double y, double s, bool face
         ellipse(len * 0.05, 5.8, len * 0.28, 1.1);
         cairo_fill(cr);
     }
-    if (kind == 5) {  // the friendly yellow band
-        SetColour(cr, Hex(0xf0c830));
-        cairo_rectangle(cr, -len * 0.3, -2.4, len * 0.08, 4.4);
+    if (kind == 5) {  // the friendly fighter's yellow cowling ring
+        SetColour(cr, Hex(0xe8c23a));
+        ellipse(len * 0.44, 0, len * 0.06, 2.9);
         cairo_fill(cr);
     }
     if (kind == 6) {  // flying-boat hull

@@ -3,6 +3,7 @@
 #include "Ambience.h"
 #include "Effects.h"
 #include "Music.h"
+#include "OnAir.h"
 #include "Radio.h"
 
 #include <cstdio>
@@ -43,8 +44,8 @@ bool Broadcast(const Context& context, const char* name, Sound& out) {
         text.append(buffer, n);
     std::fclose(f);
     Script script;
-    std::string error;
-    if (!ParseScript(text, script, error) ||
+    std::string error, spoken;
+    if (!onair::ExpandScript(name, text, spoken, error) || !ParseScript(spoken, script, error) ||
         !RenderBroadcast(context.espeak, script, Seed, out, error)) {
         std::fprintf(stderr, "taldrin-sounds: %s: %s\n", path.c_str(), error.c_str());
         return false;

@@ -46,7 +46,8 @@ double Loudness(const Sound& sound, Measure measure, bool loops) {
     } else {
         // The 400 ms window slides in 10 ms steps, on past the end of a sound played once.
         const size_t step = static_cast<size_t>(sound.rate / 100);
-        Sound quiet = sound.stereo() ? Sound::Stereo(sound.rate, step) : Sound::Mono(sound.rate, step);
+        Sound quiet =
+            sound.stereo() ? Sound::Stereo(sound.rate, step) : Sound::Mono(sound.rate, step);
         size_t tail = loops ? 0 : static_cast<size_t>(0.4 * sound.rate);
         for (size_t at = 0; at < total + tail; at += step) {
             if (at < total)
@@ -69,7 +70,8 @@ double LevelTo(Sound& sound, double lufs, Measure measure, bool loops, double ce
     const double peak = Peak(dry);
     auto bend = [&](float x, double gain) {
         double v = x * gain, a = std::fabs(v);
-        if (peak * gain > ceiling && a > knee) a = knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee));
+        if (peak * gain > ceiling && a > knee)
+            a = knee + (ceiling - knee) * std::tanh((a - knee) / (ceiling - knee));
         return static_cast<float>(std::copysign(a, v));
     };
     double measured = Loudness(dry, measure, loops);
