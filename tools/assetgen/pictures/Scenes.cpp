@@ -63,13 +63,18 @@ void PaintSky(Canvas& c, uint32_t seed) {
                     s = Mix(s, cloud, dens * 0.95f);
                 }
             }
-            // Thin stratus streaks low over the horizon.
-            float band = Smooth(300, 340, y) * (1 - Smooth(395, 420, y));
+            // Soft banks of stratus low over the horizon: flattened, warped cloud rather
+            // than ruled streaks, thinning at their edges.
+            float band = Smooth(290, 340, y) * (1 - Smooth(390, 420, y));
             if (band > 0) {
-                float n = Fbm(x / 700.0f, y / 7.0f, seed + 31, 4);
-                float dens = Smooth(0.55f, 0.72f, n) * band;
-                Rgb streak = Mix(Hex(0x9a5a7a), Hex(0xffb888), Smooth(320, 410, y));
-                s = Mix(s, streak, dens * 0.8f);
+                float wx = x + 90 * Fbm(x / 240.0f, y / 30.0f, seed + 33, 3);
+                float wy = y + 10 * Fbm(x / 180.0f, y / 24.0f, seed + 35, 3);
+                float n = Fbm(wx / 260.0f, wy / 34.0f, seed + 31, 5);
+                float dens = Smooth(0.48f, 0.74f, n) * band;
+                float under = Fbm(wx / 260.0f, (wy - 6) / 34.0f, seed + 31, 5);
+                Rgb glow = Mix(Hex(0x9a5a7a), Hex(0xffb888), Smooth(320, 410, y));
+                Rgb streak = Mix(Scale(glow, 0.82f), glow, Clamp01(0.5f + (under - n) * 6));
+                s = Mix(s, streak, dens * 0.7f);
             }
             c.Set(x, y, s);
         }
