@@ -756,15 +756,44 @@ void PaintSmoke(Canvas& c, int x0, int x1, int groundY, float amount, uint32_t s
                 float n = Fbm(x / 26.0f, y / 26.0f + i * 5, seed + i, 4);
                 float a = (1 - d * d) * Smooth(0.25f, 0.5f, n) * (1 - t * t) * 0.95f;
                 Rgb s = Mix(Hex(0x1a1816), Hex(0x5a524e), Smooth(0.3f, 0.8f, n) * t + 0.2f);
-                // Flames at the root, lit orange from below.
-                float flame =
-                    (1 - Smooth(0.0f, 0.16f, t)) * Smooth(0.35f, 0.6f, n + (1 - d) * 0.3f);
-                s = Mix(s, Mix(Hex(0xffe080), Hex(0xe04010), t / 0.16f), flame);
-                c.Blend(x, y, s, std::max(a, flame));
+                // The smoke's root is lit orange by the fire beneath it.
+                s = Mix(s, Hex(0xb04a18), 0.5f * (1 - Smooth(0.0f, 0.2f, t)));
+                c.Blend(x, y, s, a * Smooth(0.0f, 0.06f, t + 0.02f));
             }
         }
+        PaintFire(c, cx, ground, (0.9f + 0.8f * HashUnit(i, 3, seed)) * (0.6f + 0.6f * amount),
+                  seed + 17 * i);
     }
     c.Dirty();
+}
+
+void PaintFire(Canvas& c, float cx, int ground, float size, uint32_t seed) {
+    // The light it throws on what stands around it.
+    const float reach = 70 * size;
+    for (int y = std::max(0, int(ground - reach)); y < std::min(c.height(), int(ground + reach * 0.5f));
+         ++y)
+        for (int x = std::max(0, int(cx - reach)); x < std::min(c.width(), int(cx + reach)); ++x) {
+            float dx = (x - cx) / reach, dy = (y - ground) / (reach * 0.6f);
+            float glow = std::exp(-3.0f * (dx * dx + dy * dy));
+            c.Blend(x, y, Hex(0xff8a30), 0.5f * glow);
+        }
+    // Tongues of flame: noise stretched upward, thinning with height and toward the
+    // sides, coloured by how hot each part burns.
+    const float height = 46 * size, half = 24 * size;
+    for (int y = std::max(0, int(ground - height)); y < std::min(c.height(), ground + 6); ++y)
+        for (int x = std::max(0, int(cx - half)); x < std::min(c.width(), int(cx + half)); ++x) {
+            float root = ground + 3 * Fbm1(x / 7.0f, seed + 1, 3);
+            float v = Clamp01((root - y) / height);
+            float d = std::fabs(x - cx) / half;
+            float n = Fbm(x / (5.0f * size + 2), (y + 9 * size) / (14.0f * size + 4), seed, 4);
+            float heat = n * 1.7f * (1 - d * d) * std::pow(1 - v, 0.7f) - 0.25f * v;
+            heat *= Smooth(-1.0f, 1.5f, root - y);
+            if (heat <= 0.32f) continue;
+            float k = Smooth(0.32f, 0.95f, heat);
+            Rgb col = k < 0.5f ? Mix(Hex(0x8a1c08), Hex(0xf06a18), k * 2)
+                               : Mix(Hex(0xf06a18), Hex(0xfff2b0), (k - 0.5f) * 2);
+            c.Blend(x, y, col, Smooth(0.32f, 0.45f, heat));
+        }
 }
 
 }  // namespace art
