@@ -582,6 +582,9 @@ void Tank(cairo_t* cr, double x, double base, double w, double h, float fog) {
     cairo_set_source(cr, p);
     cairo_rectangle(cr, x, base - h, w, h);
     cairo_fill(cr);
+    // Rust and grime run down the plates from the roof's edge.
+    cairo_rectangle(cr, x, base - h, w, h);
+    ShadeAndWeather(cr, x, base - h, x + w, base, 3.0, fog, uint32_t(x * 3 + w));
     cairo_save(cr);
     cairo_translate(cr, x + w / 2, base - h);
     cairo_scale(cr, w / 2, h * 0.08 + 1);
