@@ -327,9 +327,11 @@ void DrawAircraft(cairo_t* cr, int kind, double x, double y, double s, bool face
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, faceLeft ? -s : s, s);
-    // The same colours as the sprites: our fighter dark blue, the flying boat pale.
-    Rgb body = kind >= 5 ? (kind == 5 ? Hex(0x3f5f8c) : Hex(0xa9bacb)) : Hex(0x3a4030);
-    if (kind == 3) body = Hex(0x2e3438);
+    // The same colours as the sprites: the raiders' camouflage, our fighter dark blue,
+    // the flying boat pale.
+    static const uint32_t kBodies[7] = {0x55643a, 0x3f5e4e, 0x6b7a52, 0x6a6440,
+                                        0x7c8474, 0x3f5f8c, 0xa9bacb};
+    Rgb body = Hex(kBodies[std::clamp(kind, 0, 6)]);
     Rgb under = Scale(body, 0.7f), lit = Mix(body, Hex(0xffc890), 0.45f);
     double len = (kind == 3 || kind == 6) ? 34 : (kind == 2 || kind == 5 ? 20 : 26);
     double span = kind == 3 || kind == 6 ? 0.34 : 0.24;
@@ -417,6 +419,11 @@ void DrawAircraft(cairo_t* cr, int kind, double x, double y, double s, bool face
         cairo_line_to(cr, -len * 0.3, 0.8);
         cairo_line_to(cr, len * 0.1, 3.2);
         cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+    if (kind == 2) {  // the escort fighter's red nose
+        SetColour(cr, Hex(0x8e3a26));
+        ellipse(len * 0.44, 0, len * 0.08, 2.6);
         cairo_fill(cr);
     }
     // Propeller disc.

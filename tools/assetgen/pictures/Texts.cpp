@@ -120,15 +120,16 @@ Texts English() {
          "they fall onto the concrete."},
         {"The Raiders: Dive and Torpedo",
          "Every raider dives at the guns, pulls out and climbs away. The dive bomber, stout, "
-         "single-engined and with fixed wheels, comes down the steepest, sliding sideways and "
-         "swinging back the other way as it pulls out.\n"
+         "single-engined and with fixed wheels, dives the fastest and the deepest, sliding "
+         "sideways and swinging back the other way as it pulls out.\n"
          "The torpedo bomber with its long glasshouse canopy and the small escort fighter with "
-         "its red nose slant down on a straight course and climb away along it.\n"
+         "its red nose slant down toward the guns and hold their sideways course as they dive "
+         "and climb away.\n"
          "Each takes one to six hits. Hit it early."},
         {"The Raiders: Bombers",
          "The twin-engine level bomber is the largest of the raiders. It drops almost straight "
-         "down on the base and is the slowest to pull out, so it comes nearest the guns before "
-         "it climbs away.\n"
+         "down on the base and is the slowest to pull out and climb away, so it stays in sight "
+         "the longest.\n"
          "The floatplane, ugly on its big central float, slants down and away like the "
          "torpedo bomber. It spots for the others."},
         {"Our Own Aircraft",
@@ -272,15 +273,15 @@ Texts German() {
          "Beton."},
         {"Die Angreifer: Sturz und Torpedo",
          "Jeder Angreifer stürzt auf die Geschütze herab, fängt ab und steigt davon. Der "
-         "Sturzkampfbomber mit festem Fahrwerk kommt am steilsten, driftet zur Seite und "
-         "schwingt beim Abfangen zurück.\n"
+         "Sturzkampfbomber mit festem Fahrwerk stürzt am schnellsten und tiefsten, driftet zur "
+         "Seite und schwingt beim Abfangen zurück.\n"
          "Der Torpedobomber mit der langen Kanzel und der kleine Begleitjäger mit der roten "
-         "Nase stoßen auf geradem Kurs schräg herab und steigen auf ihm davon.\n"
+         "Nase stoßen schräg herab und halten im Sturz wie im Steigen ihren Kurs zur Seite.\n"
          "Jeder hält ein bis sechs Treffer aus. Triff ihn früh."},
         {"Die Angreifer: Bomber",
          "Der zweimotorige Horizontalbomber ist der größte Angreifer. Er fällt fast senkrecht "
-         "auf den Stützpunkt und fängt am langsamsten ab, so kommt er den Geschützen am "
-         "nächsten.\n"
+         "auf den Stützpunkt, fängt am langsamsten ab und steigt am langsamsten davon, so "
+         "bleibt er am längsten im Blick.\n"
          "Das Wasserflugzeug auf seinem großen Mittelschwimmer stößt schräg herab wie der "
          "Torpedobomber. Es späht für die anderen."},
         {"Unsere Flugzeuge",
@@ -458,14 +459,15 @@ Texts Dutch() {
          "De laders geven de granaten met de hand aan. De lege hulzen rinkelen op het beton."},
         {"Duik- en torpedobommenwerpers",
          "Elke aanvaller duikt op de kanonnen, trekt op en klimt weg. De duikbommenwerper met "
-         "het vaste landingsgestel komt het steilst omlaag, schuift opzij en zwaait bij het "
-         "optrekken terug.\n"
+         "het vaste landingsgestel duikt het snelst en het diepst, schuift opzij en zwaait bij "
+         "het optrekken terug.\n"
          "De torpedobommenwerper met de lange glazen kap en de kleine escortejager met de rode "
-         "neus duiken schuin op een rechte koers en klimmen langs dezelfde lijn weg.\n"
+         "neus duiken schuin omlaag en houden bij het duiken en klimmen hun koers opzij vast.\n"
          "Elk toestel kan één tot zes treffers hebben. Raak het vroeg."},
         {"De bommenwerpers",
          "De tweemotorige bommenwerper is de grootste aanvaller. Hij valt bijna loodrecht op "
-         "de basis en trekt het traagst op, zodat hij het dichtst bij de kanonnen komt.\n"
+         "de basis en trekt het traagst op en klimt het traagst weg, zodat hij het langst in "
+         "beeld blijft.\n"
          "Het watervliegtuig op zijn grote middendrijver duikt schuin omlaag zoals de "
          "torpedobommenwerper. Het verkent voor de anderen."},
         {"Onze eigen vliegtuigen",
@@ -604,14 +606,15 @@ Texts Hungarian() {
          "A töltők kézből adogatják a lövedékeket. Az üres hüvelyek csengve hullanak a betonra."},
         {"Zuhanó- és torpedóbombázók",
          "Minden támadó az ágyúkra zuhan, kiveszi a gépet a zuhanásból és elszáll. A merev "
-         "futós zuhanóbombázó jön a legmeredekebben, oldalra csúszik, majd a kivételnél "
-         "visszalendül.\n"
-         "A hosszú üvegkabinos torpedóbombázó és a piros orrú kis kísérővadász egyenes "
-         "pályán, ferdén bukik le, és ugyanazon a vonalon száll el.\n"
+         "futós zuhanóbombázó zuhan a leggyorsabban és a legmélyebbre, oldalra csúszik, majd a "
+         "kivételnél visszalendül.\n"
+         "A hosszú üvegkabinos torpedóbombázó és a piros orrú kis kísérővadász "
+         "ferdén bukik le, és zuhanás és emelkedés közben is tartja oldalirányú pályáját.\n"
          "Mindegyik egy-hat találatot bír ki. Találd el korán!"},
         {"A bombázók",
          "A kétmotoros bombázó a legnagyobb támadó. Szinte függőlegesen esik a bázisra, és a "
-         "leglassabban veszi ki a gépet a zuhanásból, így jön a legközelebb az ágyúkhoz.\n"
+         "leglassabban veszi ki a gépet a zuhanásból és száll el, így marad a legtovább "
+         "látható.\n"
          "A nagy középső úszón ülő hidroplán ferdén bukik le, mint a torpedóbombázó. A "
          "többieknek felderít."},
         {"Saját gépeink",
