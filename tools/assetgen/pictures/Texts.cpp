@@ -541,7 +541,7 @@ Texts Hungarian() {
          "ágyúknak, és a flotta, a repülőtér meg a szárazdokkok rád számítanak.\n"
          "Ellenséges gépek zuhannak a bázisra, kivesznek a zuhanásból és elszállnak. Minden "
          "támadó, amely megmenekül, erőt vesz el a bázistól: az első két hullámban két pontot, "
-         "a későbbiekben egyet. Tarts ki két percig, és a hullám visszaverve; minden hullám "
+         "a későbbiekben egyet. Tarts ki két percig, és visszaverted a hullámot; minden hullám "
          "teljes erővel kezdődik.\n"
          "Hat hullám a bázis három részén dönti el a napot. Ha a bázis ereje elfogy, a csata "
          "elveszett."},
