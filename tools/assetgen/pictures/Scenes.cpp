@@ -163,15 +163,6 @@ void Box(cairo_t* cr, Rgb col, double x, double y, double w, double h) {
     cairo_fill(cr);
 }
 
-// A block with its sunlit east face.
-void LitBox(cairo_t* cr, Rgb col, Rgb lit, double x, double y, double w, double h) {
-    Box(cr, col, x, y, w, h);
-    double face = std::clamp(w * 0.12, 1.0, 3.0);
-    SetColour(cr, lit, 0.55);
-    cairo_rectangle(cr, x + w - face, y, face, h);
-    cairo_fill(cr);
-}
-
 // Over the current path (which it uses up): the low sun from the east, shade toward
 // the west and the foot, and weathering streaks running down from the top, so that a
 // large flat shape reads as painted metal rather than a cut-out.
@@ -208,6 +199,19 @@ void ShadeAndWeather(cairo_t* cr, double x0, double y0, double x1, double y1, do
         }
     }
     cairo_restore(cr);
+}
+
+// A block with its sunlit east face.
+void LitBox(cairo_t* cr, Rgb col, Rgb lit, double x, double y, double w, double h) {
+    Box(cr, col, x, y, w, h);
+    if (w > 8 && h > 6) {
+        cairo_rectangle(cr, x, y, w, h);
+        ShadeAndWeather(cr, x, y, x + w, y + h, w > 24 ? 4.0 : 0, 0.0f, uint32_t(x * 5 + y));
+    }
+    double face = std::clamp(w * 0.12, 1.0, 3.0);
+    SetColour(cr, lit, 0.55);
+    cairo_rectangle(cr, x + w - face, y, face, h);
+    cairo_fill(cr);
 }
 
 // Side view of a ship, bow to the right. kind 0 battleship, 1 cruiser, 2 destroyer,
