@@ -627,8 +627,14 @@ void PaintForeground(Canvas& c, int kind, uint32_t seed) {
             float t = float(y - top) / (c.height() - top);
             Rgb g = Scale(earth, 0.72f + 0.45f * n - 0.2f * t);
             if (kind != 1) {
-                // Concrete slabs with joints.
-                if ((x + (y / 40) * 37) % 120 < 2 || y % 40 < 1) g = Scale(g, 0.86f);
+                // Concrete slabs, each poured a little differently, with joints whose
+                // western lip catches the low sun, and oil stains here and there.
+                int sx = (x + (y / 40) * 37) / 120, along = (x + (y / 40) * 37) % 120;
+                g = Scale(g, 0.93f + 0.12f * HashUnit(sx, y / 40, seed + 12));
+                if (along < 2 || y % 40 < 1) g = Scale(g, 0.86f);
+                if (along == 2 || y % 40 == 1) g = Mix(g, Hex(0xc8906a), 0.18f);
+                g = Mix(g, Hex(0x1a1814),
+                        0.35f * Smooth(0.62f, 0.78f, Fbm(x / 14.0f, y / 6.0f, seed + 14, 3)));
                 g = Mix(g, Hex(0x2e2a26),
                         Smooth(0.55f, 0.8f, Fbm(x / 90.0f, y / 30.0f, seed + 8, 3)) * 0.5f);
             } else {
