@@ -332,7 +332,8 @@ void DrawAircraft(cairo_t* cr, int kind, double x, double y, double s, bool face
     static const uint32_t kBodies[7] = {0x55643a, 0x3f5e4e, 0x6b7a52, 0x6a6440,
                                         0x7c8474, 0x3f5f8c, 0xa9bacb};
     Rgb body = Hex(kBodies[std::clamp(kind, 0, 6)]);
-    Rgb under = Scale(body, 0.7f), lit = Mix(body, Hex(0xffc890), 0.45f);
+    Rgb under = kind == 5 ? Hex(0xb4c2d0) : Scale(body, 0.7f);
+    Rgb lit = Mix(body, Hex(0xffc890), 0.45f);
     double len = (kind == 3 || kind == 6) ? 34 : (kind == 2 || kind == 5 ? 20 : 26);
     double span = kind == 3 || kind == 6 ? 0.34 : 0.24;
     auto ellipse = [&](double cx, double cy, double rx, double ry) {
@@ -358,6 +359,15 @@ void DrawAircraft(cairo_t* cr, int kind, double x, double y, double s, bool face
     cairo_move_to(cr, len * 0.45, -2.2);
     cairo_curve_to(cr, len * 0.2, -3.0, -len * 0.3, -2.4, -len * 0.48, -1.2);
     cairo_stroke(cr);
+    if (kind == 6) {  // the flying boat's dark blue decking
+        SetColour(cr, Hex(0x34507a));
+        cairo_move_to(cr, len * 0.42, -2.2);
+        cairo_curve_to(cr, len * 0.2, -2.9, -len * 0.3, -2.3, -len * 0.48, -1.1);
+        cairo_line_to(cr, -len * 0.46, -0.5);
+        cairo_curve_to(cr, -len * 0.3, -1.6, len * 0.2, -2.1, len * 0.42, -1.4);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
     // Fin and tailplane.
     SetColour(cr, body);
     cairo_move_to(cr, -len * 0.5, -1);
