@@ -62,6 +62,12 @@ int main(int argc, char** argv) {
             double reached = 0;
             if (ok) reached = snd::LevelTo(sound, e.lufs, e.measure, e.loops, snd::kPeakCeilingDb);
             ok = ok && snd::WriteFileAtomically(path, snd::EncodeWav(snd::Quantise(sound)));
+            if (ok && std::fabs(reached - e.lufs) > 0.5) {
+                // Too loud a target for the ceiling: the peaks cannot bend far enough.
+                std::lock_guard<std::mutex> hold(logLock);
+                std::fprintf(stderr, "taldrin-sounds: %s reaches %.1f LUFS, not %.1f\n", e.file,
+                             reached, e.lufs);
+            }
             if (ok && report) {
                 std::lock_guard<std::mutex> hold(logLock);
                 std::printf("%-16s %6.2f s  %6.1f LUFS (target %5.1f)  peak %6.2f dBFS\n", e.file,
