@@ -537,10 +537,13 @@ std::vector<RgbaFrame> TrailFrames(Kind kind, bool heavy) {
             double x = px + p.x, y = py + p.y;
             double r = p.r * 1.3 + 0.8;
             double fade = 1.0 - 0.7 * std::pow(p.age, 1.6);
+            uint32_t lump = ki * 977 + static_cast<uint32_t>(k) * 31 +
+                            static_cast<uint32_t>(it - puffs.rbegin());
             if (heavy && p.age < 0.18) {
                 double heat = 1 - p.age / 0.18;
-                Puff(cr, x, y, r, Mix(Hex(0xF07020), Hex(0xFFF0A0), heat), Hex(0xC83A10), 1.0);
-                Puff(cr, x, y, r * 0.55, Hex(0xFFF4C0), Hex(0xFFA030), 1.0);
+                RaggedPuff(cr, x, y, r, Mix(Hex(0xE05814), Hex(0xFFC850), heat), Hex(0xB03010), 1.0,
+                           lump);
+                RaggedPuff(cr, x, y, r * 0.55, Hex(0xFFF4C0), Hex(0xFFA030), 1.0, lump + 1);
             } else if (heavy) {
                 Col core = Mix(Hex(0x241E1A), Hex(0x5A5650), p.age);
                 Puff(cr, x, y, r, core, Shade(core, 0.7), fade);
