@@ -296,6 +296,18 @@ TEST_F(Playback, WithoutTheDisplayOpenItPlaysAndLeavesItClosed) {
     EXPECT_EQ(reds_.size(), 32u);
 }
 
+TEST_F(Playback, WithoutASoundDeviceItPlaysSilently) {
+    TestVideo v;
+    v.soundRate = 22050;
+    Video("a.avi", v);
+    Start();
+    gSound->ReleaseSound();
+    ASSERT_EQ(ActiveMixer(), nullptr);
+    PlayVideo(*gGraphics, "a.avi");
+    EXPECT_EQ(reds_.size(), 32u);
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 TEST_F(Playback, DisplayLossDuringTheVideoIsRestored) {
     Video("a.avi");
     Start("9 lose-surfaces\n");
