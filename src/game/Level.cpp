@@ -130,12 +130,18 @@ void ReleaseTiles(LevelState& l) {
     }
 }
 
-// A picture over the whole screen, from tile 0 (which is 800 x 600).
-void ShowPicture(LevelState& l, const IMG* picture) {
+// A picture over the whole screen, through tile 0 when it is 800 x 600 (a background of
+// another size may have a smaller first tile: then straight into the back buffer).
+void ShowPicture(LevelState& l, const IMG* picture, bool copy) {
     GraphicsSystem& g = *gGraphics;
-    g.qx_CopyDataToSurface(picture, 0, 0, 800, 600, 0, 0, l.tiles[0]);
-    RECT whole{0, 0, 800, 600};
-    g.backBuffer->BltFast(0, 0, l.tiles[0], &whole, DDBLTFAST_WAIT);
+    IDirectDrawSurface7* tile = l.tiles[0];
+    if (tile->Width() < 800 || tile->Height() < 600) {
+        if (copy) g.qx_CopyDataToSurface(picture, 0, 0, 800, 600, 0, 0, g.backBuffer);
+    } else {
+        if (copy) g.qx_CopyDataToSurface(picture, 0, 0, 800, 600, 0, 0, tile);
+        RECT whole{0, 0, 800, 600};
+        g.backBuffer->BltFast(0, 0, tile, &whole, DDBLTFAST_WAIT);
+    }
     g.primarySurface->Flip(nullptr, 0);
 }
 
@@ -158,10 +164,8 @@ int32_t Leave(LevelState& l) {
     if (name) {
         if (IMG* picture = g.LoadPicture(name)) {
             // Both buffers show it.
-            ShowPicture(l, picture);
-            RECT whole{0, 0, 800, 600};
-            g.backBuffer->BltFast(0, 0, l.tiles[0], &whole, DDBLTFAST_WAIT);
-            g.primarySurface->Flip(nullptr, 0);
+            ShowPicture(l, picture, true);
+            ShowPicture(l, picture, l.tiles[0]->Width() < 800 || l.tiles[0]->Height() < 600);
             g.PoolFree(picture);
             plat::Sleep(3000);
         }
@@ -175,7 +179,9 @@ void PresentFrame(LevelState& l) {
     for (;;) {
         const HRESULT hr = g.primarySurface->Flip(nullptr, 0);
         if (hr == DD_OK) {
-            while (g.primarySurface->GetFlipStatus(DDGFS_ISFLIPDONE) != DD_OK) {
+            // Only a flip still under way is waited for: a display lost meanwhile would
+            // never report done, and the next frame's flip restores it.
+            while (g.primarySurface->GetFlipStatus(DDGFS_ISFLIPDONE) == DDERR_WASSTILLDRAWING) {
             }
         } else if (hr == DDERR_WASSTILLDRAWING) {
             continue;
@@ -235,7 +241,7 @@ int SetUpLevel(LevelState& l, int32_t argument, bool showLoading) {
     l.tileRows = (l.worldHeight + kTileHeight - 1) / kTileHeight;
     // The view needs a picture at least as large as itself, and the tiles must fit.
     if (l.worldWidth < kViewWidth || l.worldHeight < kViewHeight ||
-        l.tileColumns * l.tileRows > kMaxTiles) {
+        l.worldWidth > kMaxTileColumns * kTileWidth || l.worldHeight > kMaxTileRows * kTileHeight) {
         LogError("RunLevel : %s is %d x %d, not 800 x 440 to 4000 x 1800", backgroundName,
                  l.worldWidth, l.worldHeight);
         return 0;
@@ -255,7 +261,7 @@ int SetUpLevel(LevelState& l, int32_t argument, bool showLoading) {
     if (showLoading) {
         IMG* loading = g.LoadPicture(ForLanguage(kLoadingPictures));
         if (!loading) return 0;
-        ShowPicture(l, loading);
+        ShowPicture(l, loading, true);
         g.PoolFree(loading);
     }
     FillTiles(l, false);

@@ -15,8 +15,10 @@ inline constexpr int32_t kViewHeight = 440;
 inline constexpr int32_t kViewTop = 80;  // below the upper band
 inline constexpr int32_t kTileWidth = 800;
 inline constexpr int32_t kTileHeight = 600;
-// Enough tiles for a picture of 4000 x 1800; the stock ones need six.
-inline constexpr int kMaxTiles = 15;
+// Enough tiles for a picture of up to 4000 x 1800; the stock ones need six.
+inline constexpr int kMaxTileColumns = 5;
+inline constexpr int kMaxTileRows = 3;
+inline constexpr int kMaxTiles = kMaxTileColumns * kMaxTileRows;
 
 enum class LevelPhase { kStarting, kPlaying, kLeaving };
 

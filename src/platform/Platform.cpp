@@ -18,6 +18,7 @@ uint64_t presented = 0;
 uint32_t seed = 0;
 FILE* trace = nullptr;
 InputFeed* inputFeed = nullptr;
+PresentObserver presentObserver = nullptr;
 constexpr std::array<uint8_t, 256> kNoKeys{};
 
 }  // namespace
@@ -90,6 +91,11 @@ void PresentFrame(const FrameView& frame) {
     }
     backend->Present(frame);
     ++presented;
+    if (presentObserver) presentObserver(frame, presented);
+}
+
+void SetPresentObserver(PresentObserver observer) {
+    presentObserver = observer;
 }
 
 uint64_t PresentedFrames() {

@@ -47,6 +47,18 @@ for level in 0 4; do
     check "level $level alone: nothing shot" test "$(field "$r" score)" -eq 0
 done
 
+# The whole game from the start screen under the autopilot: it clicks through the screens
+# between levels, and the next level starts from the map's code.
+"$autoplay" --data "$data" --user "$work" --seed 4 --frames 16500 --trace "$work/road.trace"
+mapfile -t road <"$work/road.trace"
+won0=${road[1]#* } next=${road[2]#* } won1=${road[3]#* }
+check "start screen to level 0" test "${road[0]}" = "2 4"
+check "level 0 won" test $((won0 & 15)) -eq 8
+check "the map starts level 1" test $((next & 15)) -eq 4 -a $(((next >> 4) & 7)) -eq 1
+check "level 1 won" test $((won1 & 15)) -eq 8 -a $(((won1 >> 4) & 7)) -eq 1
+check "level 1 won with the score it started from and more" \
+    test $((won1 >> 14)) -gt $((next >> 7))
+
 # A seed and a script replay the same level: trace, scores and captured frames.
 cat >"$work/play.script" <<'SCRIPT'
 seed 42

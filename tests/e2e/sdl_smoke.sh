@@ -40,11 +40,11 @@ if command -v xvfb-run >/dev/null; then
         exit $found' _ "$taldrin" "$work" || { echo "xvfb: no Taldrin window"; exit 1; }
 fi
 # A game played in the real window and recorded replays the same screens headless. The
-# level needs the stock data: its folders are linked in, so that "scores" and
-# "ERROR.TXT" stay in the work folder.
+# level needs the stock data: its folders are linked in (not the videos, which would play
+# first), so that "scores" and "ERROR.TXT" stay in the work folder.
 if [[ -n "$data" ]]; then
     rm -f "$work/data/ERROR.TXT"
-    for d in pic spr sfx dat video; do
+    for d in pic spr sfx dat; do
         [[ -e "$data/$d" ]] && ln -s "$data/$d" "$work/data/$d"
     done
 fi

@@ -4,6 +4,7 @@
 // level allocates nothing per frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -365,6 +366,75 @@ TEST(Level, FilesItCanDoWithoutLeaveTheLevelRunning) {
     const std::vector<std::string> errors = TakeErrors();
     EXPECT_TRUE(Mentions(errors, "dat\\gun1pos.dat"));
     EXPECT_TRUE(Mentions(errors, "pic\\us\\levelcompleted.pcx"));
+}
+
+// A 24-bit PCX of one colour a tile, written plainly (every byte as a run of one).
+std::string Pcx24(int width, int height) {
+    std::string s(128, '\0');
+    s[0] = 10;
+    s[1] = 5;
+    s[2] = 1;
+    s[3] = 8;
+    fixture::Put16(s, 8, static_cast<uint32_t>(width - 1));
+    fixture::Put16(s, 10, static_cast<uint32_t>(height - 1));
+    s[65] = 3;
+    fixture::Put16(s, 66, static_cast<uint32_t>(width));
+    for (int y = 0; y < height; ++y)
+        for (int plane = 0; plane < 3; ++plane)
+            for (int x = 0; x < width; ++x) {
+                const int tile = (y / 600) * 8 + x / 800;
+                const uint8_t v = static_cast<uint8_t>(40 + 50 * plane + 23 * tile + (x + y) % 7);
+                s.push_back(static_cast<char>(0xC1));
+                s.push_back(static_cast<char>(v));
+            }
+    return s;
+}
+
+TEST(Level, BackgroundsOfOtherSizesScrollEdgeToEdgeOrAreRefused) {
+    struct Case {
+        int width, height;
+        bool runs;
+    };
+    const Case cases[] = {
+        {1000, 500, true}, {3100, 1250, true}, {800, 440, true},
+        {700, 600, false}, {2400, 400, false}, {4100, 600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        StockDataCopy data;
+        data.Write("pic/level02.pcx", Pcx24(c.width, c.height));
+        HeadlessGame game(data.path(), {}, 3);
+        ASSERT_TRUE(game.ok());
+        TakeErrors();
+        float maxX = 0, maxY = 0;
+        int minWorldX = 1 << 20, maxWorldX = -1;
+        LevelFeed feed([&](int frame, LevelState& l, std::vector<ScriptEvent>* events) {
+            maxX = std::max(maxX, l.scrollX);
+            maxY = std::max(maxY, l.scrollY);
+            minWorldX = std::min(minWorldX, l.cursorX + l.scrollXInt);
+            maxWorldX = std::max(maxWorldX, l.cursorX + l.scrollXInt);
+            // Out to both ends and both heights, then the window is closed.
+            const int phase = frame / 60;
+            if (phase < 8) {
+                events->push_back(
+                    Event(ScriptEventType::Move, phase % 2 ? 799 : 0, phase % 4 < 2 ? 519 : 80));
+            } else {
+                events->push_back(Event(ScriptEventType::Quit));
+            }
+        });
+        const int32_t code = RunLevel(2);
+        const std::vector<std::string> errors = TakeErrors();
+        if (!c.runs) {
+            EXPECT_EQ(code, 0);
+            EXPECT_TRUE(Mentions(errors, "pic\\level02.pcx is"));
+            continue;
+        }
+        EXPECT_EQ(code, kMenuWindowClosed);
+        EXPECT_EQ(maxX, static_cast<float>(c.width - 800));
+        EXPECT_EQ(maxY, static_cast<float>(c.height - 440));
+        EXPECT_EQ(minWorldX, 0);
+        EXPECT_EQ(maxWorldX, c.width - 1);
+    }
 }
 
 TEST(Level, ALostDisplayIsRefilledAndTheLevelGoesOn) {
