@@ -9,6 +9,7 @@
 
 #include "gfx/GraphicsSystem.h"
 #include "gfx/SpriteFormat.h"
+#include "platform/Display.h"
 #include "res/EngineObject.h"
 
 using namespace plat;
@@ -257,6 +258,8 @@ bool blit::WideSpans() {
 
 void blit::AllowWideSpans(bool allow) {
     gWideAllowed = allow;
+    // The display's keyed copies have wide loops of their own: one switch for all.
+    plat::AllowWideKeyedCopies(allow);
 }
 
 void GraphicsSystem::qx_PutCutTransIMGNoTest(int nr, int frame, int dx, int dy, int sx, int sy,

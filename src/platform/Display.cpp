@@ -1,5 +1,7 @@
 #include "platform/Display.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -56,6 +58,34 @@ void FillRow(uint8_t* p, int count, int bytes, uint32_t value) {
     }
 }
 
+bool wideKeyedAllowed = true;
+// Rows whose runs are this short on average (run and gap, in pixels) take the wide
+// copies; rows of longer runs copy faster run by run.
+constexpr int kWideSpanPerRun = 20;
+
+// One keyed 16-bit row piece, columns [a, e) of the source, 32 pixels a pass: the row's
+// opaque-pixel bits (from its first opaque pixel s0) pick where the packed pixels are
+// expanded to and stored, so nothing branches per run and nothing reads the destination.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2"))) void WideKeyedRow(
+    uint8_t* dst, const uint8_t* packed, const uint32_t* masks, int s0, int a, int e) {
+    const int o = a - s0;
+    const uint16_t* p = reinterpret_cast<const uint16_t*>(packed);
+    for (int k = 0; k < o / 32; ++k)
+        p += __builtin_popcount(masks[k]);
+    const int shift = o % 32;
+    p += __builtin_popcount(masks[o / 32] & ((1u << shift) - 1));
+    for (int c = a, w = o / 32; c < e; c += 32, ++w) {
+        const uint32_t bits =
+            shift ? (masks[w] >> shift) | (masks[w + 1] << (32 - shift)) : masks[w];
+        const uint32_t keep = e - c < 32 ? bits & ((1u << (e - c)) - 1) : bits;
+        if (keep) {
+            const __m512i v = _mm512_maskz_expandloadu_epi16(keep, p);
+            _mm512_mask_storeu_epi16(dst + 2 * c, keep, v);
+        }
+        p += __builtin_popcount(bits);
+    }
+}
+
 // Short runs are the rule in keyed copies: two overlapping fixed-size moves per size
 // class beat a library call and a loop.
 inline void CopySmall(uint8_t* d, const uint8_t* s, size_t n) {
@@ -108,6 +138,17 @@ void SetDisplayMasks(uint32_t red, uint32_t green, uint32_t blue) {
 
 void SetDisplayUnavailable(bool unavailable) {
     displayUnavailable = unavailable;
+}
+
+bool WideKeyedCopies() {
+    static const bool present = __builtin_cpu_supports("avx512bw") &&
+                                __builtin_cpu_supports("avx512vl") &&
+                                __builtin_cpu_supports("avx512vbmi2");
+    return present && wideKeyedAllowed;
+}
+
+void AllowWideKeyedCopies(bool allow) {
+    wideKeyedAllowed = allow;
 }
 
 // ---- palette ----
@@ -456,6 +497,22 @@ void IDirectDrawSurface7::BuildRuns() {
     }
     rowRuns_[height_] = static_cast<uint32_t>(runs_.size());
     rowPacked_[height_] = packed_.size();
+    masks_.clear();
+    rowMasks_.assign(static_cast<size_t>(height_), 0);
+    if (bytes_ == 2) {
+        for (int y = 0; y < height_; ++y) {
+            const uint32_t first = rowRuns_[y], last = rowRuns_[y + 1];
+            rowMasks_[y] = static_cast<uint32_t>(masks_.size());
+            if (first == last) continue;
+            const int s0 = runs_[first].start;
+            const int span = runs_[last - 1].start + runs_[last - 1].length - s0;
+            const size_t at = masks_.size();
+            masks_.resize(at + static_cast<size_t>(span + 31) / 32 + 1, 0);
+            for (uint32_t i = first; i != last; ++i)
+                for (int c = runs_[i].start - s0; c < runs_[i].start + runs_[i].length - s0; ++c)
+                    masks_[at + static_cast<size_t>(c / 32)] |= 1u << (c % 32);
+        }
+    }
     runsValid_ = true;
 }
 
@@ -492,12 +549,22 @@ HRESULT IDirectDrawSurface7::BltFast(int x, int y, IDirectDrawSurface7* source,
     // The opaque pixels are read from their packed copy, one after the other, so that a
     // row of many short runs reads no transparent bytes between them.
     const uint8_t* packed = source->packed_.data();
+    const bool wide = b == 2 && WideKeyedCopies();
     for (int row = 0; row < h; ++row) {
         const int sy = r.top + row;
         const uint32_t first = source->rowRuns_[sy], last = source->rowRuns_[sy + 1];
         if (first == last) continue;
         const uint8_t* src = packed + source->rowPacked_[sy];
         uint8_t* dst = Row(y + row) + (x - r.left) * b;
+        const int s0 = runs[first].start;
+        const int spanEnd = runs[last - 1].start + runs[last - 1].length;
+        if (wide && spanEnd - s0 <= kWideSpanPerRun * static_cast<int>(last - first)) {
+            const int a = std::max(s0, static_cast<int>(r.left));
+            const int e = std::min(spanEnd, static_cast<int>(r.right));
+            if (e > a)
+                WideKeyedRow(dst, src, source->masks_.data() + source->rowMasks_[sy], s0, a, e);
+            continue;
+        }
         if (whole) {
             // Nothing to cut.
             for (uint32_t i = first; i != last; ++i) {
