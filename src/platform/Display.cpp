@@ -508,9 +508,16 @@ void IDirectDrawSurface7::BuildRuns() {
             const int span = runs_[last - 1].start + runs_[last - 1].length - s0;
             const size_t at = masks_.size();
             masks_.resize(at + static_cast<size_t>(span + 31) / 32 + 1, 0);
-            for (uint32_t i = first; i != last; ++i)
-                for (int c = runs_[i].start - s0; c < runs_[i].start + runs_[i].length - s0; ++c)
-                    masks_[at + static_cast<size_t>(c / 32)] |= 1u << (c % 32);
+            for (uint32_t i = first; i != last; ++i) {
+                int c = runs_[i].start - s0;
+                const int end = c + runs_[i].length;
+                while (c < end) {
+                    const int bit = c % 32, n = std::min(32 - bit, end - c);
+                    masks_[at + static_cast<size_t>(c / 32)] |= (n == 32 ? ~0u : (1u << n) - 1)
+                                                                << bit;
+                    c += n;
+                }
+            }
         }
     }
     runsValid_ = true;
