@@ -337,6 +337,9 @@ TEST(Level, AMissingOrDamagedFileItNeedsEndsTheProgramWithItsName) {
         {"pic/fontr.fnt", 1, nullptr, "pic\\fontr.fnt"},
         {"sfx/nachladen.wav", 5, nullptr, "sfx\\nachladen.wav"},
         {"sfx/explos3.wav", 2, "RIFF", "sfx\\explos3.wav"},
+        {"pic/level03.pcx", 4, "\x0a\x05\x01\x08", "pic\\level03.pcx"},
+        {"pic/us/loading.pcx", 1, "garbage", "pic\\us\\loading.pcx"},
+        {"pic/fontr.fnt", 2, "\x01\x00", "pic\\fontr.fnt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -354,10 +357,23 @@ TEST(Level, AMissingOrDamagedFileItNeedsEndsTheProgramWithItsName) {
 }
 
 TEST(Level, FilesItCanDoWithoutLeaveTheLevelRunning) {
-    // The gun tables, the ambient loop and the completed picture.
+    // The gun tables, the ambient loop and the completed and lost pictures, missing or
+    // damaged.
     StockDataCopy data(
         {"dat/gun1pos.dat", "dat/amo2pos.dat", "sfx/Beach1.wav", "pic/us/levelcompleted.pcx"});
+    data.Write("dat/gun2fpos.dat", "QXCR and then nothing of use");
+    data.Write("sfx/Beach2.wav", std::string("RIFF\x10\x00\x00\x00WAVEfmt ", 16));
+    data.Write("pic/us/levellost.pcx", std::string(200, '\x0a'));
     EXPECT_EQ(RunBriefly(data.path(), 0, 20), kMenuWindowClosed);
+    EXPECT_EQ(RunBriefly(data.path(), 3, 20), kMenuWindowClosed);
+    {
+        HeadlessGame game(data.path(), {}, 2);
+        ASSERT_TRUE(game.ok());
+        LevelFeed feed(
+            [](int, LevelState& l, std::vector<ScriptEvent>*) { l.battle.baseHealth = 0; });
+        EXPECT_EQ(RunLevel(2 | (40 << 3)), LevelLostCode(40, 2));
+        EXPECT_TRUE(Mentions(TakeErrors(), "pic\\us\\levellost.pcx"));
+    }
     HeadlessGame game(data.path(), {}, 2);
     ASSERT_TRUE(game.ok());
     TakeErrors();
