@@ -231,7 +231,7 @@ int SetUpLevel(LevelState& l, int32_t argument, bool showLoading) {
     g.VidMemPeak = 0;
     std::memset(ObjectPool, 0, sizeof ObjectPool);
 
-    LoadGunTables(&l.tables, l.battle.level);
+    GunSetup(&l.tables, l.battle.level);
     const char* backgroundName = kLevels[l.battle.level].background;
     l.background = g.LoadPicture(backgroundName);
     if (!l.background) return 0;
@@ -286,7 +286,7 @@ int SetUpLevel(LevelState& l, int32_t argument, bool showLoading) {
     gSound->qx_SetVolume(kSirenWave, kSirenVolume);
     gSound->qx_PlayWav(kSirenWave, DSBPLAY_LOOPING);
 
-    PlaceGunObjects();
+    GunSetupObjects();
     return 1;
 }
 
