@@ -58,10 +58,6 @@ int32_t RunStandIn(int32_t onClick, int32_t onEscape) {
 
 }  // namespace
 
-int32_t StartScreen(int32_t) {
-    return RunStandIn(MenuCode(kMenuLevel, 0), kMenuQuit);
-}
-
 // Won with the base untouched and no score.
 int32_t RunLevel(int32_t level) {
     int32_t won = ((((0 << 7) | 100) << 3 | (level & 7)) << 4) | kMenuLevelMap;
