@@ -64,13 +64,7 @@ int32_t RunLevel(int32_t level) {
     return RunStandIn(won, kMenuStart);
 }
 
-int32_t HowToPlayScreen(int32_t) {
-    return RunStandIn(kMenuStart, kMenuStart);
-}
 int32_t HighScoreScreen(int32_t) {
-    return RunStandIn(kMenuStart, kMenuStart);
-}
-int32_t HistoryScreen(int32_t) {
     return RunStandIn(kMenuStart, kMenuStart);
 }
 int32_t MapScreen(int32_t) {
