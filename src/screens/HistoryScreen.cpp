@@ -88,8 +88,8 @@ class History : public ScreenLoop {
     void DrawExtras(uint32_t) override {
         MarkRect m;
         if (HistoryMark(build::kLanguage, page_, gInput->mouseX, gInput->mouseY, &m))
-            gGraphics->qx_MarkArea(gGraphics->backBuffer, m.x, m.y, m.width, m.height,
-                                   kMarkColour, kMarkStrength);
+            gGraphics->qx_MarkArea(gGraphics->backBuffer, m.x, m.y, m.width, m.height, kMarkColour,
+                                   kMarkStrength);
     }
 
     // 0 when the new page's picture could not be loaded.
@@ -130,9 +130,8 @@ class History : public ScreenLoop {
                 return Turn(kHistoryMenu);
             }
             gSound->StopStream();
-            gSound->PlayStream(kBroadcastFiles[static_cast<int>(b) -
-                                               static_cast<int>(B::kFirstBroadcast)],
-                               0, 0);
+            gSound->PlayStream(
+                kBroadcastFiles[static_cast<int>(b) - static_cast<int>(B::kFirstBroadcast)], 0, 0);
             musicReplaced_ = 1;
             return 1;
         }

@@ -36,17 +36,20 @@ class HowToPlay : public ScreenLoop {
 
     void Active() override {
         if (page_ > 0 && ClickIn(kPrevious)) {
-            if (!TurnTo(page_ - 1)) return;
-        } else if (page_ < kPages - 1 && ClickIn(kNext)) {
-            if (!TurnTo(page_ + 1)) return;
+            TurnTo(page_ - 1);
+            return;  // an Escape held now counts on the new page only once let go
+        }
+        if (page_ < kPages - 1 && ClickIn(kNext)) {
+            TurnTo(page_ + 1);
+            return;
         }
         if (ClickIn(kBack) || EscapeHeld()) Leave(MenuCode(kMenuStart, 0));
     }
 
-    int TurnTo(int32_t page) {
+    void TurnTo(int32_t page) {
         gSound->qx_PlayWav(SND_PAGE, 0, 0);
         page_ = page;
-        return ShowPage(PageName(page_).text);
+        ShowPage(PageName(page_).text);
     }
 
     int32_t page_ = 0;
