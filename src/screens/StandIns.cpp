@@ -64,23 +64,3 @@ int32_t RunLevel(int32_t level) {
     return RunStandIn(won, kMenuStart);
 }
 
-int32_t HighScoreScreen(int32_t) {
-    return RunStandIn(kMenuStart, kMenuStart);
-}
-int32_t MapScreen(int32_t) {
-    return RunStandIn(kMenuStart, kMenuStart);
-}
-
-// The next level, and after the sixth the won game.
-int32_t LevelMapScreen(int32_t argument) {
-    int32_t level = argument & 7;
-    int32_t score = argument >> 10;
-    int32_t next = level < 5 ? MenuCode(kMenuLevel, level + 1)
-                             : MenuCode(kMenuWinLost, (score << 4) | (level << 1) | 1);
-    return RunStandIn(next, next);
-}
-
-int32_t WinLostScreen(int32_t argument) {
-    int32_t next = (argument << 4) | 0x16;
-    return RunStandIn(next, next);
-}
