@@ -50,11 +50,9 @@ TEST_F(HighScoreFile, InsertRanksTiesAboveAndKeepsTheTail) {
     };
     const Case cases[] = {
         {10000, 0, "IVU"},  // above ZALTOR
-        {10001, 0, "IVU"},
-        {5500, 5, "IVU"},
+        {10001, 0, "IVU"}, {5500, 5, "IVU"},
         {1000, 9, ""},  // ties with RAX and goes above it; RAX is lost
-        {999, -1, "RAX"},
-        {0, -1, "RAX"},
+        {999, -1, "RAX"},  {0, -1, "RAX"},
         {-5, -1, "RAX"},
     };
     for (const Case& c : cases) {

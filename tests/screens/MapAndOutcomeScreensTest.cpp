@@ -68,7 +68,7 @@ TEST(MapScreen, BackButtonOrEscapeReturnToTheStartScreen) {
         int32_t code;
     };
     const Case cases[] = {
-        {ClickAt(5, 781, 550), 2}, {ClickAt(5, 623, 544), 2}, {ClickAt(5, 782, 550), 3},
+        {ClickAt(5, 781, 550), 2}, {ClickAt(5, 623, 544), 2},  {ClickAt(5, 782, 550), 3},
         {ClickAt(5, 700, 567), 3}, {KeyPress(5, "ESCAPE"), 2},
     };
     for (const Case& c : cases) {
@@ -98,8 +98,10 @@ TEST(WinLostScreen, HandsTheResultOnWithBitZeroSet) {
         // PlayVideos 1 with no video in the data: the picture screen all the same.
         const std::vector<std::string> noVideos = {"video\\tdcut03.avi", "video\\tdlost.avi"};
         for (uint32_t videos : {0u, 1u}) {
-            ScreenOutcome o = RunScreen(WinLostScreen, c.argument,
-                                        {c.input + "100 quit\n", videos ? noVideos : std::vector<std::string>{}, {}}, videos);
+            ScreenOutcome o = RunScreen(
+                WinLostScreen, c.argument,
+                {c.input + "100 quit\n", videos ? noVideos : std::vector<std::string>{}, {}},
+                videos);
             EXPECT_EQ(o.code, c.code);
             EXPECT_EQ(o.sounds, std::vector<std::string>{c.jingle});
         }
