@@ -63,4 +63,3 @@ int32_t RunLevel(int32_t level) {
     int32_t won = ((((0 << 7) | 100) << 3 | (level & 7)) << 4) | kMenuLevelMap;
     return RunStandIn(won, kMenuStart);
 }
-

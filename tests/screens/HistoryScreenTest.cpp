@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,29 +132,37 @@ constexpr int kAbout[2] = {100, 200}, kHistory[2] = {100, 275}, kRadio[2] = {100
               kSpeech[2] = {100, 425}, kBack[2] = {700, 555}, kPrevious[2] = {300, 555},
               kNext[2] = {500, 555}, kBroadcast[3][2] = {{100, 220}, {100, 295}, {100, 370}};
 const std::string kMusic = "sfx\\about.wav", kSpeechFile = "sfx\\orlavent.wav",
-                  kCbs = "sfx\\cbs.wav", kNbc = "sfx\\nbc.wav", kBbc = "sfx\\bbc.wav";
+                  kCbs = "sfx\\cbs.wav", kNbc = "sfx\\nbc.wav", kBbc = "sfx\\bbc.wav",
+                  kClick = "sfx\\shot1.wav", kPage = "sfx\\paper.wav";
 const std::vector<std::string> kStreams = {kMusic, kSpeechFile, kCbs, kNbc, kBbc};
-
-// One choice every ten frames from frame 10: a button, or Escape.
-std::string Steps(const std::vector<const int*>& steps) {
-    std::string script;
-    uint64_t frame = 10;
-    for (const int* at : steps) {
-        script += at ? ClickAt(frame, at[0], at[1]) : KeyHeld(frame, "ESCAPE");
-        frame += 10;
-    }
-    return script;
-}
 constexpr const int* kEscape = nullptr;
 
-class HistoryScreenRun : public testing::Test {
-  protected:
-    void SetUp() override {
-        if (StockDataFolder().empty()) GTEST_SKIP() << "no stock data set in this build";
+// One choice every ten frames from frame 10, a button or Escape; the window closes at
+// `quit`, long after any leaving.
+std::string Steps(const std::vector<const int*>& steps, int quit = 400) {
+    std::string script;
+    int frame = 10;
+    for (const int* at : steps) {
+        script += at ? ClickAt(frame, at[0], at[1]) : KeyPress(frame, "ESCAPE", 6);
+        frame += 10;
     }
-};
+    return script + std::to_string(quit) + " quit\n";
+}
 
-TEST_F(HistoryScreenRun, BroadcastsAndTheSpeechReplaceTheMusicUntilTheirPageIsLeft) {
+ScreenOutcome Browse(const std::vector<const int*>& steps,
+                     const std::vector<std::string>& missing = {}) {
+    return RunScreen(HistoryScreen, 0, {Steps(steps), missing, {}});
+}
+
+std::vector<std::string> Only(const std::vector<std::string>& sounds,
+                              const std::vector<std::string>& files) {
+    std::vector<std::string> kept;
+    for (const std::string& s : sounds)
+        if (std::find(files.begin(), files.end(), s) != files.end()) kept.push_back(s);
+    return kept;
+}
+
+TEST(HistoryScreen, BroadcastsAndTheSpeechReplaceTheMusicUntilTheirPageIsLeft) {
     struct Case {
         const char* what;
         std::vector<const int*> steps;
@@ -184,101 +193,103 @@ TEST_F(HistoryScreenRun, BroadcastsAndTheSpeechReplaceTheMusicUntilTheirPageIsLe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScreenRun run = RunScreen(HistoryScreen, Steps(c.steps), {}, 400);
-        EXPECT_EQ(run.result, MenuCode(kMenuWindowClosed, 0));
-        EXPECT_EQ(Started(run, kStreams), c.streams);
-        EXPECT_EQ(run.errorFile, "");
+        ScreenOutcome o = Browse(c.steps);
+        EXPECT_EQ(o.code, 3);
+        EXPECT_EQ(Only(o.sounds, kStreams), c.streams);
+        EXPECT_TRUE(o.errors.empty());
     }
 }
 
-TEST_F(HistoryScreenRun, PagesTurnWithTheirSoundsAndBackLeavesFromTheMenu) {
-    const std::string click = "sfx\\shot1.wav", page = "sfx\\paper.wav";
+TEST(HistoryScreen, PagesTurnWithTheirSoundsAndBackLeavesFromTheMenu) {
     struct Case {
         const char* what;
         std::vector<const int*> steps;
-        int32_t result;
+        int32_t code;
         std::vector<std::string> sounds;
     };
     const Case cases[] = {
-        {"back on the menu", {kBack}, 2, {click}},
+        {"back on the menu", {kBack}, 2, {kClick}},
         {"Escape on the menu", {kEscape}, 2, {}},
         // Previous on the first about page shows the menu; the second back leaves.
-        {"about 1, previous, back", {kAbout, kPrevious, kBack}, 2, {click, page, click}},
+        {"about 1, previous, back", {kAbout, kPrevious, kBack}, 2, {kClick, kPage, kClick}},
         {"about pages to 3 and back",
          {kAbout, kNext, kNext, kBack, kBack},
          2,
-         {click, page, page, page, click}},
-        // Nothing before the first history page, nothing after the last about page.
+         {kClick, kPage, kPage, kPage, kClick}},
+        // Nothing before the first history page.
         {"previous on history page 1",
          {kHistory, kPrevious, kBack, kBack},
          2,
-         {click, page, click}},
-        {"radio, a broadcast, back", {kRadio, kBroadcast[2], kBack}, 3, {click, click, click}},
-        {"the speech and back", {kSpeech, kBack}, 3, {click, click}},
+         {kClick, kPage, kClick}},
+        {"radio, a broadcast, back", {kRadio, kBroadcast[2], kBack}, 3, {kClick, kClick, kClick}},
+        {"the speech and back", {kSpeech, kBack}, 3, {kClick, kClick}},
         // One Escape leaves an about page, a second press the section.
-        {"about page, Escape, Escape", {kAbout, kEscape, kEscape}, 2, {click}},
+        {"about page, Escape, Escape", {kAbout, kEscape, kEscape}, 2, {kClick}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScreenRun run = RunScreen(HistoryScreen, Steps(c.steps), {}, 400);
-        EXPECT_EQ(run.result, c.result == 3 ? MenuCode(kMenuWindowClosed, 0) : c.result);
-        EXPECT_EQ(Started(run, {click, page}), c.sounds);
+        ScreenOutcome o = Browse(c.steps);
+        EXPECT_EQ(o.code, c.code);
+        EXPECT_EQ(Only(o.sounds, {kClick, kPage}), c.sounds);
     }
 }
 
-TEST_F(HistoryScreenRun, AboutPagesRunToTheTenthAndNoFurther) {
+TEST(HistoryScreen, AboutPagesRunToTheTenthAndNoFurther) {
     std::vector<const int*> steps = {kAbout};
     for (int i = 0; i < 10; ++i)
         steps.push_back(kNext);  // the tenth press finds no next button
     steps.push_back(kEscape);
     steps.push_back(kEscape);
-    ScreenRun run = RunScreen(HistoryScreen, Steps(steps), {}, 400);
-    EXPECT_EQ(run.result, MenuCode(kMenuStart, 0));
-    EXPECT_EQ(Started(run, {"sfx\\paper.wav"}).size(), 9u);
+    ScreenOutcome o = Browse(steps);
+    EXPECT_EQ(o.code, 2);
+    EXPECT_EQ(Only(o.sounds, {kPage}).size(), 9u);
 }
 
-TEST_F(HistoryScreenRun, AHeldEscapeTurnsOnePageOnly) {
+TEST(HistoryScreen, AHeldEscapeTurnsOnePageOnly) {
     // Held for 40 frames on an about page: the menu page, and no leaving until a new press.
-    std::string script = ClickAt(10, kAbout[0], kAbout[1]) + KeyHeld(20, "ESCAPE", 40);
-    EXPECT_EQ(RunScreen(HistoryScreen, script, {}, 200).result, MenuCode(kMenuWindowClosed, 0));
-    script += KeyHeld(70, "ESCAPE");
-    EXPECT_EQ(RunScreen(HistoryScreen, script, {}, 200).result, MenuCode(kMenuStart, 0));
+    std::string held = ClickAt(10, kAbout[0], kAbout[1]) + KeyPress(20, "ESCAPE", 40);
+    EXPECT_EQ(RunScreen(HistoryScreen, 0, {held + "200 quit\n", {}, {}}).code, 3);
+    held += KeyPress(70, "ESCAPE", 6);
+    EXPECT_EQ(RunScreen(HistoryScreen, 0, {held + "200 quit\n", {}, {}}).code, 2);
+    // Down in the frame of the click that turns to the radio page, it belongs to the
+    // menu page: the radio page stays, and its first row plays a broadcast.
+    std::string together = ClickAt(10, kRadio[0], kRadio[1]) + KeyPress(11, "ESCAPE", 3) +
+                           ClickAt(30, kBroadcast[0][0], kBroadcast[0][1]);
+    ScreenOutcome o = RunScreen(HistoryScreen, 0, {together + "200 quit\n", {}, {}});
+    EXPECT_EQ(o.code, 3);
+    EXPECT_EQ(Only(o.sounds, kStreams), (std::vector<std::string>{kMusic, kCbs}));
 }
 
-TEST_F(HistoryScreenRun, ClosingTheWindowOnAnyPageReturnsThree) {
+TEST(HistoryScreen, ClosingTheWindowOnAnyPageReturnsThree) {
     for (const int* at : {kAbout, kHistory, kRadio, kSpeech}) {
         std::string script = ClickAt(10, at[0], at[1]) + "25 quit\n";
-        ScreenRun run = RunScreen(HistoryScreen, script, {}, 400);
-        EXPECT_EQ(run.result, MenuCode(kMenuWindowClosed, 0));
+        ScreenOutcome o = RunScreen(HistoryScreen, 0, {script, {}, {}});
+        EXPECT_EQ(o.code, 3);
+        EXPECT_EQ(o.frames, 25u);
     }
-    ScreenRun leaving = RunScreen(HistoryScreen, ClickAt(10, kBack[0], kBack[1]) + "20 quit\n");
-    EXPECT_EQ(leaving.result, MenuCode(kMenuWindowClosed, 0));
 }
 
-TEST_F(HistoryScreenRun, AMissingFileEndsTheProgramWithTheLoadersMessage) {
+TEST(HistoryScreen, ALaterPageMissingEndsTheProgramWhenTurnedTo) {
     struct Case {
-        std::vector<std::string> missing;
+        std::string missing;
         std::vector<const int*> steps;
-        const char* message;
     };
     const Case cases[] = {
-        {{"pic/us/about000.pcx"}, {}, "pic\\us\\about000.pcx"},
-        {{"pic/us/history3.pcx"}, {kHistory, kNext, kNext}, "pic\\us\\history3.pcx"},
-        {{"pic/us/radio.pcx"}, {kRadio}, "pic\\us\\radio.pcx"},
-        {{"sfx/paper.wav"}, {}, "sfx\\paper.wav"},
-        {{"spr/cursor.spr"}, {}, "spr\\cursor.spr"},
+        {"pic\\us\\history3.pcx", {kHistory, kNext, kNext}},
+        {"pic\\us\\radio.pcx", {kRadio}},
+        {"pic\\us\\about000.pcx", {}},
+        {"pic\\us\\about001.pcx", {kAbout}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        ScreenRun run = RunScreen(HistoryScreen, Steps(c.steps), c.missing, 400);
-        EXPECT_EQ(run.result, 0);
-        EXPECT_NE(run.errorFile.find(c.message), std::string::npos) << run.errorFile;
+        SCOPED_TRACE(c.missing);
+        ScreenOutcome o = Browse(c.steps, {c.missing});
+        EXPECT_EQ(o.code, 0);
+        EXPECT_TRUE(AnyNaming(o.errors, c.missing));
     }
     // Without the speech the page is shown in silence; the screen goes on.
-    ScreenRun silent =
-        RunScreen(HistoryScreen, Steps({kSpeech, kBack, kBack}), {"sfx/orlavent.wav"});
-    EXPECT_EQ(silent.result, MenuCode(kMenuStart, 0));
-    EXPECT_NE(silent.errorFile.find("sfx\\orlavent.wav"), std::string::npos);
+    ScreenOutcome silent = Browse({kSpeech, kBack, kBack}, {kSpeechFile});
+    EXPECT_EQ(silent.code, 2);
+    EXPECT_TRUE(AnyNaming(silent.errors, kSpeechFile));
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-// One screen run in-process on the headless backend over the stock data set, driven
-// by an input script: what it returned, the sounds it started and what it logged.
+// Running one real screen in-process on the headless backend with a scripted player.
 #pragma once
 
 #include <cstdint>
@@ -7,27 +6,22 @@
 #include <vector>
 
 #include "app/GlobalMenu.h"
-#include "platform/Mixer.h"
+#include "support/GameRun.h"
 
-// The stock data set's folder, or empty in a build that does not write it.
-std::string StockDataFolder();
-
-struct ScreenRun {
-    int32_t result = -1;
-    std::vector<plat::SoundStart> starts;
-    std::string errorFile;  // "ERROR.TXT" as the run left it
+struct ScreenOutcome {
+    int32_t code = -1;
+    uint64_t frames = 0;  // presented while the screen ran
+    std::vector<std::string> errors;
+    std::vector<std::string> sounds;  // started, by file name
+    bool scoresWritten = false;
 };
 
-// Runs `screen` with a data folder that mirrors the stock one without the files in
-// `missing` ("pic/us/about005.pcx"). The window closes after `frames` frames, so a
-// screen that never leaves returns 3.
-ScreenRun RunScreen(ScreenFunction screen, const std::string& script,
-                    const std::vector<std::string>& missing = {}, uint64_t frames = 3000);
+// The table starts as the defaults with PlayVideos 0 unless `playVideos`.
+ScreenOutcome RunScreen(ScreenFunction screen, int32_t argument, const GameSetup& setup,
+                        uint32_t playVideos = 0);
 
-// Script lines: a click at (x, y) pressed at `frame` and released at the next, the
-// cursor moved there the frame before; a key held from `frame` for `frames` frames.
-std::string ClickAt(uint64_t frame, int x, int y);
-std::string KeyHeld(uint64_t frame, const char* key, uint64_t frames = 6);
+// A click at (x, y) at `frame` (press there, release a frame later).
+std::string ClickAt(int frame, int x, int y);
+std::string KeyPress(int frame, const char* key, int frames = 1);
 
-// The labels of the started sounds whose file is one of `files`, in order.
-std::vector<std::string> Started(const ScreenRun& run, const std::vector<std::string>& files);
+bool AnyNaming(const std::vector<std::string>& messages, const std::string& text);
