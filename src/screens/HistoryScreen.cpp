@@ -125,8 +125,10 @@ class History : public ScreenLoop {
         if (page_ == kHistoryRadio) {
             gSound->qx_PlayWav(SND_CLICK, 0, 0);
             if (b == B::kBack) {
-                if (musicReplaced_) gSound->StopStream();
-                if (musicReplaced_) gSound->PlayStream(kMusic, 0, 1);
+                if (musicReplaced_) {
+                    gSound->StopStream();
+                    gSound->PlayStream(kMusic, 0, 1);
+                }
                 return Turn(kHistoryMenu);
             }
             gSound->StopStream();
