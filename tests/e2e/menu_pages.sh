@@ -108,5 +108,19 @@ for i in "${!captures[@]}"; do
 done
 check "a frame of every page and button" test $missing -eq 0
 
+# The radio page's picture missing: turning to it ends the program with the loader's
+# message.
+cp -rs "$(realpath "$stock")" "$work/nodata"
+rm -f "$work/nodata/pic/us/radio.pcx" "$work/nodata/scores" "$work/nodata/ERROR.TXT"
+scores_fixture "$datatool" "$work/nodata"
+printf '5 move 705 494\n6 ldown\n7 lup\n60 move 149 351\n61 ldown\n62 lup\n120 quit\n' \
+    >"$work/noradio.script"
+"$taldrin" --backend headless --data "$work/nodata" --input "$work/noradio.script" \
+    --trace "$work/noradio.trace" 2>/dev/null
+check "no radio picture: the history section ends the program" \
+    test "$(cat "$work/noradio.trace")" = $'2 7\n7 0'
+check "no radio picture: the loader's message" \
+    grep -qF 'Kann pic\us\radio.pcx nicht oeffnen' "$work/nodata/ERROR.TXT"
+
 echo "$failures failed"
 [[ $failures -eq 0 ]]
