@@ -24,6 +24,10 @@ const PortOptions& ActiveOptions();
 // it to the backend (which waits for the display's retrace).
 void PresentFrame(const FrameView& frame);
 uint64_t PresentedFrames();
+// Called after every presented frame, for benchmarks that time a screen to its first
+// frame; null for none.
+using PresentObserver = void (*)(uint64_t presentedFrames);
+void SetPresentObserver(PresentObserver observer);
 bool TakeSurfaceLoss();
 
 // The 256-byte keyboard state in DirectInput numbering; all zero before start-up.

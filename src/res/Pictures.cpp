@@ -10,6 +10,7 @@
 namespace {
 
 constexpr uint32_t kReadBuffer = 20000;
+constexpr uint32_t kRunSlack = 64;
 
 uint16_t Le16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -170,7 +171,8 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
         LogError("Kann PCXBuffer nicht Allocieren\n");
         return nullptr;
     }
-    uint8_t* line = static_cast<uint8_t*>(PoolAlloc(static_cast<uint32_t>(lineLength)));
+    // Runs are stored eight bytes at a time, so the line has room for the overshoot.
+    uint8_t* line = static_cast<uint8_t*>(PoolAlloc(static_cast<uint32_t>(lineLength) + kRunSlack));
     if (!line) {
         PoolFree(buffer);
         PoolFree(img);
@@ -192,19 +194,31 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
                     end = left + ReadFully(fd, buffer + left, kReadBuffer - left);
                     if (end == 0) break;
                 }
-                const uint8_t c = buffer[pos];
-                if (c >= 0xC0) {
-                    if (end - pos < 2) {  // a run code without its value at the end
+                if (end - pos < 2) {  // the file's last byte
+                    const uint8_t c = buffer[pos];
+                    if (c >= 0xC0) {  // a run code without its value
                         end = pos;
                         break;
                     }
-                    const uint32_t n = std::min<uint32_t>(c & 0x3F, L - filled);
-                    std::memset(line + filled, buffer[pos + 1], n);
-                    filled += n;
-                    pos += 2;
-                } else {
                     line[filled++] = c;
                     pos += 1;
+                    continue;
+                }
+                // Everything buffered but the last byte: a run code here always has
+                // its value. Dithered pictures alternate runs and single bytes every
+                // few bytes, too irregularly to predict, so both take the same path:
+                // a single byte is a run of one of itself.
+                const uint32_t stop = end - 1;
+                while (filled < L && pos < stop) {
+                    const uint32_t c = buffer[pos];
+                    const uint32_t run = c >= 0xC0 ? 1 : 0;
+                    const uint64_t v = uint64_t{buffer[pos + run]} * 0x0101010101010101ull;
+                    const uint32_t n = std::min<uint32_t>(run ? (c & 0x3F) : 1, L - filled);
+                    std::memcpy(line + filled, &v, 8);
+                    for (uint32_t i = 8; i < n; i += 8)
+                        std::memcpy(line + filled + i, &v, 8);
+                    filled += n;
+                    pos += 1 + run;
                 }
             }
             if (filled < L) complete = false;

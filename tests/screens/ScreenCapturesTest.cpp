@@ -32,8 +32,8 @@ void CaptureScreen(const Capture& c, const fs::path& out) {
     std::vector<uint64_t> frames;
     int frame = 2;
     for (auto [x, y] : c.cursor) {
-        script += std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) +
-                  "\n";
+        script +=
+            std::to_string(frame) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n";
         frames.push_back(frame);
         frame += 2;
     }
@@ -50,8 +50,7 @@ void CaptureScreen(const Capture& c, const fs::path& out) {
         std::snprintf(name, sizeof name, "frame-%06llu.png", static_cast<unsigned long long>(f));
         const fs::path from = fs::path(run.Folder().File("frames")) / name;
         if (fs::exists(from))
-            fs::copy_file(from, out / (c.name + "-" + name),
-                          fs::copy_options::overwrite_existing);
+            fs::copy_file(from, out / (c.name + "-" + name), fs::copy_options::overwrite_existing);
     }
 }
 
@@ -71,8 +70,12 @@ TEST(ScreenCaptures, EveryScreenWithTheCursorOverItsHotAreas) {
     };
     for (int group = 0; group < 3; ++group)
         for (int health : {0, 25, 50, 75, 100})
-            captures.push_back({"levelmap" + std::to_string(group + 1) + "-" + std::to_string(health),
-                                LevelMapScreen, 2 * group | health << 3, {{400, 300}}, ""});
+            captures.push_back(
+                {"levelmap" + std::to_string(group + 1) + "-" + std::to_string(health),
+                 LevelMapScreen,
+                 2 * group | health << 3,
+                 {{400, 300}},
+                 ""});
     for (const Capture& c : captures) {
         SCOPED_TRACE(c.name);
         CaptureScreen(c, out);
