@@ -124,11 +124,11 @@ void ReadAndConvert(benchmark::State& state, const ScreenFiles& s) {
     SDL_FreeSurface(decoded);
 }
 
-const ScreenFiles kStart = {StartScreen, 0, "pic/us/start.pcx",
-                            {"spr/cursor.spr", "sfx/shot1.wav"}, "sfx/Startscreen.wav"};
+const ScreenFiles kStart = {
+    StartScreen, 0, "pic/us/start.pcx", {"spr/cursor.spr", "sfx/shot1.wav"}, "sfx/Startscreen.wav"};
 const ScreenFiles kMap = {MapScreen, 0, "pic/map.pcx", {"spr/cursor.spr"}, "sfx/about.wav"};
-const ScreenFiles kLevelMap = {LevelMapScreen, 1 | 60 << 3, "pic/map_lev150.pcx",
-                               {"spr/cursor.spr"}, "sfx/gewonnen.wav"};
+const ScreenFiles kLevelMap = {
+    LevelMapScreen, 1 | 60 << 3, "pic/map_lev150.pcx", {"spr/cursor.spr"}, "sfx/gewonnen.wav"};
 
 void BM_EnterStartScreen(benchmark::State& state) {
     EnterScreen(state, kStart);
