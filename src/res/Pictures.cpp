@@ -35,8 +35,11 @@ constexpr uint32_t kStartWords = (kReadBuffer + 63) / 64;
 // Bit i of starts[i / 64] is set when bytes[i] begins a run-length code: a count byte
 // (0xC0 and up) takes the byte after it as its value, so only the bytes behind count
 // bytes are not codes. bytes[0] begins one. Knowing every start up front lets the
-// decoder take the codes without each waiting for the previous one's length.
-void FindCodeStarts(const uint8_t* bytes, uint32_t count, uint64_t* starts) {
+// decoder take the codes without each waiting for the previous one's length. The same
+// bit of singles is set when that code is a single byte. Returns how often the codes
+// switch between single bytes and runs, about.
+uint32_t FindCodeStarts(const uint8_t* bytes, uint32_t count, uint64_t* starts, uint64_t* singles) {
+    uint32_t switches = 0;
     constexpr uint64_t kEven = 0x5555555555555555ull;
     constexpr uint64_t kTopBits = 0x8080808080808080ull;
     uint64_t carry = 0;  // the next word's first byte is the value of a count byte
@@ -64,8 +67,12 @@ void FindCodeStarts(const uint8_t* bytes, uint32_t count, uint64_t* starts) {
         const uint64_t codes = (evenRows & kEven) | (oddRows & ~kEven);
         const uint64_t values = (codes << 1) | carry;
         starts[w] = ~values;
+        singles[w] = ~values & ~counts;
+        // A run begins where a code follows a single byte.
+        switches += static_cast<uint32_t>(__builtin_popcountll(codes & (singles[w] << 1)));
         carry = codes >> 63;
     }
+    return switches;
 }
 
 // A picture block: header, pixels, then 768 palette bytes when asked; null, logged,
@@ -218,7 +225,8 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
         return nullptr;
     }
     uint32_t pos = 0, end = 0;
-    uint64_t starts[kStartWords];
+    uint64_t starts[kStartWords], singles[kStartWords];
+    bool choppy = true, decided = false;
     bool complete = true;
     uint8_t* out = img->Pixels();
     const uint32_t L = static_cast<uint32_t>(lineLength);
@@ -232,7 +240,15 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
                     pos = 0;
                     end = left + ReadFully(fd, buffer + left, kReadBuffer - left);
                     if (end == 0) break;
-                    FindCodeStarts(buffer, end, starts);
+                    // Smooth pictures have long stretches of single bytes or runs, and a
+                    // loop that branches on each code predicts them well; dithered ones
+                    // switch every few bytes and go through the starts instead. The
+                    // first buffer decides for the whole picture.
+                    if (choppy) {
+                        const uint32_t switches = FindCodeStarts(buffer, end, starts, singles);
+                        if (!decided) choppy = switches > end / 7;
+                        decided = true;
+                    }
                 }
                 if (end - pos < 2) {  // the file's last byte
                     const uint8_t c = buffer[pos];
@@ -244,11 +260,26 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
                     pos += 1;
                     continue;
                 }
+                const uint32_t stop = end - 1;
+                if (!choppy) {
+                    while (filled < L && pos < stop) {
+                        const uint8_t c = buffer[pos];
+                        if (c >= 0xC0) {
+                            const uint32_t n = std::min<uint32_t>(c & 0x3F, L - filled);
+                            std::memset(line + filled, buffer[pos + 1], n);
+                            filled += n;
+                            pos += 2;
+                        } else {
+                            line[filled++] = c;
+                            pos += 1;
+                        }
+                    }
+                    continue;
+                }
                 // The codes that start before the last buffered byte, so that a count
                 // always has its value. Dithered pictures alternate runs and single
                 // bytes every few bytes, too irregularly to predict, so both take the
                 // same path: a single byte is a run of one of itself.
-                const uint32_t stop = end - 1;
                 uint32_t word = pos / 64;
                 uint64_t bits = starts[word] & (~0ull << (pos % 64));
                 while (filled < L) {
@@ -259,6 +290,16 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
                     if (bits == 0) break;
                     const uint32_t i = word * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
                     if (i >= stop) break;
+                    const uint32_t at = i % 64;
+                    // Eight single bytes in a row (smooth gradients) go in one copy.
+                    if (at <= 56 && ((singles[word] >> at) & 0xFF) == 0xFF && L - filled >= 8 &&
+                        i + 8 <= stop) {
+                        std::memcpy(line + filled, buffer + i, 8);
+                        filled += 8;
+                        bits &= ~(0xFFull << at);
+                        pos = i + 8;
+                        continue;
+                    }
                     bits &= bits - 1;
                     // Without a branch: run is 1 for a count byte, and a single byte
                     // counts 1.
@@ -267,8 +308,7 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
                     const uint64_t v = uint64_t{buffer[i + run]} * 0x0101010101010101ull;
                     const uint32_t n = std::min<uint32_t>(1 + run * ((c & 0x3F) - 1), L - filled);
                     std::memcpy(line + filled, &v, 8);
-                    for (uint32_t k = 8; k < n; k += 8)
-                        std::memcpy(line + filled + k, &v, 8);
+                    if (n > 8) std::memset(line + filled + 8, static_cast<int>(v & 0xFF), n - 8);
                     filled += n;
                     pos = i + 1 + run;
                 }

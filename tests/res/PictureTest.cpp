@@ -78,10 +78,14 @@ TEST(Pictures, PcxRunsLinesAndDepths) {
 TEST(Pictures, PcxStreamsLongerThanTheReadBufferDecodeWhole) {
     // Runs of 1 to 63 (values above 0xBF need one), single bytes, and a line end
     // inside a run that is not carried over, across many refills of the read buffer.
-    // With every value above 0xBF, count and value bytes alike are 0xC0 and up for
-    // the whole file, and only their order tells them apart.
-    for (const bool allHigh : {false, true}) {
-        SCOPED_TRACE(allHigh);
+    // Streams that switch between runs and single bytes every few bytes, and ones
+    // with long stretches of each (decoded along different paths); with every value
+    // above 0xBF, count and value bytes alike are 0xC0 and up for the whole file, and
+    // only their order tells them apart.
+    enum Kind { kChoppy, kAllHigh, kSmooth };
+    for (const Kind kind : {kChoppy, kAllHigh, kSmooth}) {
+        SCOPED_TRACE(kind);
+        const bool allHigh = kind == kAllHigh;
         const int width = 701, height = 500, bytesPerLine = 702;
         std::string expected, data;
         uint32_t seed = 12345;
@@ -92,8 +96,13 @@ TEST(Pictures, PcxStreamsLongerThanTheReadBufferDecodeWhole) {
         for (int y = 0; y < height; ++y) {
             int filled = 0;
             while (filled < bytesPerLine) {
-                const uint8_t v = static_cast<uint8_t>(allHigh ? 0xC0 | next() : next());
-                const int n = next() % 6 == 0 ? 1 + next() % 63 : 1;
+                uint8_t v = static_cast<uint8_t>(allHigh ? 0xC0 | next() : next());
+                int n = next() % 6 == 0 ? 1 + next() % 63 : 1;
+                if (kind == kSmooth) {
+                    // Long runs in some lines, single bytes below 0xC0 in the others.
+                    n = y % 2 ? 20 + next() % 44 : 1;
+                    if (n == 1) v &= 0x7F;
+                }
                 if (n == 1 && v < 0xC0) {
                     data += static_cast<char>(v);
                 } else {
