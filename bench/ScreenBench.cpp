@@ -68,7 +68,7 @@ std::string ReadFile(const std::string& path, size_t limit = SIZE_MAX) {
 }
 
 std::chrono::steady_clock::time_point firstFrame;
-void NoteFirstFrame(uint64_t presented) {
+void NoteFirstFrame(const plat::FrameView&, uint64_t presented) {
     if (presented == 1) firstFrame = std::chrono::steady_clock::now();
 }
 

@@ -90,7 +90,7 @@ void PresentFrame(const FrameView& frame) {
     }
     backend->Present(frame);
     ++presented;
-    if (presentObserver) presentObserver(presented);
+    if (presentObserver) presentObserver(frame, presented);
 }
 
 void SetPresentObserver(PresentObserver observer) {

@@ -24,9 +24,10 @@ const PortOptions& ActiveOptions();
 // it to the backend (which waits for the display's retrace).
 void PresentFrame(const FrameView& frame);
 uint64_t PresentedFrames();
-// Called after every presented frame, for benchmarks that time a screen to its first
+// Called after every presented frame with its pixels and the count of presented frames,
+// for tests that read what was shown and benchmarks that time a screen to its first
 // frame; null for none.
-using PresentObserver = void (*)(uint64_t presentedFrames);
+using PresentObserver = void (*)(const FrameView& frame, uint64_t presentedFrames);
 void SetPresentObserver(PresentObserver observer);
 bool TakeSurfaceLoss();
 
