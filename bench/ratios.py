@@ -20,6 +20,8 @@ CASES = [
      ">= 0.5 (within 2 x)"),
     ("(e) entering the level map", "BM_EnterLevelMapScreen", "BM_ReadLevelMapScreenFiles",
      ">= 0.5 (within 2 x)"),
+    ("(e) entering how to play", "BM_EnterHowToPlayScreen", "BM_ReadHowToPlayScreenFiles",
+     ">= 0.5 (within 2 x)"),
 ]
 
 binary = sys.argv[1]
