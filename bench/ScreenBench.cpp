@@ -126,26 +126,21 @@ void ReadAndConvert(benchmark::State& state, const ScreenFiles& s) {
 
 const ScreenFiles kStart = {
     StartScreen, 0, "pic/us/start.pcx", {"spr/cursor.spr", "sfx/shot1.wav"}, "sfx/Startscreen.wav"};
+const ScreenFiles kMap = {MapScreen, 0, "pic/map.pcx", {"spr/cursor.spr"}, "sfx/about.wav"};
+const ScreenFiles kLevelMap = {
+    LevelMapScreen, 1 | 60 << 3, "pic/map_lev150.pcx", {"spr/cursor.spr"}, "sfx/gewonnen.wav"};
+
 const ScreenFiles kHowToPlay = {HowToPlayScreen,
                                 0,
                                 "pic/us/howtoplay001.pcx",
                                 {"spr/cursor.spr", "sfx/shot1.wav", "sfx/paper.wav"},
                                 "sfx/gewonnen.wav"};
-const ScreenFiles kMap = {MapScreen, 0, "pic/map.pcx", {"spr/cursor.spr"}, "sfx/about.wav"};
-const ScreenFiles kLevelMap = {
-    LevelMapScreen, 1 | 60 << 3, "pic/map_lev150.pcx", {"spr/cursor.spr"}, "sfx/gewonnen.wav"};
 
 void BM_EnterStartScreen(benchmark::State& state) {
     EnterScreen(state, kStart);
 }
 void BM_ReadStartScreenFiles(benchmark::State& state) {
     ReadAndConvert(state, kStart);
-}
-void BM_EnterHowToPlay(benchmark::State& state) {
-    EnterScreen(state, kHowToPlay);
-}
-void BM_ReadHowToPlayFiles(benchmark::State& state) {
-    ReadAndConvert(state, kHowToPlay);
 }
 void BM_EnterMapScreen(benchmark::State& state) {
     EnterScreen(state, kMap);
@@ -160,13 +155,20 @@ void BM_ReadLevelMapScreenFiles(benchmark::State& state) {
     ReadAndConvert(state, kLevelMap);
 }
 
+void BM_EnterHowToPlayScreen(benchmark::State& state) {
+    EnterScreen(state, kHowToPlay);
+}
+void BM_ReadHowToPlayScreenFiles(benchmark::State& state) {
+    ReadAndConvert(state, kHowToPlay);
+}
+
 BENCHMARK(BM_EnterStartScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadStartScreenFiles)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EnterHowToPlay)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadHowToPlayFiles)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnterMapScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMapScreenFiles)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnterLevelMapScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLevelMapScreenFiles)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterHowToPlayScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadHowToPlayScreenFiles)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

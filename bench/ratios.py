@@ -16,11 +16,11 @@ CASES = [
     ("(d) PCX 800 x 600 8-bit", "BM_DecodePcx8", "BM_SdlImagePcx8", ">= 2"),
     ("(e) entering the start screen", "BM_EnterStartScreen", "BM_ReadStartScreenFiles",
      ">= 0.5 (within 2 x)"),
-    ("(e) entering how to play", "BM_EnterHowToPlay", "BM_ReadHowToPlayFiles",
-     ">= 0.5 (within 2 x)"),
     ("(e) entering the map screen", "BM_EnterMapScreen", "BM_ReadMapScreenFiles",
      ">= 0.5 (within 2 x)"),
     ("(e) entering the level map", "BM_EnterLevelMapScreen", "BM_ReadLevelMapScreenFiles",
+     ">= 0.5 (within 2 x)"),
+    ("(e) entering how to play", "BM_EnterHowToPlayScreen", "BM_ReadHowToPlayScreenFiles",
      ">= 0.5 (within 2 x)"),
 ]
 

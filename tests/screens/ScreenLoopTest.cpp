@@ -200,6 +200,22 @@ TEST(HeldKeys, APressThatEndedOneScreenDoesNotActOnTheNext) {
         EXPECT_EQ(highScores.entries[7].score, 3000);
         EXPECT_EQ(EntryName(highScores.entries[7]), "s");
     }
+    {
+        // Enter and a letter that skip the winning cut-scene, still held when the
+        // table comes up, neither end nor start the name.
+        screensRun.clear();
+        GameRun run("20 key RETURN down\n20 key D down\n60 key RETURN up\n60 key D up\n" +
+                    KeyPress(70, "S") + KeyPress(72, "RETURN") + "90 quit\n");
+        ASSERT_TRUE(run.Started());
+        FillDefaultHighScores(highScores);
+        highScores.playVideos = 1;
+        RunGlobalMenu(MenuCode(kMenuWinLost, 1 | 5 << 1 | 3000 << 4), table);
+        ASSERT_EQ(screensRun.size(), 2u);
+        EXPECT_EQ(screensRun[0].second, MenuCode(kMenuHighScores, 1 | 5 << 1 | 3000 << 4));
+        EXPECT_EQ(screensRun[1].second, 3);
+        EXPECT_EQ(highScores.entries[7].score, 3000);
+        EXPECT_EQ(EntryName(highScores.entries[7]), "s");
+    }
 }
 
 }  // namespace
