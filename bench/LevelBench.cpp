@@ -67,7 +67,7 @@ LevelWorld& World() {
 void BuildScene(LevelState& l, int objects) {
     std::memset(ObjectPool, 0, sizeof ObjectPool);
     gGraphics->ClearDisplayList();
-    PlaceGunObjects();
+    GunSetupObjects();
     l.scrollX = 1000.0f;
     l.scrollXInt = 1000;
     l.scrollY = 200.0f;

@@ -48,7 +48,7 @@ bool FireHeld(const LevelState& level) {
 
 }  // namespace
 
-void LoadGunTables(GunTables* t, int32_t level) {
+void GunSetup(GunTables* t, int32_t level) {
     // The flak tables have no defaults: they stay zero unless their files are read.
     std::memset(t, 0, sizeof *t);
     if (level < 2) {
@@ -74,7 +74,7 @@ void LoadGunTables(GunTables* t, int32_t level) {
     gFileAccess->ReadCryptFile("dat\\gun2fpos.dat", t->flakFlashes, sizeof t->flakFlashes);
 }
 
-void PlaceGunObjects() {
+void GunSetupObjects() {
     GameObject& gun = Gun();
     // Hidden until the first tick aims it: the first frame of a level runs no tick.
     gun.anim = 12;

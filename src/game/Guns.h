@@ -35,10 +35,10 @@ struct GunState {
     int32_t aimIndex;  // found by this tick's aim step, used by its shot step
 };
 
-// The defaults of the level's set and the six data files read over them.
-void LoadGunTables(GunTables* tables, int32_t level);
-// The gun and its two flashes in their pool slots, linked for the whole level.
-void PlaceGunObjects();
+// The defaults of the level's set and the six data files read over them; the gun and its
+// two flashes in their pool slots, linked for the whole level, come later in the set-up.
+void GunSetup(GunTables* tables, int32_t level);
+void GunSetupObjects();
 
 void GunFrameInput(LevelState& level);
 void GunHeatTick(LevelState& level);

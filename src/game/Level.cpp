@@ -174,6 +174,22 @@ int32_t Leave(LevelState& l) {
     return l.result;
 }
 
+// The display builds a keyed surface's opaque runs at its first keyed copy. One copy of
+// a pixel from every frame surface now builds them all, so that no frame of the level
+// allocates when it first shows a frame; the back buffer is drawn over before it is seen.
+void PrepareKeyedCopies() {
+    GraphicsSystem& g = *gGraphics;
+    RECT pixel{0, 0, 1, 1};
+    for (const AnimSlot& a : g.anims) {
+        for (int k = 0; k < a.frameCount; ++k) {
+            for (IDirectDrawSurface7** set : {a.surfaces, a.flipSurfaces})
+                if (set && set[k])
+                    g.backBuffer->BltFast(0, 0, set[k], &pixel,
+                                          DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+        }
+    }
+}
+
 void PresentFrame(LevelState& l) {
     GraphicsSystem& g = *gGraphics;
     for (;;) {
@@ -191,6 +207,7 @@ void PresentFrame(LevelState& l) {
                     l.tiles[i]->Restore();
                 FillTiles(l, true);
                 g.qx_RestoreAnims();
+                PrepareKeyedCopies();
             }
         }
         break;
@@ -231,7 +248,7 @@ int SetUpLevel(LevelState& l, int32_t argument, bool showLoading) {
     g.VidMemPeak = 0;
     std::memset(ObjectPool, 0, sizeof ObjectPool);
 
-    LoadGunTables(&l.tables, l.battle.level);
+    GunSetup(&l.tables, l.battle.level);
     const char* backgroundName = kLevels[l.battle.level].background;
     l.background = g.LoadPicture(backgroundName);
     if (!l.background) return 0;
@@ -270,6 +287,7 @@ int SetUpLevel(LevelState& l, int32_t argument, bool showLoading) {
         if (g.qx_LoadAnim(a.file, a.nr, a.flags) < 0) return 0;
     l.font = g.LoadFont("pic\\fontr.fnt");
     if (!l.font) return 0;
+    PrepareKeyedCopies();
 
     LogError("Max VidMem Use : %d",
              static_cast<int>(g.VidMemPeak + static_cast<uint32_t>(l.worldWidth + 1600) * 1200));
@@ -286,7 +304,7 @@ int SetUpLevel(LevelState& l, int32_t argument, bool showLoading) {
     gSound->qx_SetVolume(kSirenWave, kSirenVolume);
     gSound->qx_PlayWav(kSirenWave, DSBPLAY_LOOPING);
 
-    PlaceGunObjects();
+    GunSetupObjects();
     return 1;
 }
 

@@ -62,7 +62,7 @@ check "level 1 won with the score it started from and more" \
 # A seed and a script replay the same level: trace, scores and captured frames.
 cat >"$work/play.script" <<'SCRIPT'
 seed 42
-2 move 400 300
+2 move 700 370
 2 ldown
 3 lup
 40 move 300 200
@@ -75,6 +75,9 @@ seed 42
 400 lup
 500 key ESCAPE down
 503 key ESCAPE up
+600 key ESCAPE down
+603 key ESCAPE up
+800 quit
 SCRIPT
 for run in a b; do
     mkdir -p "$work/$run/data" "$work/$run/shots"

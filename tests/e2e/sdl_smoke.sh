@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The SDL backend starts, opens a window, presents and ends cleanly: with SDL's dummy
 # video driver, and in a real X window under Xvfb when xvfb-run is installed.
-# usage: sdl_smoke.sh TALDRIN WORKDIR [DATA]
+# usage: sdl_smoke.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
 set -uo pipefail
-taldrin=$1 work=$2 data=${3:-}
-rm -rf "$work" && mkdir -p "$work/data"
+taldrin=$1 datatool=$2 work=$3 stock=$4
+source "$(dirname "$0")/lib.sh"
+rm -rf "$work" && mkdir -p "$work"
+stock_data "$stock" "$work/data"
+scores_fixture "$datatool" "$work/data"
 export SDL_AUDIODRIVER=dummy
 # Under the sanitizers: what the system's D-Bus library keeps for the process's life
 # is not ours to free.
@@ -39,16 +42,8 @@ if command -v xvfb-run >/dev/null; then
         wait $pid || exit 1
         exit $found' _ "$taldrin" "$work" || { echo "xvfb: no Taldrin window"; exit 1; }
 fi
-# A game played in the real window and recorded replays the same screens headless. The
-# level needs the stock data: its folders are linked in (not the videos, which would play
-# first), so that "scores" and "ERROR.TXT" stay in the work folder.
-if [[ -n "$data" ]]; then
-    rm -f "$work/data/ERROR.TXT"
-    for d in pic spr sfx dat; do
-        [[ -e "$data/$d" ]] && ln -s "$data/$d" "$work/data/$d"
-    done
-fi
-if [[ -n "$data" ]] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+# A game played in the real window and recorded replays the same screens headless.
+if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
         "$1" --window --scale 1 --data "$2/data" --record "$2/played.script" \
@@ -60,10 +55,12 @@ if [[ -n "$data" ]] && command -v xvfb-run >/dev/null && command -v xdotool >/de
         done
         [[ -n "$wid" ]] || { kill $pid; exit 1; }
         sleep 0.3
-        xdotool mousemove --window "$wid" 300 200 mousedown 1; sleep 0.2; xdotool mouseup 1
-        sleep 2  # the level loads its pictures, sprites and sounds
+        # Start game, then Escape in the level and again on the start screen; each
+        # screen takes half a second to leave, and the level loads its files first.
+        xdotool mousemove --window "$wid" 700 370 mousedown 1; sleep 0.2; xdotool mouseup 1
+        sleep 3
         xdotool keydown --window "$wid" Escape; sleep 0.2; xdotool keyup --window "$wid" Escape
-        sleep 0.3
+        sleep 1
         xdotool keydown --window "$wid" Escape; sleep 0.2; xdotool keyup --window "$wid" Escape
         wait $pid' _ "$taldrin" "$work" || { echo "record: the played game failed"; exit 1; }
     [[ "$(cat "$work/played.trace")" == $'2 4\n4 2\n2 1' ]] ||

@@ -20,9 +20,9 @@ struct GunWorld : ObjectWorld {
         std::memset(&level, 0, sizeof level);
         level.worldWidth = 2400;
         level.worldHeight = 768;
-        LoadGunTables(&level.tables, 0);
+        GunSetup(&level.tables, 0);
         TakeErrors();
-        PlaceGunObjects();
+        GunSetupObjects();
     }
     LevelState level;
 };
@@ -107,7 +107,7 @@ TEST(Guns, AimingPicksTheElevationFrameFromTheTables) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.gun << " " << c.level << " " << c.mouseY);
         GunWorld w;
-        LoadGunTables(&w.level.tables, c.level);
+        GunSetup(&w.level.tables, c.level);
         w.level.gun.gunSelect = c.gun;
         w.level.mouseY = c.mouseY;
         w.level.scrollYInt = c.scrollY;
@@ -182,7 +182,7 @@ std::string Le32s(const std::vector<int32_t>& values) {
 TEST(Guns, TablesKeepTheirDefaultsOrWhatADamagedFileLeft) {
     ObjectWorld world;
     GunTables t;
-    LoadGunTables(&t, 3);
+    GunSetup(&t, 3);
     const std::vector<std::string> errors = TakeErrors();
     ASSERT_EQ(errors.size(), 6u);
     EXPECT_EQ(errors[0], "Kann dat\\gun1pos.dat nicht oeffnen !\n");
@@ -208,7 +208,7 @@ TEST(Guns, TablesKeepTheirDefaultsOrWhatADamagedFileLeft) {
     ASSERT_EQ(gFileAccess->WriteCryptFile("dat\\gun1fpos.dat", Le32s(flashes).data(),
                                           static_cast<int32_t>(flashes.size() * 4)),
               1);
-    LoadGunTables(&t, 0);
+    GunSetup(&t, 0);
     const std::vector<std::string> after = TakeErrors();
     ASSERT_EQ(after.size(), 4u);
     EXPECT_EQ(after[0], "Fehler beim lesen von dat\\gun1pos.dat 4!\n");

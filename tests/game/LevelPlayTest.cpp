@@ -1,38 +1,30 @@
-// Whole levels on the stock data, played by the autopilot and left alone.
+// A whole level on the stock data played by the autopilot, in the test's process: what
+// the level returns agrees with what the object pool showed.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 #include "app/GlobalMenu.h"
 #include "game/Level.h"
+#include "platform/Random.h"
 #include "screens/Screens.h"
 #include "support/Autopilot.h"
-#include "support/ErrorLog.h"
-#include "support/HeadlessGame.h"
+#include "support/GameRun.h"
 
 namespace {
 
-// TALDRIN_LEVEL_CAPTURE=DIR writes every 30th frame there, to look at.
-plat::PortOptions CaptureOptions() {
-    plat::PortOptions options;
-    if (const char* dir = std::getenv("TALDRIN_LEVEL_CAPTURE")) {
-        options.captureDir = dir;
-        for (uint64_t f = 0; f < 8000; f += 30)
-            options.captureFrames.push_back(f);
-    }
-    return options;
-}
-
-TEST(LevelPlay, AutopilotPlaysLevelZero) {
-    HeadlessGame game(StockDataFolder(), CaptureOptions(), 7);
-    ASSERT_TRUE(game.ok());
+TEST(LevelPlay, TheAutopilotWinsLevelZeroAsThePoolSaysItShould) {
+    GameRun game("");
+    ASSERT_TRUE(game.Started());
+    plat::srand(7);
     Autopilot pilot;
-    const int32_t code = RunLevel(0);
+    const int32_t code = RunLevel(1 << 3);  // level 0 with 1 point carried
     const Autopilot::Seen& seen = pilot.seen();
-    std::printf("code %d: down %d, friendlies %d, escapes %d (%d), shots %d\n", code,
-                seen.attackersDown, seen.friendliesDown, seen.escapes, seen.escapeDamage,
-                seen.shots);
-    EXPECT_EQ(MenuScreenId(code), kMenuLevelMap);
+    ASSERT_EQ(MenuScreenId(code), kMenuLevelMap);
+    const int32_t argument = MenuArgument(code);
+    EXPECT_EQ(argument & 7, 0);
+    EXPECT_EQ(argument >> 10, 1 + 50 * seen.attackersDown);
+    EXPECT_EQ((argument >> 3) & 127, 100 - seen.escapeDamage - 10 * seen.friendliesDown);
+    EXPECT_GT(seen.attackersDown, 20);
+    EXPECT_GE(seen.switches, 7);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "screens/Screens.h"
 #include "support/AllocationCount.h"
 #include "support/Autopilot.h"
-#include "support/HeadlessGame.h"
+#include "support/GameRun.h"
 
 namespace {
 
@@ -74,6 +74,39 @@ bool Mentions(const std::vector<std::string>& errors, const std::string& text) {
     return false;
 }
 
+// Files of the data folder, as the game spells them: some left out, some in place of
+// the stock ones.
+struct DataChanges {
+    std::vector<std::string> missing;
+    std::vector<std::pair<std::string, std::string>> replaced;
+};
+
+// The game over the stock data with those changes, the generator seeded.
+class LevelRun {
+  public:
+    explicit LevelRun(uint32_t seed, const DataChanges& changes = {})
+        : run_(GameSetup{"", Missing(changes), {}}) {
+        for (const auto& [name, bytes] : changes.replaced) {
+            std::string path = "data/" + name;
+            std::replace(path.begin(), path.end(), '\\', '/');
+            run_.Folder().Write(path, bytes);
+        }
+        plat::srand(seed);
+    }
+    bool ok() const { return run_.Started(); }
+
+  private:
+    // A replaced file is left out of the links first; a file to replace makes the run
+    // use a tree of links even when nothing is missing.
+    static std::vector<std::string> Missing(const DataChanges& c) {
+        std::vector<std::string> m = c.missing;
+        for (const auto& r : c.replaced)
+            m.push_back(r.first);
+        return m;
+    }
+    GameRun run_;
+};
+
 TEST(LevelCodes, WonAndLostCodesCarryScoreHealthAndLevel) {
     EXPECT_EQ(LevelWonCode(1200, 64, 3), ((((1200 << 7) | 64) << 3 | 3) << 4) | 8);
     EXPECT_EQ(MenuScreenId(LevelWonCode(1200, 64, 3)), kMenuLevelMap);
@@ -107,7 +140,7 @@ TEST(LevelCodes, WonAndLostCodesCarryScoreHealthAndLevel) {
 TEST(Level, StartsFromItsArgumentAndHeedsEscapeFromTheSecondFrame) {
     int32_t level = -1, score = -1;
     {
-        HeadlessGame game(StockDataFolder(), {}, 3);
+        LevelRun game(3);
         ASSERT_TRUE(game.ok());
         // Escape held in the first frame only: not seen; the window is closed later.
         LevelFeed feed([&](int frame, LevelState& l, std::vector<ScriptEvent>* events) {
@@ -125,7 +158,7 @@ TEST(Level, StartsFromItsArgumentAndHeedsEscapeFromTheSecondFrame) {
     EXPECT_EQ(level, 5);
     EXPECT_EQ(score, 62);
     {
-        HeadlessGame game(StockDataFolder(), {}, 3);
+        LevelRun game(3);
         ASSERT_TRUE(game.ok());
         // Held into the second frame: back to the start screen, after that frame.
         LevelFeed feed([&](int frame, LevelState&, std::vector<ScriptEvent>* events) {
@@ -139,7 +172,7 @@ TEST(Level, StartsFromItsArgumentAndHeedsEscapeFromTheSecondFrame) {
 }
 
 TEST(Level, TheLastHealthGoingAsTimeRunsOutLosesTheLevel) {
-    HeadlessGame game(StockDataFolder(), {}, 4);
+    LevelRun game(4);
     ASSERT_TRUE(game.ok());
     bool placed = false;
     LevelFeed feed([&](int, LevelState& l, std::vector<ScriptEvent>*) {
@@ -164,7 +197,7 @@ TEST(Level, TheLastHealthGoingAsTimeRunsOutLosesTheLevel) {
 }
 
 TEST(Level, AFrameWithoutTicksDropsItsShot) {
-    HeadlessGame game(StockDataFolder(), {}, 5);
+    LevelRun game(5);
     ASSERT_TRUE(game.ok());
     std::vector<int> cooldown, shells;
     LevelFeed feed([&](int frame, LevelState& l, std::vector<ScriptEvent>* events) {
@@ -184,7 +217,7 @@ TEST(Level, AFrameWithoutTicksDropsItsShot) {
 }
 
 TEST(Level, TheViewScrollsWithTheMouseInsideItsClamps) {
-    HeadlessGame game(StockDataFolder(), {}, 6);
+    LevelRun game(6);
     ASSERT_TRUE(game.ok());
     std::vector<float> scrollX, scrollY;
     std::vector<int> cursorX, worldX;
@@ -292,7 +325,7 @@ TEST(Level, TheInstrumentsShowClockScoreAndHealth) {
 }
 
 TEST(Level, LevelsSixAndSevenAreRefused) {
-    HeadlessGame game(StockDataFolder(), {}, 8);
+    LevelRun game(8);
     ASSERT_TRUE(game.ok());
     TakeErrors();
     for (int32_t argument : {6, 7 | (100 << 3)}) {
@@ -310,9 +343,9 @@ TEST(Level, LevelsSixAndSevenAreRefused) {
     }
 }
 
-// Runs level `level` on `data` until the feed closes the window after `frames` frames.
-int32_t RunBriefly(const std::string& data, int32_t level, int frames, uint32_t seed = 1) {
-    HeadlessGame game(data, {}, seed);
+// Runs level `level` until the feed closes the window after `frames` frames.
+int32_t RunBriefly(const DataChanges& changes, int32_t level, int frames) {
+    LevelRun game(1, changes);
     if (!game.ok()) return -100;
     LevelFeed feed([&](int frame, LevelState&, std::vector<ScriptEvent>* events) {
         if (frame == frames) events->push_back(Event(ScriptEventType::Quit));
@@ -324,26 +357,32 @@ int32_t RunBriefly(const std::string& data, int32_t level, int frames, uint32_t 
 
 TEST(Level, AMissingOrDamagedFileItNeedsEndsTheProgramWithItsName) {
     struct Case {
-        const char* file;  // under the data folder
+        const char* file;
         int level;
         const char* damaged;  // null: the file is missing
         const char* named;
     };
     const Case cases[] = {
-        {"pic/level02.pcx", 3, nullptr, "pic\\level02.pcx"},
-        {"pic/us/loading.pcx", 0, nullptr, "pic\\us\\loading.pcx"},
-        {"spr/ZEGS.SPR", 4, nullptr, "spr\\ZEGS.SPR"},
-        {"spr/gunheat.spr", 0, "QX\x04", "lies outside the file (35)"},  // by its slot
-        {"pic/fontr.fnt", 1, nullptr, "pic\\fontr.fnt"},
-        {"sfx/nachladen.wav", 5, nullptr, "sfx\\nachladen.wav"},
-        {"sfx/explos3.wav", 2, "RIFF", "sfx\\explos3.wav"},
+        {"pic\\level02.pcx", 3, nullptr, "pic\\level02.pcx"},
+        {"pic\\us\\loading.pcx", 0, nullptr, "pic\\us\\loading.pcx"},
+        {"spr\\ZEGS.SPR", 4, nullptr, "spr\\ZEGS.SPR"},
+        {"spr\\gunheat.spr", 0, "QX\x04", "lies outside the file (35)"},  // by its slot
+        {"pic\\fontr.fnt", 1, nullptr, "pic\\fontr.fnt"},
+        {"sfx\\nachladen.wav", 5, nullptr, "sfx\\nachladen.wav"},
+        {"sfx\\explos3.wav", 2, "RIFF", "sfx\\explos3.wav"},
+        {"pic\\level03.pcx", 4, "\x0a\x05\x01\x08", "pic\\level03.pcx"},
+        {"pic\\us\\loading.pcx", 1, "garbage", "pic\\us\\loading.pcx"},
+        {"pic\\fontr.fnt", 2, "\x01\x00", "pic\\fontr.fnt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        StockDataCopy data(c.damaged ? std::vector<std::string>{}
-                                     : std::vector<std::string>{c.file});
-        if (c.damaged) data.Write(c.file, c.damaged);
-        HeadlessGame game(data.path(), {}, 1);
+        DataChanges changes;
+        if (c.damaged) {
+            changes.replaced.emplace_back(c.file, c.damaged);
+        } else {
+            changes.missing.push_back(c.file);
+        }
+        LevelRun game(1, changes);
         ASSERT_TRUE(game.ok());
         TakeErrors();
         EXPECT_EQ(RunLevel(c.level), 0);
@@ -354,11 +393,24 @@ TEST(Level, AMissingOrDamagedFileItNeedsEndsTheProgramWithItsName) {
 }
 
 TEST(Level, FilesItCanDoWithoutLeaveTheLevelRunning) {
-    // The gun tables, the ambient loop and the completed picture.
-    StockDataCopy data(
-        {"dat/gun1pos.dat", "dat/amo2pos.dat", "sfx/Beach1.wav", "pic/us/levelcompleted.pcx"});
-    EXPECT_EQ(RunBriefly(data.path(), 0, 20), kMenuWindowClosed);
-    HeadlessGame game(data.path(), {}, 2);
+    // The gun tables, the ambient loop and the completed and lost pictures, missing or
+    // damaged.
+    const DataChanges data{
+        {"dat\\gun1pos.dat", "dat\\amo2pos.dat", "sfx\\Beach1.wav", "pic\\us\\levelcompleted.pcx"},
+        {{"dat\\gun2fpos.dat", "QXCR and then nothing of use"},
+         {"sfx\\Beach2.wav", std::string("RIFF\x10\x00\x00\x00WAVEfmt ", 16)},
+         {"pic\\us\\levellost.pcx", std::string(200, '\x0a')}}};
+    EXPECT_EQ(RunBriefly(data, 0, 20), kMenuWindowClosed);
+    EXPECT_EQ(RunBriefly(data, 3, 20), kMenuWindowClosed);
+    {
+        LevelRun game(2, data);
+        ASSERT_TRUE(game.ok());
+        LevelFeed feed(
+            [](int, LevelState& l, std::vector<ScriptEvent>*) { l.battle.baseHealth = 0; });
+        EXPECT_EQ(RunLevel(2 | (40 << 3)), LevelLostCode(40, 2));
+        EXPECT_TRUE(Mentions(TakeErrors(), "pic\\us\\levellost.pcx"));
+    }
+    LevelRun game(2, data);
     ASSERT_TRUE(game.ok());
     TakeErrors();
     LevelFeed feed([](int, LevelState& l, std::vector<ScriptEvent>*) { l.levelTimer = 1; });
@@ -401,9 +453,7 @@ TEST(Level, BackgroundsOfOtherSizesScrollEdgeToEdgeOrAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
-        StockDataCopy data;
-        data.Write("pic/level02.pcx", Pcx24(c.width, c.height));
-        HeadlessGame game(data.path(), {}, 3);
+        LevelRun game(3, DataChanges{{}, {{"pic\\level02.pcx", Pcx24(c.width, c.height)}}});
         ASSERT_TRUE(game.ok());
         TakeErrors();
         float maxX = 0, maxY = 0;
@@ -438,7 +488,7 @@ TEST(Level, BackgroundsOfOtherSizesScrollEdgeToEdgeOrAreRefused) {
 }
 
 TEST(Level, ALostDisplayIsRefilledAndTheLevelGoesOn) {
-    HeadlessGame game(StockDataFolder(), {}, 9);
+    LevelRun game(9);
     ASSERT_TRUE(game.ok());
     std::vector<std::vector<uint32_t>> before, after;
     auto snapshot = [](const LevelState& l) {
@@ -467,7 +517,7 @@ TEST(Level, ALostDisplayIsRefilledAndTheLevelGoesOn) {
 }
 
 TEST(Level, ABusyLevelAllocatesNothingPerFrame) {
-    HeadlessGame game(StockDataFolder(), {}, 12);
+    LevelRun game(12);
     ASSERT_TRUE(game.ok());
     Autopilot::Options options;
     options.clickOutsideLevels = false;

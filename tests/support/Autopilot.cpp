@@ -109,7 +109,7 @@ void Autopilot::Feed(uint64_t frame, std::vector<ScriptEvent>* events) {
         }
         if (!options_.act || !options_.clickOutsideLevels) return;
         if (frame % 4 == 0) {
-            Move(400, 300, frame, events);
+            Move(options_.clickX, options_.clickY, frame, events);
             Button(ScriptEventType::LeftDown, frame, events);
         } else if (frame % 4 == 1 && leftDown_) {
             Button(ScriptEventType::LeftUp, frame, events);

@@ -21,6 +21,9 @@ class Autopilot : public plat::InputFeed {
         bool act = true;  // false: only watches, sends no input at all
         bool fire = true;
         bool clickOutsideLevels = true;
+        // Where it clicks outside levels: the start screen's start button; the screens
+        // between levels take a click anywhere.
+        int clickX = 700, clickY = 370;
         int switchEvery = 900;  // frames between gun switches; 0 never
     };
 
