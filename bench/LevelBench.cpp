@@ -29,7 +29,9 @@
 
 namespace {
 
-// The game on the headless backend over the stock data, with level 0 set up.
+// The game on the headless backend over the stock data, with level 0 set up; one for
+// each run of a benchmark, since the other benchmarks start and stop the platform and
+// the services of their own in between.
 struct LevelWorld {
     LevelWorld() {
         char tmpl[] = "/tmp/taldrin-levelbench-XXXXXX";
@@ -54,13 +56,6 @@ struct LevelWorld {
     LevelState level{};
     bool ok = false;
 };
-
-// The other benchmarks set their own folders: each of these takes the stock data back.
-LevelWorld& World() {
-    static LevelWorld world;
-    plat::SetFolders(TALDRIN_STOCK_DATA_DIR, world.user);
-    return world;
-}
 
 // A busy scene over a view with four background pieces: the gun and a flash, then
 // aircraft of every kind with heavy trails, wrecks and blasts, up to `objects` in all.
@@ -122,7 +117,7 @@ void DrawFrame(const LevelState& l) {
 }
 
 void BM_LevelFrame(benchmark::State& state) {
-    LevelWorld& w = World();
+    LevelWorld w;
     if (!w.ok) {
         state.SkipWithError("the level did not set up");
         return;
@@ -271,7 +266,7 @@ void SdlFrame(SdlScene& s, const LevelState& l) {
 }
 
 void BM_SdlLevelFrame(benchmark::State& state) {
-    LevelWorld& w = World();
+    LevelWorld w;
     if (!w.ok) {
         state.SkipWithError("the level did not set up");
         return;
@@ -291,7 +286,7 @@ void BM_SdlLevelFrame(benchmark::State& state) {
 
 // The ticks of such a frame: the scene is put back before each one.
 void BM_LevelTick(benchmark::State& state) {
-    LevelWorld& w = World();
+    LevelWorld w;
     if (!w.ok) {
         state.SkipWithError("the level did not set up");
         return;
@@ -316,7 +311,7 @@ void BM_LevelTick(benchmark::State& state) {
 
 // From RunLevel's entry to its first presented frame, without the loading picture.
 void BM_LevelSetUp(benchmark::State& state) {
-    LevelWorld& w = World();
+    LevelWorld w;
     if (!w.ok) {
         state.SkipWithError("the level did not set up");
         return;
@@ -344,7 +339,7 @@ std::string ReadAll(const std::string& path) {
 // to RGB565 (twice where the level makes mirrored frames), the waves through
 // SDL_LoadWAV, the font and the gun tables read whole.
 void BM_SdlLevelFiles(benchmark::State& state) {
-    LevelWorld& w = World();
+    LevelWorld w;
     if (!w.ok) {
         state.SkipWithError("the level did not set up");
         return;
