@@ -48,8 +48,12 @@ best = {}
 for b in json.loads(out)["benchmarks"]:
     if b.get("run_type") != "iteration":
         continue
-    # The screens are timed on the real clock (manual or real time), the rest in CPU time.
-    name, _, clock = b["run_name"].partition("/")
+    # The screens are timed on the real clock (manual or real time), the rest in CPU time;
+    # other parts of a name are the benchmark's arguments.
+    name = b["run_name"]
+    clock = name.endswith("/manual_time") or name.endswith("/real_time")
+    if clock:
+        name = name.rsplit("/", 1)[0]
     t = b["real_time" if clock else "cpu_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[b["time_unit"]]
     best[name] = min(best.get(name, t), t)
 print("| Case | Ours | Comparison | Ratio | Target |")
