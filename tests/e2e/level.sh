@@ -48,16 +48,25 @@ for level in 0 4; do
 done
 
 # The whole game from the start screen under the autopilot: it clicks through the screens
-# between levels, and the next level starts from the map's code.
-"$autoplay" --data "$data" --user "$work" --seed 4 --frames 16500 --trace "$work/road.trace"
+# between levels and wins all six, the score carried from level to level, to the win
+# screen and on to the high-score screen's name entry, where the frames run out.
+"$autoplay" --data "$data" --user "$work" --seed 4 --frames 52000 --trace "$work/road.trace"
 mapfile -t road <"$work/road.trace"
-won0=${road[1]#* } next=${road[2]#* } won1=${road[3]#* }
-check "start screen to level 0" test "${road[0]}" = "2 4"
-check "level 0 won" test $((won0 & 15)) -eq 8
-check "the map starts level 1" test $((next & 15)) -eq 4 -a $(((next >> 4) & 7)) -eq 1
-check "level 1 won" test $((won1 & 15)) -eq 8 -a $(((won1 >> 4) & 7)) -eq 1
-check "level 1 won with the score it started from and more" \
-    test $((won1 >> 14)) -gt $((next >> 7))
+check "start screen to level 0" test "${road[0]:-}" = "2 4"
+carried=0 levels_ok=1
+for level in 0 1 2 3 4 5; do
+    entered=${road[$((2 * level))]:-0} won=${road[$((2 * level + 1))]:-0}
+    code=${won#* }
+    # Entered with the score so far, won with the level's index and more score.
+    [[ "${entered#* }" -eq $(((carried << 3 | level) << 4 | 4)) ]] || levels_ok=0
+    [[ $((code & 15)) -eq 8 && $(((code >> 4) & 7)) -eq $level && $((code >> 14)) -gt $carried ]] ||
+        levels_ok=0
+    carried=$((code >> 14))
+done
+check "six levels won, the score carried from each to the next" test $levels_ok -eq 1
+final=${road[12]:-0}; final=${final#* }
+check "the last map leads to the win screen with the won flag and the score" \
+    test "$final" -eq $((((carried << 4) | (5 << 1) | 1) << 4 | 9))
 
 # A seed and a script replay the same level: trace, scores and captured frames.
 cat >"$work/play.script" <<'SCRIPT'
