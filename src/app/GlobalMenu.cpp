@@ -3,16 +3,15 @@
 #include "platform/Platform.h"
 #include "res/EngineObject.h"
 
-void RunGlobalMenu(int32_t startCode, const ScreenTable& table) {
+int32_t RunGlobalMenu(int32_t startCode, const ScreenTable& table) {
     int32_t code = startCode;
     for (;;) {
         const int32_t id = MenuScreenId(code);
-        if (id == kMenuEnd || id == kMenuQuit || id == kMenuWindowClosed) return;
+        if (id == kMenuEnd || id == kMenuQuit || id == kMenuWindowClosed) return code;
         ScreenFunction screen = id > 0 ? table.screens[id] : nullptr;
         if (!screen) {
             LogError("Unknown Global Menu");
-            code = kMenuQuit;
-            continue;
+            return code;
         }
         const int32_t next = screen(MenuArgument(code));
         plat::TraceScreen(code, next);

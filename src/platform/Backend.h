@@ -67,6 +67,13 @@ class Backend {
     // 256 bytes in DirectInput scan-code numbering, 0x80 for a held key.
     virtual const uint8_t* KeyState() = 0;
 
+    // The unshifted character of a key on the player's layout; -1 without one (the
+    // scripted keyboard has the tables' own layout).
+    virtual int32_t LayoutChar(uint8_t dik) {
+        (void)dik;
+        return -1;
+    }
+
     // Keyboard focus, which the keyboard device needs to stay acquired; the count of
     // losses lets it notice a loss that was regained between two polls.
     virtual bool KeyboardFocused() { return true; }

@@ -103,6 +103,10 @@ const uint8_t* KeyboardState() {
     return backend ? backend->KeyState() : kNoKeys.data();
 }
 
+int32_t KeyboardLayoutChar(uint8_t code) {
+    return backend ? backend->LayoutChar(code) : -1;
+}
+
 void TraceScreen(int32_t enteredWith, int32_t returned) {
     if (!trace) return;
     std::fprintf(trace, "%d %d\n", enteredWith, returned);

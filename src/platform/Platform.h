@@ -28,6 +28,9 @@ bool TakeSurfaceLoss();
 
 // The 256-byte keyboard state in DirectInput numbering; all zero before start-up.
 const uint8_t* KeyboardState();
+// The unshifted character (Latin-1) the player's keyboard layout gives the key with
+// DirectInput number `code`, 0 for none, -1 when the backend knows no layout.
+int32_t KeyboardLayoutChar(uint8_t code);
 
 // One line of the --trace file: the code a screen was entered with and the one it
 // returned. Nothing when no trace was asked for.

@@ -20,6 +20,12 @@ SDL_VIDEODRIVER=none-such "$taldrin" --window --data "$work/data" 2>"$work/nodis
 [[ "$(cat "$work/data/ERROR.TXT")" == $'Can\'t create Window\r' ]] || { echo "no display: ERROR.TXT"; exit 1; }
 grep -q "could not start" "$work/nodisplay.err" || { echo "no display: no message"; exit 1; }
 
+# No display at all: SDL would run unseen on its offscreen driver; the game refuses.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$taldrin" --window --frames 5 \
+    --data "$work/data" 2>"$work/unset.err"
+[[ $? -eq 1 ]] || { echo "no DISPLAY: wrong status"; exit 1; }
+grep -q "no display" "$work/unset.err" || { echo "no DISPLAY: no message"; exit 1; }
+
 if command -v xvfb-run >/dev/null; then
     # While the game runs, the X server must show a window titled Taldrin.
     # Leaks are checked by the dummy run above: the X and GL client libraries that SDL
