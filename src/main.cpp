@@ -108,7 +108,9 @@ int main(int argc, char** argv) {
         ServiceObjects services;
         status = GameMain();
     }
+    const bool captureFailed = plat::CaptureFailed();
     plat::StopPlatform();
+    if (captureFailed && status == kGameEnded) return 1;  // the frames' message was given
     if (status == kGameCouldNotStart) {
         std::fprintf(stderr, "taldrin: could not start; see %s/ERROR.TXT\n", user->c_str());
     } else if (status != kGameEnded) {

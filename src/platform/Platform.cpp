@@ -8,6 +8,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/UserFolders.h"
 
 namespace plat {
 namespace {
@@ -17,6 +18,7 @@ PortOptions options;
 uint64_t presented = 0;
 uint32_t seed = 0;
 FILE* trace = nullptr;
+bool captureFailed = false;
 constexpr std::array<uint8_t, 256> kNoKeys{};
 
 }  // namespace
@@ -32,6 +34,12 @@ bool StartPlatform(const PortOptions& opts, std::string* error) {
         backend = CreateSdlBackend(opts, error);
     }
     if (!backend) return false;
+    captureFailed = false;
+    if (!opts.captureDir.empty() && !MakeFolders(opts.captureDir)) {
+        *error = "cannot make the capture folder " + opts.captureDir;
+        backend.reset();
+        return false;
+    }
     // A script's seed line wins over the calendar time; --seed wins over both.
     if (options.seed) seed = *options.seed;
     if (!opts.traceFile.empty()) {
@@ -85,10 +93,15 @@ void PresentFrame(const FrameView& frame) {
         std::vector<uint8_t> rgb = FrameToRgb24(frame);
         if (!WritePngRgb24(path.c_str(), rgb.data(), frame.width, frame.height)) {
             std::fprintf(stderr, "taldrin: cannot write %s\n", path.c_str());
+            captureFailed = true;
         }
     }
     backend->Present(frame);
     ++presented;
+}
+
+bool CaptureFailed() {
+    return captureFailed;
 }
 
 uint64_t PresentedFrames() {

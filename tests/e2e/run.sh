@@ -43,10 +43,14 @@ check "minimise and restore" timeout 20 "$taldrin" --backend headless --data "$w
     --input "$work/min.script" --trace "$work/min.trace"
 check "minimised run ends through code 3" test "$(cat "$work/min.trace")" = "2 3"
 
-# Captured frames are PNG files.
-check "capture" run --frames 4 --capture 0,3 "$work"
-check "captured PNGs" test -s "$work/frame-000000.png" -a -s "$work/frame-000003.png" \
-    -a ! -e "$work/frame-000001.png"
+# Captured frames are PNG files, in a folder made for them.
+check "capture" run --frames 4 --capture 0,3 "$work/shots/new"
+check "captured PNGs" test -s "$work/shots/new/frame-000000.png" \
+    -a -s "$work/shots/new/frame-000003.png" -a ! -e "$work/shots/new/frame-000001.png"
+: >"$work/not-a-folder"
+run --frames 2 --capture 0 "$work/not-a-folder/shots" 2>"$work/capture.err"
+check "capture into a file fails" test $? -eq 1
+check "capture failure says where" grep -q "capture folder .*not-a-folder/shots" "$work/capture.err"
 
 # A display loss: the screen restores its surfaces and goes on presenting frames.
 printf '2 lose-surfaces\n6 quit\n' >"$work/loss.script"

@@ -20,8 +20,7 @@ TEST(PicturesFolder, FromUserDirsOrTheHomeFolder) {
          "/srv/pics"},
         {"XDG_PICTURES_DIR=\"$HOME/\"\n", "/home/p/Pictures"},  // the home folder: none set
         {"XDG_PICTURES_DIR=\"relative/pics\"\n", "/home/p/Pictures"},
-        {"  XDG_PICTURES_DIR=\"$HOME/Fotos\"\nXDG_PICTURES_DIR=\"$HOME/Later\"\n",
-         "/home/p/Later"},
+        {"  XDG_PICTURES_DIR=\"$HOME/Fotos\"\nXDG_PICTURES_DIR=\"$HOME/Later\"\n", "/home/p/Later"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.userDirs);

@@ -103,9 +103,15 @@ class SdlBackend : public Backend {
         scale_ = options_.scale > 0 ? options_.scale : DefaultScale();
         fullscreen_ = options_.fullscreen;
         uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-        if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kGameWidth * scale_, kGameHeight * scale_, flags);
+        SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kGameWidth * scale_,
+                       kGameHeight * scale_};
+        if (fullscreen_) {
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            // Already the display's size, for servers without a window manager to
+            // make it so: there SDL would believe in a size the window never got.
+            SDL_GetDisplayBounds(0, &place);
+        }
+        window_ = SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags);
         if (!window_) {
             std::fprintf(stderr, "taldrin: cannot open a window: %s\n", SDL_GetError());
             return false;
@@ -142,6 +148,8 @@ class SdlBackend : public Backend {
         while (SDL_PollEvent(&e))
             Handle(e, sink);
         FlushMove();
+        // A recording is most wanted from a game that crashed or hung: keep it on disk.
+        if (record_.is_open()) record_.flush();
     }
 
     int64_t CounterFrequency() override {
@@ -320,6 +328,11 @@ class SdlBackend : public Backend {
 
     void ToggleFullscreen() {
         const bool want = !fullscreen_;
+        SDL_Rect display;
+        if (want && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        }
         if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
             std::fprintf(stderr, "taldrin: cannot switch the display mode: %s\n", SDL_GetError());
             return;
