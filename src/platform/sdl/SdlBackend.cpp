@@ -10,6 +10,7 @@
 #include <fstream>
 #include <utility>
 
+#include "TaldrinIcon.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
 #include "platform/Mixer.h"
@@ -40,16 +41,12 @@ uint32_t SdlFormatOf(const PixelFormat& f) {
 }
 
 void SetWindowIcon(SDL_Window* window) {
-#ifdef TALDRIN_HAVE_ICON
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint8_t*>(kTaldrinIcon), kTaldrinIconSize, kTaldrinIconSize, 32,
         kTaldrinIconSize * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
-#else
-    (void)window;
-#endif
 }
 
 class SdlBackend : public Backend {
