@@ -122,8 +122,8 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     int status = 0;
     for (int size : kSizes) {
-        fs::path folder = fs::path(argv[1]) / (std::to_string(size) + "x" + std::to_string(size)) /
-                          "apps";
+        fs::path folder =
+            fs::path(argv[1]) / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
         std::error_code ec;
         fs::create_directories(folder, ec);
         cairo_surface_t* surface = Render(size);
