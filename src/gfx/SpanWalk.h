@@ -23,7 +23,8 @@ __attribute__((always_inline)) inline void ForEachSpan(uint8_t* row, int pitch,
                                                        int h, SpanFn&& span) {
     const int frameWidth = sprite::U16(header + 4);
     if (sprite::U16(header) == 0) {
-        const uint8_t* src = header + sprite::kHeaderSize + static_cast<size_t>(sy) * frameWidth + sx;
+        const uint8_t* src =
+            header + sprite::kHeaderSize + static_cast<size_t>(sy) * frameWidth + sx;
         for (int r = 0; r < h; ++r, src += frameWidth, row += pitch)
             span(Mirror ? row + (w - 1) * Mode : row, src, w, true);
         return;

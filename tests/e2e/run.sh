@@ -117,7 +117,8 @@ if command -v convert >/dev/null && command -v compare >/dev/null; then
     check "cut PCX fails" test $? -eq 1
     check "cut PCX message" grep -q "PCX-Daten enden zu frueh" "$work/cutpcx.err"
 else
-    echo "skipped: ImageMagick's convert and compare are not installed"
+    echo "FAIL: ImageMagick's convert and compare are not installed (scripts/bootstrap installs them)"
+    failures=$((failures + 1))
 fi
 
 echo "$failures failed"

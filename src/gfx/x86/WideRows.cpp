@@ -60,13 +60,14 @@ TALDRIN_WIDE void WideRows(uint8_t* row, int pitch, const uint8_t* header, int s
     for (int k = 0; k < 8; ++k)
         p.t[k] = _mm512_loadu_si512(static_cast<const uint16_t*>(pal) + 32 * k);
     blit::ForEachSpan<2, Mirror>(row, pitch, header, sx, sy, w, h,
-                           [&p](uint8_t* d, const uint8_t* src, int n, bool test) TALDRIN_WIDE {
-                               if (test) {
-                                   WideSpan<Mirror, true>(d, src, n, p);
-                               } else {
-                                   WideSpan<Mirror, false>(d, src, n, p);
-                               }
-                           });
+                                 [&p](uint8_t* d, const uint8_t* src, int n, bool test)
+                                     TALDRIN_WIDE {
+                                         if (test) {
+                                             WideSpan<Mirror, true>(d, src, n, p);
+                                         } else {
+                                             WideSpan<Mirror, false>(d, src, n, p);
+                                         }
+                                     });
 }
 
 }  // namespace
