@@ -66,6 +66,8 @@ class Backend {
 
     // 256 bytes in DirectInput scan-code numbering, 0x80 for a held key.
     virtual const uint8_t* KeyState() = 0;
+    // The keyboard device read the state (see KeyTracker.h).
+    virtual void KeyStateRead() {}
 
     // The unshifted character of a key on the player's layout; -1 without one (the
     // scripted keyboard has the tables' own layout).

@@ -1,73 +1,102 @@
 #!/usr/bin/env bash
-# The SDL backend starts, opens a window, presents and ends cleanly: with SDL's dummy
-# video driver, and in a real X window under Xvfb when xvfb-run is installed.
-# usage: sdl_smoke.sh TALDRIN WORKDIR
+# The SDL backend: SDL's dummy video driver, the refusal without a display, and a real
+# X window under Xvfb driven by synthetic input from the start screen into the level
+# and back, its picture compared with the start screen the headless backend draws.
+# Every step waits for what it needs (the window, the picture, the trace) with
+# generous time-outs, never for a fixed time, so a busy machine only makes it slower.
+# usage: sdl_smoke.sh TALDRIN DATA WORKDIR
 set -uo pipefail
-taldrin=$1 work=$2
-rm -rf "$work" && mkdir -p "$work/data"
+taldrin=$1 stock=$(cd "$2" && pwd) work=$3
+rm -rf "$work" && mkdir -p "$work/empty"
+fail() { echo "FAIL: $*"; exit 1; }
+for tool in xvfb-run xdotool xwininfo xprop import compare; do
+    command -v $tool >/dev/null || fail "$tool is not installed (scripts/bootstrap)"
+done
 export SDL_AUDIODRIVER=dummy
 # Under the sanitizers: what the system's D-Bus library keeps for the process's life
 # is not ours to free.
 printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
 export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-SDL_VIDEODRIVER=dummy "$taldrin" --window --frames 30 --data "$work/data" --trace "$work/dummy.trace" || exit 1
-[[ "$(cat "$work/dummy.trace")" == "2 3" ]] || { echo "dummy: wrong trace"; exit 1; }
+SDL_VIDEODRIVER=dummy "$taldrin" --window --frames 30 --data "$work/empty" \
+    --trace "$work/dummy.trace" || fail "dummy driver run"
+[[ "$(cat "$work/dummy.trace")" == "2 3" ]] || fail "dummy: wrong trace"
 
 # Without a display the game cannot start: a clear message and a failure status.
-SDL_VIDEODRIVER=none-such "$taldrin" --window --data "$work/data" 2>"$work/nodisplay.err"
-[[ $? -eq 1 ]] || { echo "no display: wrong status"; exit 1; }
-[[ "$(cat "$work/data/ERROR.TXT")" == $'Can\'t create Window\r' ]] || { echo "no display: ERROR.TXT"; exit 1; }
-grep -q "could not start" "$work/nodisplay.err" || { echo "no display: no message"; exit 1; }
-
+SDL_VIDEODRIVER=none-such "$taldrin" --window --data "$work/empty" 2>"$work/nodisplay.err"
+[[ $? -eq 1 ]] || fail "no display: wrong status"
+[[ "$(cat "$work/empty/ERROR.TXT")" == $'Can\'t create Window\r' ]] || fail "no display: ERROR.TXT"
+grep -q "could not start" "$work/nodisplay.err" || fail "no display: no message"
 # No display at all: SDL would run unseen on its offscreen driver; the game refuses.
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$taldrin" --window --frames 5 \
-    --data "$work/data" 2>"$work/unset.err"
-[[ $? -eq 1 ]] || { echo "no DISPLAY: wrong status"; exit 1; }
-grep -q "no display" "$work/unset.err" || { echo "no DISPLAY: no message"; exit 1; }
+    --data "$work/empty" 2>"$work/unset.err"
+[[ $? -eq 1 ]] || fail "no DISPLAY: wrong status"
+grep -q "no display" "$work/unset.err" || fail "no DISPLAY: no message"
 
-if command -v xvfb-run >/dev/null; then
-    # While the game runs, the X server must show a window titled Taldrin.
-    # Leaks are checked by the dummy run above: the X and GL client libraries that SDL
-    # loads and unloads here leave blocks behind that no suppression can name.
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-        "$1" --window --frames 240 --data "$2/data" & pid=$!
-        found=1
-        for _ in $(seq 50); do
-            if command -v xwininfo >/dev/null; then
-                xwininfo -root -tree 2>/dev/null | grep -q "\"Taldrin\"" && { found=0; break; }
-            else
-                found=0; break
-            fi
-            sleep 0.1
-        done
-        wait $pid || exit 1
-        exit $found' _ "$taldrin" "$work" || { echo "xvfb: no Taldrin window"; exit 1; }
-fi
-# A game played in the real window and recorded replays the same screens headless.
-if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-        "$1" --window --scale 1 --data "$2/data" --record "$2/played.script" \
-            --trace "$2/played.trace" & pid=$!
-        for _ in $(seq 50); do
-            wid=$(xdotool search --name "^Taldrin$" 2>/dev/null | head -1)
-            [[ -n "$wid" ]] && break
-            sleep 0.1
-        done
-        [[ -n "$wid" ]] || { kill $pid; exit 1; }
-        sleep 0.3
-        xdotool mousemove --window "$wid" 300 200 mousedown 1; sleep 0.2; xdotool mouseup 1
-        sleep 0.3
-        xdotool keydown --window "$wid" Escape; sleep 0.2; xdotool keyup --window "$wid" Escape
-        sleep 0.3
-        xdotool keydown --window "$wid" Escape; sleep 0.2; xdotool keyup --window "$wid" Escape
-        wait $pid' _ "$taldrin" "$work" || { echo "record: the played game failed"; exit 1; }
-    [[ "$(cat "$work/played.trace")" == $'2 4\n4 2\n2 1' ]] ||
-        { echo "record: unexpected screens"; cat "$work/played.trace"; exit 1; }
-    "$taldrin" --backend headless --data "$work/data" --input "$work/played.script" \
-        --trace "$work/replayed.trace" || { echo "replay failed"; exit 1; }
-    cmp -s "$work/played.trace" "$work/replayed.trace" || { echo "replay differs"; exit 1; }
-fi
+# The stock data without its videos, so both runs begin at the start screen; the
+# files are links, the folder is the run's own for scores and ERROR.TXT.
+mkdir -p "$work/data"
+for d in "$stock"/*; do
+    [[ "$(basename "$d")" == video ]] || cp -rs "$d" "$work/data/"
+done
+# The start screen as the headless backend draws it, the cursor on the first button.
+printf '0 move 700 370\n40 quit\n' >"$work/reference.script"
+"$taldrin" --backend headless --data "$work/data" --input "$work/reference.script" \
+    --capture 30 "$work" || fail "headless reference run"
+rm -f "$work/data/ERROR.TXT"
+
+cat >"$work/drive.sh" <<'DRIVE'
+set -uo pipefail
+taldrin=$1 work=$2
+fail() { echo "FAIL: $*"; kill $pid 2>/dev/null; exit 1; }
+# wait_for SECONDS COMMAND...: until COMMAND succeeds, looking again every 50 ms.
+wait_for() {
+    local until=$((SECONDS + $1)); shift
+    until "$@"; do
+        ((SECONDS < until)) || return 1
+        sleep 0.05
+    done
+}
+traced() { [[ "$(cat "$work/x.trace" 2>/dev/null)" == "$1" ]]; }
+# The window's picture, the pointer included, against the headless start screen.
+shows_start() {
+    import -window root -crop "800x600+$x+$y" +repage "$work/x-shot.png" 2>/dev/null || return 1
+    local differ
+    differ=$(compare -metric AE -fuzz 3% "$work/x-shot.png" "$work/frame-000030.png" null: 2>&1)
+    [[ "$differ" =~ ^[0-9]+$ ]] && ((differ < 2400))
+}
+"$taldrin" --window --scale 1 --data "$work/data" --trace "$work/x.trace" \
+    --record "$work/played.script" 2>"$work/x.err" & pid=$!
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Taldrin$' | head -1)
+[[ -n "$wid" ]] || fail "no window titled Taldrin"
+[[ "$(xprop -id "$wid" _NET_WM_ICON)" == *"Icon ("* ]] || fail "the window has no icon"
+eval "$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print "x=" $4}
+                                  /Absolute upper-left Y/ {print "y=" $4}')"
+xdotool mousemove --window "$wid" 700 370
+wait_for 60 shows_start || fail "the start screen never showed"
+cp "$work/x-shot.png" "$work/x-start.png"
+xdotool click 1
+wait_for 60 traced "2 4" || fail "the click did not start the level"
+# Escape pressed in the level's very first frame goes unseen: press again until it
+# has left, each press given ample time.
+for _ in 1 2 3 4 5 6; do
+    xdotool key Escape
+    wait_for 10 traced $'2 4\n4 2' && break
+done
+traced $'2 4\n4 2' || fail "Escape did not leave the level"
+wait_for 60 shows_start || fail "the start screen did not come back"
+xdotool key Escape
+for _ in $(seq 1200); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+wait $pid || fail "the game ended with a failure"
+DRIVE
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$taldrin" "$work" ||
+    { cat "$work/x.err" 2>/dev/null; exit 1; }
+[[ "$(cat "$work/x.trace")" == $'2 4\n4 2\n2 1' ]] ||
+    { echo "FAIL: unexpected screens"; cat "$work/x.trace"; exit 1; }
+
+# The game played in the window and recorded replays the same screens headless.
+"$taldrin" --backend headless --data "$work/data" --input "$work/played.script" \
+    --trace "$work/replayed.trace" || fail "replay"
+cmp -s "$work/x.trace" "$work/replayed.trace" || fail "the replay differs"
 echo "sdl smoke ok"

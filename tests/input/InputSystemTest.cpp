@@ -218,13 +218,14 @@ TEST(InputSystem, ScriptedKeysButtonsAndALostKeyboard) {
 }
 
 // Taps: a press and its release that arrive in the same frame are both seen, the
-// release one frame later, so the press reads as a click.
+// release one frame later, so the press reads as a click and a key is held once.
 TEST(InputSystem, ATapWithinOneFrameIsAClick) {
     TempFolder folder;
     folder.Write("tap.script",
                  "0 move 50 60\n0 ldown\n0 lup\n"
                  "2 rdown\n2 rup\n2 ldown\n2 lup\n"
-                 "6 ldown\n7 lup\n");
+                 "6 ldown\n7 lup\n"
+                 "4 key A down\n4 key A up\n6 key A down\n7 key A up\n");
     plat::PortOptions options;
     options.backend = "headless";
     options.inputScript = folder.File("tap.script");
@@ -241,17 +242,21 @@ TEST(InputSystem, ATapWithinOneFrameIsAClick) {
     gInput = &input;
     ASSERT_EQ(input.InitInput(nullptr, window, 800, 600), 1);
     std::vector<uint32_t> flags;
+    std::vector<uint8_t> keyA;
     for (int frame = 0; frame < 9; ++frame) {
         plat::MSG m;
         while (plat::PeekMessageA(&m))
             plat::DispatchMessageA(&m);
+        input.PollKeyboard();
         input.PollMouse();
         flags.push_back(input.mouseFlags);
+        keyA.push_back(input.keyState[0x1E]);
         plat::PresentFrame(plat::FrameView{});
     }
     gInput = saved;
     const uint32_t L = MOUSE_LEFT_HELD, R = MOUSE_RIGHT_HELD, C = MOUSE_CLICK;
     EXPECT_EQ(flags, (std::vector<uint32_t>{L, C, R, L, C, 0, L, C, 0}));
+    EXPECT_EQ(keyA, (std::vector<uint8_t>{0, 0, 0, 0, 0x80, 0, 0x80, 0, 0}));
     input.ReleaseInput();
     plat::StopPlatform();
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/Backend.h"
+#include "platform/KeyTracker.h"
 #include "platform/Mixer.h"
 #include "platform/headless/InputScript.h"
 
@@ -62,7 +63,8 @@ class HeadlessBackend : public Backend {
         cursor_ = Confine(cursor_.x, cursor_.y);
     }
 
-    const uint8_t* KeyState() override { return keys_.data(); }
+    const uint8_t* KeyState() override { return keys_.Bytes(); }
+    void KeyStateRead() override { keys_.Read(); }
     bool KeyboardFocused() override { return !minimised_; }
     uint32_t KeyboardFocusLosses() override { return focusLosses_; }
 
@@ -134,7 +136,11 @@ class HeadlessBackend : public Backend {
                 sink.Post(WM_RBUTTONUP, 0, at);
                 break;
             case ScriptEventType::Key:
-                keys_[e.key] = e.down ? 0x80 : 0;
+                if (e.down) {
+                    keys_.Press(e.key);
+                } else {
+                    keys_.Release(e.key);
+                }
                 if (e.down) sink.Post(WM_KEYDOWN, 0, static_cast<LPARAM>(e.key) << 16);
                 break;
             case ScriptEventType::Minimise:
@@ -162,7 +168,7 @@ class HeadlessBackend : public Backend {
     POINT cursor_{400, 300};
     bool clipped_ = false;
     RECT clip_{};
-    std::array<uint8_t, 256> keys_{};
+    KeyTracker keys_;
     bool surfacesLost_ = false;
     bool minimised_ = false;
     bool closing_ = false;

@@ -13,6 +13,7 @@
 #include "TaldrinIcon.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/KeyTracker.h"
 #include "platform/Mixer.h"
 #include "platform/UserFolders.h"
 #include "platform/headless/InputScript.h"
@@ -172,7 +173,8 @@ class SdlBackend : public Backend {
         Confine();
     }
 
-    const uint8_t* KeyState() override { return keys_.data(); }
+    const uint8_t* KeyState() override { return keys_.Bytes(); }
+    void KeyStateRead() override { keys_.Read(); }
     bool KeyboardFocused() override { return focused_; }
     uint32_t KeyboardFocusLosses() override { return focusLosses_; }
 
@@ -504,7 +506,11 @@ class SdlBackend : public Backend {
                 bool down = e.type == SDL_KEYDOWN;
                 uint8_t dik = DikFromSdlScancode(e.key.keysym.scancode);
                 if (dik) {
-                    keys_[dik] = down ? 0x80 : 0;
+                    if (down) {
+                        keys_.Press(dik);
+                    } else {
+                        keys_.Release(dik);
+                    }
                     Record(ScriptEventType::Key, dik, down);
                 }
                 if (down) {
@@ -547,7 +553,7 @@ class SdlBackend : public Backend {
     float cy_ = kGameHeight / 2;
     bool clipped_ = false;
     RECT clip_{};
-    std::array<uint8_t, 256> keys_{};
+    KeyTracker keys_;
     bool surfacesLost_ = false;
     bool minimised_ = false;
     bool focused_ = true;
