@@ -14,6 +14,7 @@ class PlatformClock : public PacerClock {
         plat::QueryPerformanceCounter(&now);
         return now;
     }
+    void Sleep(uint32_t milliseconds) override { plat::Sleep(milliseconds); }
 };
 
 }  // namespace
@@ -58,6 +59,15 @@ uint32_t FramePacer::TicksDue() {
 void FramePacer::WaitMinGap() {
     if (!clockAvailable_) return;
     const int64_t gap = frequency_ * 3 / 1000;
+    // Sleeps are coarse and may run long: sleep whole milliseconds while more than
+    // half a millisecond would be left, then watch the counter for the rest.
+    const int64_t margin = frequency_ / 2000;
+    for (;;) {
+        const int64_t left = gap - (clock_->Counter() - lastFrameEnd_);
+        const int64_t ms = left > margin ? (left - margin) * 1000 / frequency_ : 0;
+        if (ms < 1) break;
+        clock_->Sleep(static_cast<uint32_t>(ms));
+    }
     while (clock_->Counter() - lastFrameEnd_ < gap) {
     }
 }

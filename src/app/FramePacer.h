@@ -1,4 +1,5 @@
-// Decides how many 16 ms ticks a frame simulates, keeps frames 3 ms apart and
+// Decides how many 16 ms ticks a frame simulates, keeps frames 3 ms apart (sleeping
+// through most of the wait) and
 // measures the frame rate. Four measurements in a row between 59 and 61 frames a
 // second lock it to the display: one tick a frame and a rate of exactly 60 from then
 // on, until the next restart.
@@ -11,6 +12,8 @@ class PacerClock {
     virtual ~PacerClock() = default;
     virtual bool Frequency(int64_t* frequency) = 0;
     virtual int64_t Counter() = 0;
+    // Gives the processor away for about `milliseconds` (at least that long).
+    virtual void Sleep(uint32_t milliseconds) { (void)milliseconds; }
 };
 
 // The platform's high-resolution counter.

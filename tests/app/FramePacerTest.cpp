@@ -140,6 +140,32 @@ TEST_F(FramePacerTest, MinimumGapIsThreeMilliseconds) {
     EXPECT_LT(stepping.now - frameEnd, 4000);
 }
 
+TEST_F(FramePacerTest, MinimumGapSleepsMostOfTheWayAndSpinsTheRest) {
+    // One count a reading, and a sleep that moves the clock by its length.
+    class SleepingClock : public FakeClock {
+      public:
+        int64_t Counter() override {
+            now += 1;
+            return FakeClock::Counter();
+        }
+        void Sleep(uint32_t milliseconds) override {
+            slept += milliseconds;
+            now += int64_t{milliseconds} * 1000;
+        }
+        uint32_t slept = 0;
+    } sleeping;
+    FramePacer p(sleeping);
+    p.FrameStart();
+    p.FrameEnd();
+    const int64_t frameEnd = sleeping.now;
+    const int readingsBefore = sleeping.readings;
+    p.WaitMinGap();
+    EXPECT_GE(sleeping.now - frameEnd, 3000);
+    EXPECT_LT(sleeping.now - frameEnd, 3010);  // the sleep never overshoots the gap
+    EXPECT_EQ(sleeping.slept, 2u);
+    EXPECT_LT(sleeping.readings - readingsBefore, 1100);  // not 3000 readings of spinning
+}
+
 TEST_F(FramePacerTest, WithoutAClockEveryFrameIsOneTick) {
     clock.available = false;
     Restart();

@@ -80,12 +80,12 @@ wait_for 60 traced "2 4" || fail "the click did not start the level"
 # Escape pressed in the level's very first frame goes unseen: press again until it
 # has left, each press given ample time.
 for _ in 1 2 3 4 5 6; do
-    xdotool key Escape
+    xdotool key --delay 0 Escape
     wait_for 10 traced $'2 4\n4 2' && break
 done
 traced $'2 4\n4 2' || fail "Escape did not leave the level"
 wait_for 60 shows_start || fail "the start screen did not come back"
-xdotool key Escape
+xdotool key --delay 0 Escape
 for _ in $(seq 1200); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
 wait $pid || fail "the game ended with a failure"
 DRIVE

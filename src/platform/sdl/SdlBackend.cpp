@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 #include <utility>
 
 #include "TaldrinIcon.h"
@@ -238,6 +240,7 @@ class SdlBackend : public Backend {
         SDL_RenderClear(renderer_);
         DrawPicture();
         SDL_RenderPresent(renderer_);
+        PaceToRefresh();
         if (screenshotWanted_) {
             screenshotWanted_ = false;
             SaveScreenshot(frame);
@@ -398,6 +401,41 @@ class SdlBackend : public Backend {
         return true;
     }
 
+    // Where the present does not wait for the retrace (SDL's dummy driver, some X
+    // servers) the game would run as fast as it can: there presents are spaced to the
+    // display's refresh by sleeping. Whether they wait is seen from the first frames.
+    void PaceToRefresh() {
+        const int64_t now = Counter();
+        const int64_t period = CounterFrequency() / RefreshRate();
+        if (probed_ < kProbeFrames) {
+            if (probed_ > 0) probeTotal_ += now - lastPresent_;
+            lastPresent_ = now;
+            if (++probed_ == kProbeFrames)
+                pace_ = probeTotal_ < period * (kProbeFrames - 1) * 3 / 4;
+            return;
+        }
+        if (!pace_) return;
+        const int64_t deadline = lastPresent_ + period;
+        if (now < deadline) {
+            std::this_thread::sleep_for(std::chrono::nanoseconds(
+                (deadline - now) * 1'000'000'000 / CounterFrequency()));
+        }
+        // Late by less than a frame keeps the cadence; later starts it afresh.
+        lastPresent_ = now < deadline + period ? deadline : now;
+    }
+
+    int RefreshRate() {
+        if (refreshRate_ == 0) {
+            SDL_DisplayMode mode;
+            refreshRate_ = 60;
+            if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) ==
+                    0 &&
+                mode.refresh_rate >= 24 && mode.refresh_rate <= 500)
+                refreshRate_ = mode.refresh_rate;
+        }
+        return refreshRate_;
+    }
+
     static bool HasDisplay() {
         for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
             const char* value = std::getenv(name);
@@ -543,6 +581,12 @@ class SdlBackend : public Backend {
     bool fullscreen_ = false;
     bool active_ = true;
     bool screenshotWanted_ = false;
+    static constexpr int kProbeFrames = 30;
+    int probed_ = 0;
+    int64_t probeTotal_ = 0;
+    int64_t lastPresent_ = 0;
+    bool pace_ = false;
+    int refreshRate_ = 0;
     std::array<bool, SDL_NUM_SCANCODES> portKeyHeld_{};
     uint32_t textureFormat_ = 0;
     int textureW_ = 0;
