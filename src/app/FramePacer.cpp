@@ -14,7 +14,7 @@ class PlatformClock : public PacerClock {
         plat::QueryPerformanceCounter(&now);
         return now;
     }
-    void Sleep(uint32_t milliseconds) override { plat::Sleep(milliseconds); }
+    void Sleep(uint32_t microseconds) override { plat::SleepMicroseconds(microseconds); }
 };
 
 }  // namespace
@@ -59,15 +59,12 @@ uint32_t FramePacer::TicksDue() {
 void FramePacer::WaitMinGap() {
     if (!clockAvailable_) return;
     const int64_t gap = frequency_ * 3 / 1000;
-    // Sleeps are coarse and may run long: sleep whole milliseconds while more than
-    // half a millisecond would be left, then watch the counter for the rest.
-    const int64_t margin = frequency_ / 2000;
-    for (;;) {
-        const int64_t left = gap - (clock_->Counter() - lastFrameEnd_);
-        const int64_t ms = left > margin ? (left - margin) * 1000 / frequency_ : 0;
-        if (ms < 1) break;
-        clock_->Sleep(static_cast<uint32_t>(ms));
-    }
+    // Sleeps may run a little long: sleep up to the last fifth of a millisecond,
+    // then watch the counter for the rest.
+    const int64_t margin = frequency_ / 5000;
+    const int64_t left = gap - (clock_->Counter() - lastFrameEnd_);
+    if (left > margin)
+        clock_->Sleep(static_cast<uint32_t>((left - margin) * 1'000'000 / frequency_));
     while (clock_->Counter() - lastFrameEnd_ < gap) {
     }
 }

@@ -12,8 +12,8 @@ class PacerClock {
     virtual ~PacerClock() = default;
     virtual bool Frequency(int64_t* frequency) = 0;
     virtual int64_t Counter() = 0;
-    // Gives the processor away for about `milliseconds` (at least that long).
-    virtual void Sleep(uint32_t milliseconds) { (void)milliseconds; }
+    // Gives the processor away for at least about `microseconds`.
+    virtual void Sleep(uint32_t microseconds) { (void)microseconds; }
 };
 
 // The platform's high-resolution counter.

@@ -56,7 +56,7 @@ class Backend {
 
     virtual int64_t CounterFrequency() = 0;
     virtual int64_t Counter() = 0;
-    virtual void Sleep(uint32_t milliseconds) = 0;
+    virtual void SleepMicroseconds(uint32_t microseconds) = 0;
 
     // Cursor in game pixels. While a clip rectangle is set, the pointer drives the
     // cursor by relative motion inside it and never leaves the window.

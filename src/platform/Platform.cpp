@@ -139,7 +139,11 @@ bool QueryPerformanceCounter(int64_t* counter) {
 }
 
 void Sleep(uint32_t milliseconds) {
-    if (backend) backend->Sleep(milliseconds);
+    if (backend) backend->SleepMicroseconds(milliseconds * 1000);
+}
+
+void SleepMicroseconds(uint32_t microseconds) {
+    if (backend) backend->SleepMicroseconds(microseconds);
 }
 
 }  // namespace plat

@@ -148,9 +148,9 @@ TEST_F(FramePacerTest, MinimumGapSleepsMostOfTheWayAndSpinsTheRest) {
             now += 1;
             return FakeClock::Counter();
         }
-        void Sleep(uint32_t milliseconds) override {
-            slept += milliseconds;
-            now += int64_t{milliseconds} * 1000;
+        void Sleep(uint32_t microseconds) override {
+            slept += microseconds;
+            now += microseconds;
         }
         uint32_t slept = 0;
     } sleeping;
@@ -162,8 +162,8 @@ TEST_F(FramePacerTest, MinimumGapSleepsMostOfTheWayAndSpinsTheRest) {
     p.WaitMinGap();
     EXPECT_GE(sleeping.now - frameEnd, 3000);
     EXPECT_LT(sleeping.now - frameEnd, 3010);  // the sleep never overshoots the gap
-    EXPECT_EQ(sleeping.slept, 2u);
-    EXPECT_LT(sleeping.readings - readingsBefore, 1100);  // not 3000 readings of spinning
+    EXPECT_EQ(sleeping.slept, 2799u);
+    EXPECT_LT(sleeping.readings - readingsBefore, 250);  // not 3000 readings of spinning
 }
 
 TEST_F(FramePacerTest, WithoutAClockEveryFrameIsOneTick) {

@@ -53,7 +53,7 @@ class HeadlessBackend : public Backend {
     int64_t CounterFrequency() override { return kFrequency; }
     // Every reading moves the clock on by one count, so that a busy wait on it ends.
     int64_t Counter() override { return ++now_; }
-    void Sleep(uint32_t milliseconds) override { now_ += int64_t{milliseconds} * 1000; }
+    void SleepMicroseconds(uint32_t microseconds) override { now_ += microseconds; }
 
     POINT CursorPos() override { return cursor_; }
     void SetCursorPos(int x, int y) override { cursor_ = Confine(x, y); }

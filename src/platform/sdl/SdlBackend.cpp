@@ -156,7 +156,9 @@ class SdlBackend : public Backend {
         return static_cast<int64_t>(SDL_GetPerformanceFrequency());
     }
     int64_t Counter() override { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
-    void Sleep(uint32_t milliseconds) override { SDL_Delay(milliseconds); }
+    void SleepMicroseconds(uint32_t microseconds) override {
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+    }
 
     POINT CursorPos() override {
         return POINT{static_cast<int32_t>(cx_), static_cast<int32_t>(cy_)};
@@ -417,8 +419,8 @@ class SdlBackend : public Backend {
         if (!pace_) return;
         const int64_t deadline = lastPresent_ + period;
         if (now < deadline) {
-            std::this_thread::sleep_for(std::chrono::nanoseconds(
-                (deadline - now) * 1'000'000'000 / CounterFrequency()));
+            std::this_thread::sleep_for(
+                std::chrono::nanoseconds((deadline - now) * 1'000'000'000 / CounterFrequency()));
         }
         // Late by less than a frame keeps the cadence; later starts it afresh.
         lastPresent_ = now < deadline + period ? deadline : now;
