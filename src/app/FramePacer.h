@@ -14,6 +14,13 @@ class PacerClock {
     virtual int64_t Counter() = 0;
     // Gives the processor away for at least about `microseconds`.
     virtual void Sleep(uint32_t microseconds) { (void)microseconds; }
+    // A recorded game's pacing: Record keeps each frame's answer, Replayed gives a
+    // recorded one back instead of the clock's.
+    virtual void Record(uint32_t ticks, float rate) { (void)ticks, (void)rate; }
+    virtual bool Replayed(uint32_t* ticks, float* rate) {
+        (void)ticks, (void)rate;
+        return false;
+    }
 };
 
 // The platform's high-resolution counter.
@@ -36,7 +43,10 @@ class FramePacer {
     int64_t NextTickTime() const { return nextTickTime_; }
 
   private:
+    uint32_t TicksByClock();
+
     PacerClock* clock_;
+    bool replaying_ = false;
     bool clockAvailable_ = false;
     int64_t frequency_ = 0;
     int64_t lastFrameEnd_ = 0;

@@ -53,6 +53,8 @@ class Backend {
     // Turns pending native events into messages. `presentedFrames` lets a scripted
     // backend play the events that are due.
     virtual void PumpEvents(MessageSink& sink, uint64_t presentedFrames) = 0;
+    // The port closed the window itself (--frames) at that pump.
+    virtual void WindowClosedByPort() {}
 
     virtual int64_t CounterFrequency() = 0;
     virtual int64_t Counter() = 0;
@@ -88,6 +90,16 @@ class Backend {
         return false;
     }
     virtual void CloseAudio() {}
+
+    // The frame pacer's answer for presented frame `frame`: written by a recording
+    // backend, given back by a replaying one (false: pace by the clock).
+    virtual void RecordPacing(uint64_t frame, uint32_t ticks, float rate) {
+        (void)frame, (void)ticks, (void)rate;
+    }
+    virtual bool ReplayPacing(uint64_t frame, uint32_t* ticks, float* rate) {
+        (void)frame, (void)ticks, (void)rate;
+        return false;
+    }
 
     virtual void Present(const FrameView& frame) = 0;
     // True once after the presentation device lost what it held (a renderer reset,

@@ -126,6 +126,14 @@ void TraceScreen(int32_t enteredWith, int32_t returned) {
     std::fflush(trace);
 }
 
+void RecordPacing(uint32_t ticks, float rate) {
+    if (backend) backend->RecordPacing(presented, ticks, rate);
+}
+
+bool ReplayedPacing(uint32_t* ticks, float* rate) {
+    return backend && backend->ReplayPacing(presented, ticks, rate);
+}
+
 bool QueryPerformanceFrequency(int64_t* frequency) {
     if (!backend || !frequency) return false;
     *frequency = backend->CounterFrequency();

@@ -98,6 +98,7 @@ void PumpNative() {
     const auto& limit = ActiveOptions().frames;
     if (limit && !framesLimitReached && PresentedFrames() >= *limit) {
         framesLimitReached = true;
+        backend->WindowClosedByPort();
         sink.Post(WM_CLOSE, 0, 0);
     }
 }

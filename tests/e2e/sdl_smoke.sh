@@ -21,6 +21,15 @@ export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 SDL_VIDEODRIVER=dummy "$taldrin" --window --frames 30 --data "$work/empty" \
     --trace "$work/dummy.trace" || fail "dummy driver run"
 [[ "$(cat "$work/dummy.trace")" == "2 3" ]] || fail "dummy: wrong trace"
+# A recording ends with the window closing, where the game's own end did not come
+# first, so that its replay ends by itself, on the recorded pacing.
+SDL_VIDEODRIVER=dummy "$taldrin" --window --frames 30 --data "$work/empty" \
+    --record "$work/dummy.script" || fail "dummy recording"
+[[ "$(tail -1 "$work/dummy.script")" == "30 quit" ]] || fail "dummy recording: no quit at the end"
+grep -q "^29 clock " "$work/dummy.script" || fail "dummy recording: no pacing"
+timeout 60 "$taldrin" --backend headless --data "$work/empty" --input "$work/dummy.script" \
+    --trace "$work/dummy-replay.trace" || fail "dummy replay"
+cmp -s "$work/dummy.trace" "$work/dummy-replay.trace" || fail "dummy replay: other screens"
 
 # Without a display the game cannot start: a clear message and a failure status.
 SDL_VIDEODRIVER=none-such "$taldrin" --window --data "$work/empty" 2>"$work/nodisplay.err"

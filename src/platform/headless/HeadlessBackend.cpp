@@ -22,7 +22,13 @@ constexpr uint32_t kFramesPerRetrace = Mixer::kRate / kRefreshRate;  // 735
 class HeadlessBackend : public Backend {
   public:
     HeadlessBackend(InputScript script, std::string audioCapture)
-        : script_(std::move(script)), audioCapture_(std::move(audioCapture)) {}
+        : script_(std::move(script)), audioCapture_(std::move(audioCapture)) {
+        // The pacing of a recorded game is asked for by the pacer, not played as events.
+        for (const ScriptEvent& e : script_.events)
+            if (e.type == ScriptEventType::Clock) pacing_.push_back(e);
+        std::erase_if(script_.events,
+                      [](const ScriptEvent& e) { return e.type == ScriptEventType::Clock; });
+    }
     ~HeadlessBackend() override { CloseAudio(); }
 
     bool OpenWindow(const char*, int) override { return true; }
@@ -94,6 +100,16 @@ class HeadlessBackend : public Backend {
 
     bool TakeSurfaceLoss() override { return std::exchange(surfacesLost_, false); }
 
+    bool ReplayPacing(uint64_t frame, uint32_t* ticks, float* rate) override {
+        while (nextPacing_ < pacing_.size() && pacing_[nextPacing_].frame < frame)
+            ++nextPacing_;
+        if (nextPacing_ >= pacing_.size() || pacing_[nextPacing_].frame != frame) return false;
+        *ticks = pacing_[nextPacing_].ticks;
+        *rate = pacing_[nextPacing_].rate;
+        ++nextPacing_;
+        return true;
+    }
+
   private:
     void MixRetrace() {
         if (!mixer_) return;
@@ -159,10 +175,14 @@ class HeadlessBackend : public Backend {
                 closing_ = true;
                 sink.Post(WM_CLOSE, 0, 0);
                 break;
+            case ScriptEventType::Clock:
+                break;
         }
     }
 
     InputScript script_;
+    std::vector<ScriptEvent> pacing_;
+    size_t nextPacing_ = 0;
     size_t next_ = 0;
     int64_t now_ = 0;
     POINT cursor_{400, 300};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 
 #include "platform/KeyNames.h"
@@ -73,6 +74,10 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
             if (w[3] != "down" && w[3] != "up") return fail("key needs down or up");
             e.down = w[3] == "down";
             e.type = ScriptEventType::Key;
+        } else if (verb == "clock") {
+            if (args != 2 || !Number(w[2], &e.ticks) || !Number(w[3], &e.rate) || !(e.rate > 0))
+                return fail("clock needs TICKS and RATE");
+            e.type = ScriptEventType::Clock;
         } else {
             auto it = std::find_if(std::begin(kSimple), std::end(kSimple),
                                    [&](const Simple& s) { return verb == s.word; });
@@ -96,6 +101,12 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
             return s + "move " + std::to_string(e.x) + " " + std::to_string(e.y);
         case ScriptEventType::Key:
             return s + "key " + std::string(KeyNameFromCode(e.key)) + (e.down ? " down" : " up");
+        case ScriptEventType::Clock: {
+            // Nine digits give every float back exactly.
+            char rate[32];
+            std::snprintf(rate, sizeof rate, "%.9g", static_cast<double>(e.rate));
+            return s + "clock " + std::to_string(e.ticks) + " " + rate;
+        }
         default:
             break;
     }

@@ -20,6 +20,7 @@ enum class ScriptEventType {
     Restore,
     LoseSurfaces,
     Quit,
+    Clock,  // what the frame pacer gave the frame: ticks due and frame rate
 };
 
 struct ScriptEvent {
@@ -29,6 +30,8 @@ struct ScriptEvent {
     int y = 0;
     uint8_t key = 0;
     bool down = false;
+    uint32_t ticks = 0;  // Clock
+    float rate = 0;      // Clock
 };
 
 struct InputScript {

@@ -57,6 +57,12 @@ class SdlBackend : public Backend {
     explicit SdlBackend(const PortOptions& options) : options_(options) {}
 
     ~SdlBackend() override {
+        // A recording ends with the window closing, so that its replay ends by itself:
+        // one frame after the last one the game pumped, when the game ended on its own.
+        if (record_.is_open() && !quitRecorded_) {
+            frame_ += 1;
+            Record(ScriptEventType::Quit);
+        }
         CloseAudio();
         if (texture_) SDL_DestroyTexture(texture_);
         if (upscaled_) SDL_DestroyTexture(upscaled_);
@@ -258,6 +264,22 @@ class SdlBackend : public Backend {
     }
 
     bool TakeSurfaceLoss() override { return std::exchange(surfacesLost_, false); }
+
+    void WindowClosedByPort() override {
+        if (quitRecorded_) return;
+        Record(ScriptEventType::Quit);
+        quitRecorded_ = true;
+    }
+
+    void RecordPacing(uint64_t frame, uint32_t ticks, float rate) override {
+        if (!record_.is_open()) return;
+        ScriptEvent e;
+        e.frame = frame;
+        e.type = ScriptEventType::Clock;
+        e.ticks = ticks;
+        e.rate = rate;
+        record_ << FormatScriptEvent(e) << "\n";
+    }
 
   private:
     // Where the picture lies in the window's pixels: as large as fits with its 4:3
@@ -494,6 +516,7 @@ class SdlBackend : public Backend {
         switch (e.type) {
             case SDL_QUIT:
                 Record(ScriptEventType::Quit);
+                quitRecorded_ = true;
                 sink.Post(WM_CLOSE, 0, 0);
                 break;
             case SDL_WINDOWEVENT:
@@ -608,6 +631,7 @@ class SdlBackend : public Backend {
     uint64_t frame_ = 0;
     std::ofstream record_;
     bool seedWritten_ = false;
+    bool quitRecorded_ = false;
     int recordedX_ = -1;
     int recordedY_ = -1;
 };
