@@ -56,6 +56,9 @@ class Backend {
     // The port closed the window itself (--frames) at that pump.
     virtual void WindowClosedByPort() {}
 
+    // True when the clock is virtual and moves only as frames are presented (and the
+    // sound is mixed at each present): waiting on it means presenting, not sleeping.
+    virtual bool VirtualClock() const { return false; }
     virtual int64_t CounterFrequency() = 0;
     virtual int64_t Counter() = 0;
     virtual void SleepMicroseconds(uint32_t microseconds) = 0;

@@ -19,6 +19,7 @@ uint64_t presented = 0;
 uint32_t seed = 0;
 FILE* trace = nullptr;
 bool captureFailed = false;
+PresentObserver presentObserver = nullptr;
 constexpr std::array<uint8_t, 256> kNoKeys{};
 
 }  // namespace
@@ -98,6 +99,11 @@ void PresentFrame(const FrameView& frame) {
     }
     backend->Present(frame);
     ++presented;
+    if (presentObserver) presentObserver(frame, presented);
+}
+
+void SetPresentObserver(PresentObserver observer) {
+    presentObserver = observer;
 }
 
 bool CaptureFailed() {
