@@ -41,7 +41,7 @@ const char* PortUsage() {
            "  --scale N             window size as N times 800 x 600\n"
            "  --backend NAME        sdl (default) or headless (no display, virtual clock)\n"
            "  --seed N              fix the random seed instead of the calendar time\n"
-           "  --input SCRIPT        play an input script (headless backend)\n"
+           "  --input SCRIPT        play an input script (a recorded game replays in the window)\n"
            "  --record SCRIPT       record the game's input as a script (sdl backend)\n"
            "  --capture F,F,.. DIR  write the listed presented frames as DIR/frame-NNNNNN.png\n"
            "  --frames N            close the window after N presented frames\n"
@@ -116,10 +116,7 @@ bool ParsePortOptions(const std::vector<std::string>& args, PortOptions* options
             return fail("unknown option " + a);
         }
     }
-    // Scripts are played against the virtual clock and recorded from a real window;
-    // the other way round they would silently do nothing.
-    if (!o.inputScript.empty() && o.backend != "headless")
-        return fail("--input plays a script on the headless backend only (add --backend headless)");
+    // Games are recorded from a real window; headless there is nothing to record.
     if (!o.recordScript.empty() && o.backend == "headless")
         return fail("--record records a game played in a window; it needs the sdl backend");
     *options = o;

@@ -67,10 +67,7 @@ check "bad script fails" test $? -eq 1
 check "bad script message" grep -q "line 1: unknown event fly" "$work/bad.err"
 "$taldrin" --bogus 2>/dev/null
 check "unknown option exits 2" test $? -eq 2
-# Scripts play on the virtual clock and are recorded from a window, never silently ignored.
-"$taldrin" --input "$work/road.script" --data "$work/data" 2>"$work/input-sdl.err"
-check "input script on the sdl backend refused" test $? -eq 2
-check "input refusal says why" grep -q "headless backend only" "$work/input-sdl.err"
+# Games are recorded from a window; headless there is nothing to record.
 run --record "$work/rec.script" 2>"$work/record-headless.err"
 check "recording headless refused" test $? -eq 2
 check "record refusal says why" grep -q "needs the sdl backend" "$work/record-headless.err"

@@ -108,4 +108,8 @@ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
 "$taldrin" --backend headless --data "$work/data" --input "$work/played.script" \
     --trace "$work/replayed.trace" || fail "replay"
 cmp -s "$work/x.trace" "$work/replayed.trace" || fail "the replay differs"
+# And in a window again, on the recorded pacing, the player's own input not read.
+SDL_VIDEODRIVER=dummy timeout 120 "$taldrin" --window --data "$work/data" \
+    --input "$work/played.script" --trace "$work/window-replay.trace" || fail "window replay"
+cmp -s "$work/x.trace" "$work/window-replay.trace" || fail "the window replay differs"
 echo "sdl smoke ok"

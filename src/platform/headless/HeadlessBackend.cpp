@@ -22,13 +22,7 @@ constexpr uint32_t kFramesPerRetrace = Mixer::kRate / kRefreshRate;  // 735
 class HeadlessBackend : public Backend {
   public:
     HeadlessBackend(InputScript script, std::string audioCapture)
-        : script_(std::move(script)), audioCapture_(std::move(audioCapture)) {
-        // The pacing of a recorded game is asked for by the pacer, not played as events.
-        for (const ScriptEvent& e : script_.events)
-            if (e.type == ScriptEventType::Clock) pacing_.push_back(e);
-        std::erase_if(script_.events,
-                      [](const ScriptEvent& e) { return e.type == ScriptEventType::Clock; });
-    }
+        : script_(std::move(script)), pacing_(&script_), audioCapture_(std::move(audioCapture)) {}
     ~HeadlessBackend() override { CloseAudio(); }
 
     bool OpenWindow(const char*, int) override { return true; }
@@ -102,13 +96,7 @@ class HeadlessBackend : public Backend {
     bool TakeSurfaceLoss() override { return std::exchange(surfacesLost_, false); }
 
     bool ReplayPacing(uint64_t frame, uint32_t* ticks, float* rate) override {
-        while (nextPacing_ < pacing_.size() && pacing_[nextPacing_].frame < frame)
-            ++nextPacing_;
-        if (nextPacing_ >= pacing_.size() || pacing_[nextPacing_].frame != frame) return false;
-        *ticks = pacing_[nextPacing_].ticks;
-        *rate = pacing_[nextPacing_].rate;
-        ++nextPacing_;
-        return true;
+        return pacing_.Take(frame, ticks, rate);
     }
 
   private:
@@ -182,8 +170,7 @@ class HeadlessBackend : public Backend {
     }
 
     InputScript script_;
-    std::vector<ScriptEvent> pacing_;
-    size_t nextPacing_ = 0;
+    ScriptPacing pacing_;
     size_t next_ = 0;
     int64_t now_ = 0;
     POINT cursor_{400, 300};
@@ -203,21 +190,8 @@ class HeadlessBackend : public Backend {
 
 std::unique_ptr<Backend> CreateHeadlessBackend(const PortOptions& options, std::string* error) {
     InputScript script;
-    if (!options.inputScript.empty()) {
-        std::ifstream in(options.inputScript, std::ios::binary);
-        if (!in) {
-            *error = "cannot read the input script " + options.inputScript;
-            return nullptr;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string why;
-        if (!ParseInputScript(text.str(), &script, &why)) {
-            *error = options.inputScript + ": " + why;
-            return nullptr;
-        }
-        if (script.seed) SetScriptSeed(*script.seed);
-    }
+    if (!options.inputScript.empty() && !LoadInputScript(options.inputScript, &script, error))
+        return nullptr;
     return std::make_unique<HeadlessBackend>(std::move(script), options.audioCapture);
 }
 

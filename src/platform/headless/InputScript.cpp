@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
+#include "platform/Backend.h"
 #include "platform/KeyNames.h"
 
 namespace plat {
@@ -91,6 +93,40 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
     std::stable_sort(result.events.begin(), result.events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
     *script = std::move(result);
+    return true;
+}
+
+bool LoadInputScript(const std::string& path, InputScript* script, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = "cannot read the input script " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string why;
+    if (!ParseInputScript(text.str(), script, &why)) {
+        *error = path + ": " + why;
+        return false;
+    }
+    if (script->seed) SetScriptSeed(*script->seed);
+    return true;
+}
+
+ScriptPacing::ScriptPacing(InputScript* script) {
+    for (const ScriptEvent& e : script->events)
+        if (e.type == ScriptEventType::Clock) lines_.push_back(e);
+    std::erase_if(script->events,
+                  [](const ScriptEvent& e) { return e.type == ScriptEventType::Clock; });
+}
+
+bool ScriptPacing::Take(uint64_t frame, uint32_t* ticks, float* rate) {
+    while (next_ < lines_.size() && lines_[next_].frame < frame)
+        ++next_;
+    if (next_ >= lines_.size() || lines_[next_].frame != frame) return false;
+    *ticks = lines_[next_].ticks;
+    *rate = lines_[next_].rate;
+    ++next_;
     return true;
 }
 

@@ -85,6 +85,11 @@ class SdlBackend : public Backend {
             *error = std::string("SDL: ") + SDL_GetError();
             return false;
         }
+        if (!options_.inputScript.empty()) {
+            if (!LoadInputScript(options_.inputScript, &script_, error)) return false;
+            pacing_ = ScriptPacing(&script_);
+            replaying_ = true;
+        }
         if (!options_.recordScript.empty()) {
             record_.open(options_.recordScript, std::ios::binary | std::ios::trunc);
             if (!record_) {
@@ -153,6 +158,7 @@ class SdlBackend : public Backend {
         if (!active_ && SDL_WaitEventTimeout(&e, 10)) Handle(e, sink);
         while (SDL_PollEvent(&e))
             Handle(e, sink);
+        if (replaying_) PlayScript(sink, presentedFrames);
         FlushMove();
         // A recording is most wanted from a game that crashed or hung: keep it on disk.
         if (record_.is_open()) record_.flush();
@@ -264,6 +270,10 @@ class SdlBackend : public Backend {
     }
 
     bool TakeSurfaceLoss() override { return std::exchange(surfacesLost_, false); }
+
+    bool ReplayPacing(uint64_t frame, uint32_t* ticks, float* rate) override {
+        return replaying_ && pacing_.Take(frame, ticks, rate);
+    }
 
     void WindowClosedByPort() override {
         if (quitRecorded_) return;
@@ -406,6 +416,75 @@ class SdlBackend : public Backend {
         if (window_) SDL_SetWindowGrab(window_, confine ? SDL_TRUE : SDL_FALSE);
     }
 
+    // A recorded game played in the window, for demos and bug reports: the script's
+    // events stand in for the player's (whose mouse and keys are not read), on the
+    // recorded pacing. While the script has the window minimised no frame is presented,
+    // so there its next event is due at once, one per pump, as on the headless backend.
+    void PlayScript(MessageSink& sink, uint64_t presentedFrames) {
+        if (scriptMinimised_) {
+            if (next_ < script_.events.size()) {
+                ApplyScriptEvent(script_.events[next_++], sink);
+            } else if (!scriptClosed_) {
+                scriptClosed_ = true;
+                sink.Post(WM_CLOSE, 0, 0);
+            }
+            return;
+        }
+        while (next_ < script_.events.size() && script_.events[next_].frame <= presentedFrames) {
+            const ScriptEvent& e = script_.events[next_++];
+            ApplyScriptEvent(e, sink);
+            if (e.type == ScriptEventType::Minimise) break;
+        }
+    }
+
+    void ApplyScriptEvent(const ScriptEvent& e, MessageSink& sink) {
+        switch (e.type) {
+            case ScriptEventType::Move:
+                cx_ = static_cast<float>(e.x);
+                cy_ = static_cast<float>(e.y);
+                Confine();
+                break;
+            case ScriptEventType::LeftDown:
+                sink.Post(WM_LBUTTONDOWN, 1, At());
+                break;
+            case ScriptEventType::LeftUp:
+                sink.Post(WM_LBUTTONUP, 0, At());
+                break;
+            case ScriptEventType::RightDown:
+                sink.Post(WM_RBUTTONDOWN, 2, At());
+                break;
+            case ScriptEventType::RightUp:
+                sink.Post(WM_RBUTTONUP, 0, At());
+                break;
+            case ScriptEventType::Key:
+                if (e.down) {
+                    keys_.Press(e.key);
+                    sink.Post(WM_KEYDOWN, 0, static_cast<LPARAM>(e.key) << 16);
+                } else {
+                    keys_.Release(e.key);
+                }
+                break;
+            case ScriptEventType::Minimise:
+                scriptMinimised_ = true;
+                ++focusLosses_;
+                sink.Post(WM_ACTIVATE, MakeWParam(WA_INACTIVE, 1), 0);
+                break;
+            case ScriptEventType::Restore:
+                scriptMinimised_ = false;
+                sink.Post(WM_ACTIVATE, MakeWParam(WA_ACTIVE, 0), 0);
+                break;
+            case ScriptEventType::LoseSurfaces:
+                surfacesLost_ = true;
+                break;
+            case ScriptEventType::Quit:
+                scriptClosed_ = true;
+                sink.Post(WM_CLOSE, 0, 0);
+                break;
+            case ScriptEventType::Clock:
+                break;
+        }
+    }
+
     // Alt+Enter and F12 belong to the port: the game never sees them.
     bool HandlePortKey(const SDL_KeyboardEvent& key) {
         const SDL_Scancode code = key.keysym.scancode;
@@ -536,6 +615,7 @@ class SdlBackend : public Backend {
                 }
                 break;
             case SDL_MOUSEMOTION:
+                if (replaying_) break;
                 if (clipped_) {
                     float scale = RelativeScale();
                     cx_ += static_cast<float>(e.motion.xrel) * scale;
@@ -547,6 +627,7 @@ class SdlBackend : public Backend {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
+                if (replaying_) break;
                 bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 if (!clipped_) PointerToGame(e.button.x, e.button.y);
                 FlushMove();
@@ -561,7 +642,7 @@ class SdlBackend : public Backend {
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
-                if (HandlePortKey(e.key)) break;
+                if (HandlePortKey(e.key) || replaying_) break;
                 if (e.key.repeat) {
                     sink.Post(WM_KEYDOWN, VirtualKeyFromSdl(e.key.keysym.sym), 0);
                     break;
@@ -632,6 +713,12 @@ class SdlBackend : public Backend {
     std::ofstream record_;
     bool seedWritten_ = false;
     bool quitRecorded_ = false;
+    InputScript script_;
+    ScriptPacing pacing_;
+    size_t next_ = 0;
+    bool replaying_ = false;
+    bool scriptMinimised_ = false;
+    bool scriptClosed_ = false;
     int recordedX_ = -1;
     int recordedY_ = -1;
 };
