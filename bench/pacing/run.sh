@@ -9,7 +9,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 data=$(mktemp -d)
 trap 'rm -rf "$data" "$data.time"' EXIT
 # The stock data without its videos: the start screen from the first frame.
-for d in "$build"/data/*; do [[ "$(basename "$d")" == video ]] || cp -rs "$(realpath "$d")" "$data/"; done
+for d in pic spr sfx dat; do ln -s "$(realpath "$build/data/$d")" "$data/$d"; done
 measure() {  # prints "wall cpu" in seconds, the best of $repeats
     local best_wall="" best_cpu=""
     for _ in $(seq "$repeats"); do

@@ -42,11 +42,11 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$taldrin" --window --frame
 [[ $? -eq 1 ]] || fail "no DISPLAY: wrong status"
 grep -q "no display" "$work/unset.err" || fail "no DISPLAY: no message"
 
-# The stock data without its videos, so both runs begin at the start screen; the
-# files are links, the folder is the run's own for scores and ERROR.TXT.
+# The stock data without its videos, so both runs begin at the start screen: its
+# folders linked, the folder itself the run's own for scores and ERROR.TXT.
 mkdir -p "$work/data"
-for d in "$stock"/*; do
-    [[ "$(basename "$d")" == video ]] || cp -rs "$d" "$work/data/"
+for d in pic spr sfx dat; do
+    [[ -e "$stock/$d" ]] && ln -s "$stock/$d" "$work/data/$d"
 done
 # The start screen as the headless backend draws it, the cursor on the first button.
 printf '0 move 700 370\n40 quit\n' >"$work/reference.script"

@@ -244,6 +244,7 @@ class SdlBackend : public Backend {
             if (texture_) SDL_DestroyTexture(texture_);
             texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING,
                                          frame.width, frame.height);
+            textureScaleSet_ = false;
             textureFormat_ = format;
             textureW_ = frame.width;
             textureH_ = frame.height;
@@ -316,16 +317,23 @@ class SdlBackend : public Backend {
         if (filter == ScaleFilter::Sharp && (exact || k == 1))
             filter = exact ? ScaleFilter::Nearest : ScaleFilter::Linear;
         if (filter == ScaleFilter::Sharp && Upscaled(k)) {
-            SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+            SetScaleMode(SDL_ScaleModeNearest);
             SDL_SetRenderTarget(renderer_, upscaled_);
             SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
             SDL_SetRenderTarget(renderer_, nullptr);
             SDL_RenderCopy(renderer_, upscaled_, nullptr, &dst);
             return;
         }
-        SDL_SetTextureScaleMode(
-            texture_, filter == ScaleFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SetScaleMode(filter == ScaleFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    }
+
+    // Changing the mode makes the software renderer set its copy up again: only on change.
+    void SetScaleMode(SDL_ScaleMode mode) {
+        if (textureScaleSet_ && textureScale_ == mode) return;
+        SDL_SetTextureScaleMode(texture_, mode);
+        textureScale_ = mode;
+        textureScaleSet_ = true;
     }
 
     // The intermediate picture at k times the game's size; false when the renderer
@@ -682,6 +690,8 @@ class SdlBackend : public Backend {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Texture* upscaled_ = nullptr;
+    SDL_ScaleMode textureScale_ = SDL_ScaleModeNearest;
+    bool textureScaleSet_ = false;
     int upscaledScale_ = 0;
     int scale_ = 1;
     bool fullscreen_ = false;
