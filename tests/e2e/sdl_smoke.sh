@@ -54,9 +54,11 @@ printf '0 move 700 370\n40 quit\n' >"$work/reference.script"
     --capture 30 "$work" || fail "headless reference run"
 rm -f "$work/data/ERROR.TXT"
 
+# Every tenth frame of the played game, to compare with its replays.
+frames=$(seq -s, 0 10 6000)
 cat >"$work/drive.sh" <<'DRIVE'
 set -uo pipefail
-taldrin=$1 work=$2
+taldrin=$1 work=$2 frames=$3
 fail() { echo "FAIL: $*"; kill $pid 2>/dev/null; exit 1; }
 # wait_for SECONDS COMMAND...: until COMMAND succeeds, looking again every 50 ms.
 wait_for() {
@@ -75,7 +77,7 @@ shows_start() {
     [[ "$differ" =~ ^[0-9]+$ ]] && ((differ < 2400))
 }
 "$taldrin" --window --scale 1 --data "$work/data" --trace "$work/x.trace" \
-    --record "$work/played.script" 2>"$work/x.err" & pid=$!
+    --record "$work/played.script" --capture "$frames" "$work/played" 2>"$work/x.err" & pid=$!
 wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Taldrin$' | head -1)
 [[ -n "$wid" ]] || fail "no window titled Taldrin"
 [[ "$(xprop -id "$wid" _NET_WM_ICON)" == *"Icon ("* ]] || fail "the window has no icon"
@@ -99,15 +101,22 @@ for _ in $(seq 1200); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
 wait $pid || fail "the game ended with a failure"
 DRIVE
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$taldrin" "$work" ||
+    xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$taldrin" "$work" "$frames" ||
     { cat "$work/x.err" 2>/dev/null; exit 1; }
 [[ "$(cat "$work/x.trace")" == $'2 4\n4 2\n2 1' ]] ||
     { echo "FAIL: unexpected screens"; cat "$work/x.trace"; exit 1; }
 
 # The game played in the window and recorded replays the same screens headless.
+# The same screens, the same frames and the same "scores" (when the game wrote one).
+[[ -e "$work/data/scores" ]] && mv "$work/data/scores" "$work/played.scores"
 "$taldrin" --backend headless --data "$work/data" --input "$work/played.script" \
-    --trace "$work/replayed.trace" || fail "replay"
+    --trace "$work/replayed.trace" --capture "$frames" "$work/replayed" || fail "replay"
 cmp -s "$work/x.trace" "$work/replayed.trace" || fail "the replay differs"
+[[ -n "$(ls "$work/played")" ]] || fail "no frames captured from the window"
+diff -rq "$work/played" "$work/replayed" >/dev/null || fail "the replay's frames differ"
+if [[ -e "$work/played.scores" || -e "$work/data/scores" ]]; then
+    cmp -s "$work/played.scores" "$work/data/scores" || fail "the replay's scores differ"
+fi
 # And in a window again, on the recorded pacing, the player's own input not read.
 SDL_VIDEODRIVER=dummy timeout 120 "$taldrin" --window --data "$work/data" \
     --input "$work/played.script" --trace "$work/window-replay.trace" || fail "window replay"
