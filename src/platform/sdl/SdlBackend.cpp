@@ -251,8 +251,14 @@ class SdlBackend : public Backend {
         }
         if (!texture_) return;
         SDL_UpdateTexture(texture_, nullptr, pixels, pitch);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        // Only the bars beside a letterboxed picture need clearing; a picture that
+        // fills the window covers every pixel anyway.
+        int w = 0, h = 0;
+        const SDL_Rect r = PictureRect();
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || r.w != w || r.h != h) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
         DrawPicture();
         SDL_RenderPresent(renderer_);
         PaceToRefresh();
