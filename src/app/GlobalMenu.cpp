@@ -1,5 +1,6 @@
 #include "app/GlobalMenu.h"
 
+#include "app/Services.h"
 #include "platform/Platform.h"
 #include "res/EngineObject.h"
 
@@ -13,6 +14,9 @@ int32_t RunGlobalMenu(int32_t startCode, const ScreenTable& table) {
             LogError("Unknown Global Menu");
             return code;
         }
+        // Every screen, the level included, starts with the keys the last one saw
+        // held read as up until they are let go.
+        if (gInput) gInput->HoldOverKeys();
         const int32_t next = screen(MenuArgument(code));
         plat::TraceScreen(code, next);
         code = next;

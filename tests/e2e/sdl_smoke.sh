@@ -4,10 +4,17 @@
 # and back, its picture compared with the start screen the headless backend draws.
 # Every step waits for what it needs (the window, the picture, the trace) with
 # generous time-outs, never for a fixed time, so a busy machine only makes it slower.
-# usage: sdl_smoke.sh TALDRIN DATA WORKDIR
+# usage: sdl_smoke.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
 set -uo pipefail
-taldrin=$1 stock=$(cd "$2" && pwd) work=$3
-rm -rf "$work" && mkdir -p "$work/empty"
+taldrin=$1 datatool=$2 work=$3 stock=$4
+source "$(dirname "$0")/lib.sh"
+rm -rf "$work" && mkdir -p "$work"
+# The stock data with a table that plays no videos, so every run begins at the start
+# screen; its folders are links, the folder itself the run's own for scores and ERROR.TXT.
+stock_data "$stock" "$work/data"
+scores_fixture "$datatool" "$work/data"
+cp "$work/data/scores" "$work/fixture.scores"
+fresh() { rm -f "$work/data/ERROR.TXT"; cp "$work/fixture.scores" "$work/data/scores"; }
 fail() { echo "FAIL: $*"; exit 1; }
 for tool in xvfb-run xdotool xwininfo xprop import compare; do
     command -v $tool >/dev/null || fail "$tool is not installed (scripts/bootstrap)"
@@ -18,41 +25,39 @@ export SDL_AUDIODRIVER=dummy
 printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
 export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-SDL_VIDEODRIVER=dummy "$taldrin" --window --frames 30 --data "$work/empty" \
+SDL_VIDEODRIVER=dummy "$taldrin" --window --frames 30 --data "$work/data" \
     --trace "$work/dummy.trace" || fail "dummy driver run"
 [[ "$(cat "$work/dummy.trace")" == "2 3" ]] || fail "dummy: wrong trace"
 # A recording ends with the window closing, where the game's own end did not come
 # first, so that its replay ends by itself, on the recorded pacing.
-SDL_VIDEODRIVER=dummy "$taldrin" --window --frames 30 --data "$work/empty" \
+fresh
+SDL_VIDEODRIVER=dummy "$taldrin" --window --frames 30 --data "$work/data" \
     --record "$work/dummy.script" || fail "dummy recording"
 [[ "$(tail -1 "$work/dummy.script")" == "30 quit" ]] || fail "dummy recording: no quit at the end"
 grep -q "^29 clock " "$work/dummy.script" || fail "dummy recording: no pacing"
-timeout 60 "$taldrin" --backend headless --data "$work/empty" --input "$work/dummy.script" \
+fresh
+timeout 60 "$taldrin" --backend headless --data "$work/data" --input "$work/dummy.script" \
     --trace "$work/dummy-replay.trace" || fail "dummy replay"
 cmp -s "$work/dummy.trace" "$work/dummy-replay.trace" || fail "dummy replay: other screens"
 
 # Without a display the game cannot start: a clear message and a failure status.
-SDL_VIDEODRIVER=none-such "$taldrin" --window --data "$work/empty" 2>"$work/nodisplay.err"
+fresh
+SDL_VIDEODRIVER=none-such "$taldrin" --window --data "$work/data" 2>"$work/nodisplay.err"
 [[ $? -eq 1 ]] || fail "no display: wrong status"
-[[ "$(cat "$work/empty/ERROR.TXT")" == $'Can\'t create Window\r' ]] || fail "no display: ERROR.TXT"
+[[ "$(cat "$work/data/ERROR.TXT")" == $'Can\'t create Window\r' ]] || fail "no display: ERROR.TXT"
 grep -q "could not start" "$work/nodisplay.err" || fail "no display: no message"
 # No display at all: SDL would run unseen on its offscreen driver; the game refuses.
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$taldrin" --window --frames 5 \
-    --data "$work/empty" 2>"$work/unset.err"
+    --data "$work/data" 2>"$work/unset.err"
 [[ $? -eq 1 ]] || fail "no DISPLAY: wrong status"
 grep -q "no display" "$work/unset.err" || fail "no DISPLAY: no message"
 
-# The stock data without its videos, so both runs begin at the start screen: its
-# folders linked, the folder itself the run's own for scores and ERROR.TXT.
-mkdir -p "$work/data"
-for d in pic spr sfx dat; do
-    [[ -e "$stock/$d" ]] && ln -s "$stock/$d" "$work/data/$d"
-done
 # The start screen as the headless backend draws it, the cursor on the first button.
+fresh
 printf '0 move 700 370\n40 quit\n' >"$work/reference.script"
 "$taldrin" --backend headless --data "$work/data" --input "$work/reference.script" \
     --capture 30 "$work" || fail "headless reference run"
-rm -f "$work/data/ERROR.TXT"
+fresh
 
 # Every tenth frame of the played game, to compare with its replays.
 frames=$(seq -s, 0 10 6000)
@@ -109,6 +114,7 @@ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
 # The game played in the window and recorded replays the same screens headless.
 # The same screens, the same frames and the same "scores" (when the game wrote one).
 [[ -e "$work/data/scores" ]] && mv "$work/data/scores" "$work/played.scores"
+fresh
 "$taldrin" --backend headless --data "$work/data" --input "$work/played.script" \
     --trace "$work/replayed.trace" --capture "$frames" "$work/replayed" || fail "replay"
 cmp -s "$work/x.trace" "$work/replayed.trace" || fail "the replay differs"
@@ -117,6 +123,7 @@ diff -rq "$work/played" "$work/replayed" >/dev/null || fail "the replay's frames
 if [[ -e "$work/played.scores" || -e "$work/data/scores" ]]; then
     cmp -s "$work/played.scores" "$work/data/scores" || fail "the replay's scores differ"
 fi
+fresh
 # And in a window again, on the recorded pacing, the player's own input not read.
 SDL_VIDEODRIVER=dummy timeout 120 "$taldrin" --window --data "$work/data" \
     --input "$work/played.script" --trace "$work/window-replay.trace" || fail "window replay"
