@@ -15,8 +15,10 @@ class KeyTracker {
         seen_[key] = false;
         releaseDue_[key] = false;
     }
-    void Release(uint8_t key) {
-        if (state_[key] && !seen_[key]) {
+    // `hold` false lets go at once: a window in the background is not being read, and
+    // what is pressed and released there was never the game's.
+    void Release(uint8_t key, bool hold = true) {
+        if (hold && state_[key] && !seen_[key]) {
             releaseDue_[key] = true;
         } else {
             state_[key] = 0;

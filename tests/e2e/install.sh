@@ -4,6 +4,7 @@
 # usage: install.sh CMAKE BUILD_DIR WORKDIR
 set -uo pipefail
 cmake=$1 build=$2 work=$3
+source "$(dirname "$0")/lib.sh"
 rm -rf "$work" && mkdir -p "$work"
 failures=0
 check() {  # check DESCRIPTION COMMAND...
@@ -40,9 +41,11 @@ check "man page without warnings" \
 
 # The prefix is writable here, as it is for root: the game still leaves it alone.
 find "$p" -printf '%p %s %T@\n' | sort >"$work/before.txt"
-mkdir -p "$work/home"
+mkdir -p "$work/home" "$work/xdg/taldrin"
+# The player's table, made by the installed data tool, plays no videos.
+scores_fixture "$p/bin/taldrin-data" "$work/xdg/taldrin"
 printf '3 key ESCAPE down\n' >"$work/escape.script"
-HOME="$work/home" XDG_DATA_HOME="$work/xdg" "$p/bin/taldrin" --backend headless \
+HOME="$work/home" XDG_DATA_HOME="$work/xdg" timeout 120 "$p/bin/taldrin" --backend headless \
     --input "$work/escape.script" --trace "$work/trace.txt" 2>"$work/run.err"
 check "installed game runs" test $? -eq 0
 check "installed game's trace" test "$(cat "$work/trace.txt")" = "2 1"
@@ -50,12 +53,12 @@ check "ERROR.TXT in XDG_DATA_HOME" test -f "$work/xdg/taldrin/ERROR.TXT"
 find "$p" -printf '%p %s %T@\n' | sort >"$work/after.txt"
 check "nothing written into the prefix" cmp -s "$work/before.txt" "$work/after.txt"
 # Without XDG_DATA_HOME the player's files go to ~/.local/share.
-env -u XDG_DATA_HOME HOME="$work/home" "$p/bin/taldrin" --backend headless --frames 2
+env -u XDG_DATA_HOME HOME="$work/home" timeout 120 "$p/bin/taldrin" --backend headless --frames 2
 check "ERROR.TXT under ~/.local/share" test -f "$work/home/.local/share/taldrin/ERROR.TXT"
 
 # Moved elsewhere, the installation still finds its data.
 mv "$p" "$work/moved"
-HOME="$work/home" XDG_DATA_HOME="$work/xdg" "$work/moved/bin/taldrin" --backend headless \
+HOME="$work/home" XDG_DATA_HOME="$work/xdg" timeout 120 "$work/moved/bin/taldrin" --backend headless \
     --frames 2 2>"$work/moved.err"
 check "a moved installation runs" test $? -eq 0
 

@@ -74,12 +74,13 @@ wait_for() {
     done
 }
 traced() { [[ "$(cat "$work/x.trace" 2>/dev/null)" == "$1" ]]; }
-# The window's picture, the pointer included, against the headless start screen.
+# The window's picture against the headless start screen, the cursor in the same place
+# (colours may round apart by a step: SDL and our capture widen 5-6-5 differently).
 shows_start() {
     import -window root -crop "800x600+$x+$y" +repage "$work/x-shot.png" 2>/dev/null || return 1
     local differ
     differ=$(compare -metric AE -fuzz 3% "$work/x-shot.png" "$work/frame-000030.png" null: 2>&1)
-    [[ "$differ" =~ ^[0-9]+$ ]] && ((differ < 2400))
+    [[ "$differ" =~ ^[0-9]+$ ]] && ((differ < 200))
 }
 "$taldrin" --window --scale 1 --data "$work/data" --trace "$work/x.trace" \
     --record "$work/played.script" --capture "$frames" "$work/played" 2>"$work/x.err" & pid=$!

@@ -144,7 +144,7 @@ class HeadlessBackend : public Backend {
                 if (e.down) {
                     keys_.Press(e.key);
                 } else {
-                    keys_.Release(e.key);
+                    keys_.Release(e.key, !minimised_);
                 }
                 if (e.down) sink.Post(WM_KEYDOWN, 0, static_cast<LPARAM>(e.key) << 16);
                 break;

@@ -475,7 +475,7 @@ class SdlBackend : public Backend {
                     keys_.Press(e.key);
                     sink.Post(WM_KEYDOWN, 0, static_cast<LPARAM>(e.key) << 16);
                 } else {
-                    keys_.Release(e.key);
+                    keys_.Release(e.key, !scriptMinimised_);
                 }
                 break;
             case ScriptEventType::Minimise:
@@ -667,7 +667,7 @@ class SdlBackend : public Backend {
                     if (down) {
                         keys_.Press(dik);
                     } else {
-                        keys_.Release(dik);
+                        keys_.Release(dik, active_);
                     }
                     Record(ScriptEventType::Key, dik, down);
                 }
