@@ -76,6 +76,14 @@ check "recording headless refused" test $? -eq 2
 check "record refusal says why" grep -q "needs the sdl backend" "$work/record-headless.err"
 "$taldrin" --backend headless --data "$work/nowhere" 2>/dev/null
 check "missing data folder exits 1" test $? -eq 1
+# A data folder without the start screen's picture: the screen gives up, the game ends
+# with status 1 and one line that says where the reasons are.
+mkdir -p "$work/bare"
+timeout 60 "$taldrin" --backend headless --data "$work/bare" --frames 5 2>"$work/bare.err"
+check "a screen giving up exits 1" test $? -eq 1
+check "one line naming ERROR.TXT" test "$(cat "$work/bare.err")" = \
+    "taldrin: stopped on an error; see $work/bare/ERROR.TXT"
+check "the reason is in ERROR.TXT" test -s "$work/bare/ERROR.TXT"
 
 # taldrin-data: pack then unpack gives the bytes back, for any file.
 head -c 1001 /dev/urandom >"$work/random.bin"
