@@ -19,6 +19,7 @@ uint64_t presented = 0;
 uint32_t seed = 0;
 FILE* trace = nullptr;
 bool captureFailed = false;
+InputFeed* inputFeed = nullptr;
 PresentObserver presentObserver = nullptr;
 constexpr std::array<uint8_t, 256> kNoKeys{};
 
@@ -124,6 +125,14 @@ const uint8_t* KeyboardState() {
 
 int32_t KeyboardLayoutChar(uint8_t code) {
     return backend ? backend->LayoutChar(code) : -1;
+}
+
+void SetInputFeed(InputFeed* feed) {
+    inputFeed = feed;
+}
+
+InputFeed* ActiveInputFeed() {
+    return inputFeed;
 }
 
 void TraceScreen(int32_t enteredWith, int32_t returned) {

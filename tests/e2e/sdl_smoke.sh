@@ -94,11 +94,21 @@ wait_for 60 shows_start || fail "the start screen never showed"
 cp "$work/x-shot.png" "$work/x-start.png"
 xdotool click 1
 wait_for 60 traced "2 4" || fail "the click did not start the level"
-# Escape pressed in the level's very first frame goes unseen: press again until it
-# has left, each press given ample time.
-for _ in 1 2 3 4 5 6; do
+# Escape pressed in the level's very first frames goes unseen: press again until it
+# has left. The recording, written every frame, tells how far the game has got: a
+# press seen by the level ends it within two frames, so ten frames after the recorded
+# press without a trace line mean it went unseen.
+presses() { grep -c " key ESCAPE down$" "$work/played.script"; }
+pressed_at() { grep " key ESCAPE down$" "$work/played.script" | tail -1 | cut -d' ' -f1; }
+frames_since_press() { (($(tail -1 "$work/played.script" | cut -d' ' -f1) >= $(pressed_at) + $1)); }
+more_presses() { (($(presses) > $1)); }
+left_or_unseen() { traced $'2 4\n4 2' || frames_since_press 10; }
+for _ in $(seq 20); do
+    before=$(presses)
     xdotool key --delay 0 Escape
-    wait_for 10 traced $'2 4\n4 2' && break
+    wait_for 60 more_presses "$before" || fail "the game never saw Escape"
+    wait_for 60 left_or_unseen
+    traced $'2 4\n4 2' && break
 done
 traced $'2 4\n4 2' || fail "Escape did not leave the level"
 wait_for 60 shows_start || fail "the start screen did not come back"
