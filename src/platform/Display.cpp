@@ -1,6 +1,8 @@
 #include "platform/Display.h"
 
+#if TALDRIN_WIDE_LOOPS
 #include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -59,10 +61,13 @@ void FillRow(uint8_t* p, int count, int bytes, uint32_t value) {
 }
 
 bool wideKeyedAllowed = true;
+#if TALDRIN_WIDE_LOOPS
 // Rows whose runs are this short on average (run and gap, in pixels) take the wide
 // copies; rows of longer runs copy faster run by run.
 constexpr int kWideSpanPerRun = 20;
+#endif
 
+#if TALDRIN_WIDE_LOOPS
 // One keyed 16-bit row piece, columns [a, e) of the source, 32 pixels a pass: the row's
 // opaque-pixel bits (from its first opaque pixel s0) pick where the packed pixels are
 // expanded to and stored, so nothing branches per run and nothing reads the destination.
@@ -85,6 +90,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2"))) void WideKeyedR
         p += __builtin_popcount(bits);
     }
 }
+#endif
 
 // Short runs are the rule in keyed copies: two overlapping fixed-size moves per size
 // class beat a library call and a loop.
@@ -141,10 +147,14 @@ void SetDisplayUnavailable(bool unavailable) {
 }
 
 bool WideKeyedCopies() {
+#if TALDRIN_WIDE_LOOPS
     static const bool present = __builtin_cpu_supports("avx512bw") &&
                                 __builtin_cpu_supports("avx512vl") &&
                                 __builtin_cpu_supports("avx512vbmi2");
     return present && wideKeyedAllowed;
+#else
+    return false;
+#endif
 }
 
 void AllowWideKeyedCopies(bool allow) {
@@ -558,13 +568,16 @@ HRESULT IDirectDrawSurface7::BltFast(int x, int y, IDirectDrawSurface7* source,
     // The opaque pixels are read from their packed copy, one after the other, so that a
     // row of many short runs reads no transparent bytes between them.
     const uint8_t* packed = source->packed_.data();
+#if TALDRIN_WIDE_LOOPS
     const bool wide = b == 2 && WideKeyedCopies();
+#endif
     for (int row = 0; row < h; ++row) {
         const int sy = r.top + row;
         const uint32_t first = source->rowRuns_[sy], last = source->rowRuns_[sy + 1];
         if (first == last) continue;
         const uint8_t* src = packed + source->rowPacked_[sy];
         uint8_t* dst = Row(y + row) + (x - r.left) * b;
+#if TALDRIN_WIDE_LOOPS
         const int s0 = runs[first].start;
         const int spanEnd = runs[last - 1].start + runs[last - 1].length;
         if (wide && spanEnd - s0 <= kWideSpanPerRun * static_cast<int>(last - first)) {
@@ -574,6 +587,7 @@ HRESULT IDirectDrawSurface7::BltFast(int x, int y, IDirectDrawSurface7* source,
                 WideKeyedRow(dst, src, source->masks_.data() + source->rowMasks_[sy], s0, a, e);
             continue;
         }
+#endif
         if (whole) {
             // Nothing to cut.
             for (uint32_t i = first; i != last; ++i) {
