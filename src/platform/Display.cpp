@@ -1,13 +1,12 @@
 #include "platform/Display.h"
 
-#if TALDRIN_WIDE_LOOPS
-#include <immintrin.h>
-#endif
-
 #include <algorithm>
 #include <cstring>
 
 #include "platform/Platform.h"
+#if TALDRIN_WIDE_LOOPS
+#include "platform/x86/WideKeyedRow.h"
+#endif
 
 namespace plat {
 namespace {
@@ -67,31 +66,6 @@ bool wideKeyedAllowed = true;
 constexpr int kWideSpanPerRun = 20;
 #endif
 
-#if TALDRIN_WIDE_LOOPS
-// One keyed 16-bit row piece, columns [a, e) of the source, 32 pixels a pass: the row's
-// opaque-pixel bits (from its first opaque pixel s0) pick where the packed pixels are
-// expanded to and stored, so nothing branches per run and nothing reads the destination.
-__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2"))) void WideKeyedRow(
-    uint8_t* dst, const uint8_t* packed, const uint32_t* masks, int s0, int a, int e) {
-    const int o = a - s0;
-    const uint16_t* p = reinterpret_cast<const uint16_t*>(packed);
-    for (int k = 0; k < o / 32; ++k)
-        p += __builtin_popcount(masks[k]);
-    const int shift = o % 32;
-    p += __builtin_popcount(masks[o / 32] & ((1u << shift) - 1));
-    for (int c = a, w = o / 32; c < e; c += 32, ++w) {
-        const uint32_t bits =
-            shift ? (masks[w] >> shift) | (masks[w + 1] << (32 - shift)) : masks[w];
-        const uint32_t keep = e - c < 32 ? bits & ((1u << (e - c)) - 1) : bits;
-        if (keep) {
-            const __m512i v = _mm512_maskz_expandloadu_epi16(keep, p);
-            _mm512_mask_storeu_epi16(dst + 2 * c, keep, v);
-        }
-        p += __builtin_popcount(bits);
-    }
-}
-#endif
-
 // Short runs are the rule in keyed copies: two overlapping fixed-size moves per size
 // class beat a library call and a loop.
 inline void CopySmall(uint8_t* d, const uint8_t* s, size_t n) {
@@ -148,9 +122,7 @@ void SetDisplayUnavailable(bool unavailable) {
 
 bool WideKeyedCopies() {
 #if TALDRIN_WIDE_LOOPS
-    static const bool present = __builtin_cpu_supports("avx512bw") &&
-                                __builtin_cpu_supports("avx512vl") &&
-                                __builtin_cpu_supports("avx512vbmi2");
+    static const bool present = x86::HasWideKeyedRow();
     return present && wideKeyedAllowed;
 #else
     return false;
@@ -584,7 +556,8 @@ HRESULT IDirectDrawSurface7::BltFast(int x, int y, IDirectDrawSurface7* source,
             const int a = std::max(s0, static_cast<int>(r.left));
             const int e = std::min(spanEnd, static_cast<int>(r.right));
             if (e > a)
-                WideKeyedRow(dst, src, source->masks_.data() + source->rowMasks_[sy], s0, a, e);
+                x86::WideKeyedRow(dst, src, source->masks_.data() + source->rowMasks_[sy], s0, a,
+                                  e);
             continue;
         }
 #endif
