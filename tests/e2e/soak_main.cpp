@@ -27,6 +27,7 @@
 #include "res/MemoryPool.h"
 #include "scores/HighScoreTable.h"
 #include "support/Autopilot.h"
+#include "support/Leftovers.h"
 
 namespace fs = std::filesystem;
 using plat::ScriptEvent;
@@ -66,19 +67,10 @@ void CheckAfterScreen(int id, int32_t code) {
     if (MenuScreenId(code) == kMenuEnd) Finding("%s failed (code %d)", screen, code);
     vidMemPeak = std::max(vidMemPeak, gGraphics->VidMemPeak);
     vidMemPeakAll = std::max(vidMemPeakAll, vidMemPeak);
-    if (const uint32_t blocks = PoolBlocksInUse())
-        Finding("%s left %d pool blocks", screen, static_cast<int32_t>(blocks));
-    if (gGraphics->VidMemInUse)
-        Finding("%s left %d bytes of video memory", screen,
-                static_cast<int32_t>(gGraphics->VidMemInUse));
-    for (int i = 0; i < kWaveSlots; ++i)
-        if (gSound->waveSlots[i].reader || gSound->waveSlots[i].buffer)
-            Finding("%s left wave slot %d", screen, i);
-    if (gSound->streamReader || gSound->streamBuffer) Finding("%s left its stream", screen, 0);
-    for (int i = 0; i < kAnimSlots; ++i)
-        if (gGraphics->anims[i].data || gGraphics->anims[i].frameInfos ||
-            gGraphics->anims[i].surfaces)
-            Finding("%s left anim slot %d", screen, i);
+    for (const std::string& left : Leftovers()) {
+        ++findings;
+        std::printf("FINDING: %s left %s\n", screen.c_str(), left.c_str());
+    }
 }
 
 template <int Id>
@@ -243,13 +235,15 @@ int main(int argc, char** argv) {
             pilotOptions.switchEvery = static_cast<int>(300 + choices() % 1200);
             Autopilot pilot(pilotOptions);
             Disturbances disturbances(&pilot, choices(), maxFrames, game == 1);
-            if (GameMain(table) != 0) Finding("game %s: GameMain failed (%d)", std::to_string(game), 1);
+            if (GameMain(table) != 0)
+                Finding("game %s: GameMain failed (%d)", std::to_string(game), 1);
             totalFrames += plat::PresentedFrames();
-            std::printf("game %d: %llu frames, %d screens so far, minimised %d, surfaces lost %d, "
-                        "Escape %d, closed %d, ",
-                        game, static_cast<unsigned long long>(plat::PresentedFrames()),
-                        screensChecked, disturbances.minimised, disturbances.losses, disturbances.escapes,
-                        disturbances.closed);
+            std::printf(
+                "game %d: %llu frames, %d screens so far, minimised %d, surfaces lost %d, "
+                "Escape %d, closed %d, ",
+                game, static_cast<unsigned long long>(plat::PresentedFrames()), screensChecked,
+                disturbances.minimised, disturbances.losses, disturbances.escapes,
+                disturbances.closed);
         }
         plat::StopPlatform();
         CheckErrorFile(user / "ERROR.TXT", game);
@@ -279,10 +273,11 @@ int main(int argc, char** argv) {
                     static_cast<int32_t>(peak));
         std::fflush(stdout);
     }
-    std::printf("%d games, %llu frames, %d screens checked; resident at start %ld KB, peak %ld KB "
-                "(game 1 %ld KB, VidMemPeak %u KB); heap in use after a game at most %ld KB "
-                "above game 1's; %d findings\n",
-                games, static_cast<unsigned long long>(totalFrames), screensChecked, startResident,
-                worstPeak, firstPeak, vidMemPeakAll / 1024, worstHeapGrowth, findings);
+    std::printf(
+        "%d games, %llu frames, %d screens checked; resident at start %ld KB, peak %ld KB "
+        "(game 1 %ld KB, VidMemPeak %u KB); heap in use after a game at most %ld KB "
+        "above game 1's; %d findings\n",
+        games, static_cast<unsigned long long>(totalFrames), screensChecked, startResident,
+        worstPeak, firstPeak, vidMemPeakAll / 1024, worstHeapGrowth, findings);
     return findings ? 1 : 0;
 }
