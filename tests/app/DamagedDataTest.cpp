@@ -28,8 +28,8 @@
 #include "screens/ScreenRun.h"
 #include "screens/Screens.h"
 #include "support/GameRun.h"
-#include "support/LevelFeed.h"
 #include "support/Leftovers.h"
+#include "support/LevelFeed.h"
 #include "video/VideoPlayer.h"
 
 namespace fs = std::filesystem;
@@ -65,7 +65,19 @@ const std::vector<Reader>& Readers() {
             {"how to play", [] { return HowToPlayScreen(0); },
              Clicks({next, next, next, next}, 80)},
             {"history: about", [] { return HistoryScreen(0); },
-             Clicks({{100, 200}, next, next, next, next, next, next, next, next, next, next, next, next},
+             Clicks({{100, 200},
+                     next,
+                     next,
+                     next,
+                     next,
+                     next,
+                     next,
+                     next,
+                     next,
+                     next,
+                     next,
+                     next,
+                     next},
                     160)},
             {"history: history", [] { return HistoryScreen(0); },
              Clicks({{100, 275}, next, next, next, next, next, next, next, next}, 120)},
@@ -238,8 +250,8 @@ TEST(DamagedData, EveryFileTheGameReadsHasAReader) {
         if (!e.is_regular_file()) continue;
         const fs::path relative = fs::relative(e.path(), StockDataFolder());
         const std::string folder = relative.parent_path().filename().string();
-        if (folder != own && std::find(std::begin(languages), std::end(languages), folder) !=
-                                 std::end(languages))
+        if (folder != own &&
+            std::find(std::begin(languages), std::end(languages), folder) != std::end(languages))
             continue;
         std::string game = relative.string();
         std::replace(game.begin(), game.end(), '/', '\\');

@@ -30,6 +30,14 @@
 #include "support/Leftovers.h"
 
 namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's shadow memory and quarantine of freed blocks swell the resident size
+// and hide the heap: only the leftovers and ERROR.TXT are checked there.
+constexpr bool kMemoryBounds = false;
+#else
+constexpr bool kMemoryBounds = true;
+#endif
 using plat::ScriptEvent;
 using plat::ScriptEventType;
 
@@ -254,7 +262,7 @@ int main(int argc, char** argv) {
         const long bound = static_cast<long>(vidMemPeak / 1024) + 48 * 1024;
         std::printf("VidMemPeak %u KB, peak resident %ld KB, heap in use after it %ld KB\n",
                     vidMemPeak / 1024, peak, heap);
-        if (peak - startResident > bound)
+        if (kMemoryBounds && peak - startResident > bound)
             Finding("game %s: peak resident %d KB over the start's + VidMemPeak + 48 MB",
                     std::to_string(game), static_cast<int32_t>(peak));
         if (firstHeap < 0) {
@@ -264,11 +272,11 @@ int main(int argc, char** argv) {
         // The allocator keeps freed pages, so the resident size after a game is its peak;
         // a leak shows in the heap in use.
         worstHeapGrowth = std::max(worstHeapGrowth, heap - firstHeap);
-        if (heap > firstHeap + 2048)
+        if (kMemoryBounds && heap > firstHeap + 2048)
             Finding("game %s: the heap in use grew to %d KB", std::to_string(game),
                     static_cast<int32_t>(heap));
         worstPeak = std::max(worstPeak, peak);
-        if (peak > firstPeak + 2048)
+        if (kMemoryBounds && peak > firstPeak + 2048)
             Finding("game %s: peak resident %d KB, over 2 MB above game 1's", std::to_string(game),
                     static_cast<int32_t>(peak));
         std::fflush(stdout);
