@@ -81,8 +81,11 @@ void CheckAfterScreen(int id, int32_t code) {
     }
 }
 
+int runningScreen = 0;
+
 template <int Id>
 int32_t Checked(int32_t argument) {
+    runningScreen = Id;
     const int32_t code = GameScreens().screens[Id](argument);
     CheckAfterScreen(Id, code);
     return code;
@@ -126,6 +129,11 @@ class Disturbances : public plat::InputFeed {
         pilot_->Feed(frame, events);
         if (frame == lastFrame_) return;
         lastFrame_ = frame;
+        if (runningScreen == kMenuHighScores) {
+            TypeNameAndLeave(frame, events);
+        } else {
+            highScoresSince_ = UINT64_MAX;
+        }
         if (escapeUpAt_ == frame) events->push_back(Key(frame, false));
         if (closed) return;
         if (frame >= frameLimit_ || frame == closeAt_) {
@@ -146,6 +154,20 @@ class Disturbances : public plat::InputFeed {
     }
 
   private:
+    // The autopilot only clicks: a name for a new high score, then Escape back to the
+    // start screen, so that a won game goes on round the screens.
+    void TypeNameAndLeave(uint64_t frame, std::vector<ScriptEvent>* events) {
+        if (highScoresSince_ == UINT64_MAX) highScoresSince_ = frame;
+        static const uint8_t keys[] = {0x1E, 0x1F, 0x20,
+                                       0x21, 0x1C, 0x01};  // A S D F Return Escape
+        const uint64_t t = frame - highScoresSince_;
+        const uint64_t k = t / 20;
+        if (k >= sizeof keys || t % 20 > 3 || t % 20 == 1 || t % 20 == 2) return;
+        ScriptEvent e = Event(frame, ScriptEventType::Key);
+        e.key = keys[k];
+        e.down = t % 20 == 0;
+        events->push_back(e);
+    }
     bool Chance(uint32_t odds) { return random_() % odds == 0; }
     uint64_t Between(uint64_t low, uint64_t high) { return low + random_() % (high - low + 1); }
     static ScriptEvent Event(uint64_t frame, ScriptEventType type) {
@@ -164,7 +186,7 @@ class Disturbances : public plat::InputFeed {
     Autopilot* pilot_;
     std::mt19937 random_;
     uint64_t closeAt_ = UINT64_MAX, frameLimit_ = UINT64_MAX, escapeUpAt_ = UINT64_MAX;
-    uint64_t lastFrame_ = UINT64_MAX;
+    uint64_t lastFrame_ = UINT64_MAX, highScoresSince_ = UINT64_MAX;
     uint32_t escapeOdds_ = 1;
     bool minimisedNow_ = false;
     bool full_ = false;
