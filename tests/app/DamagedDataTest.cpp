@@ -223,18 +223,19 @@ void RunDamaged(const StockFile& file, Damage damage, uint32_t seed) {
     SCOPED_TRACE(file.game + " " + what + " under " + file.reader->name);
     const Outcome o = Run(*file.reader, setup);
     // Ended: with a message, naming the file when it is missing. Otherwise it ran on to
-    // the script's close of the window.
+    // the script's close of the window, with a missing file still named (a video that
+    // cannot be opened is only reported on the standard output, and skipped).
+    bool named = false;
+    for (const std::string& e : o.errors)
+        named = named || Lower(e).find(Lower(file.game)) != std::string::npos;
+    const bool video = file.game.rfind("video\\", 0) == 0;
     if (o.code == kMenuEnd) {
         EXPECT_FALSE(o.errors.empty());
-        if (damage == Damage::kRemoved) {
-            bool named = false;
-            for (const std::string& e : o.errors)
-                named = named || Lower(e).find(Lower(file.game)) != std::string::npos;
-            EXPECT_TRUE(named);
-        }
+        if (damage == Damage::kRemoved) EXPECT_TRUE(named);
     } else {
         EXPECT_TRUE(o.code == kMenuWindowClosed || o.code > 0) << o.code;
         EXPECT_TRUE(o.leftovers.empty()) << o.leftovers.front();
+        if (damage == Damage::kRemoved && !video) EXPECT_TRUE(named);
     }
 }
 
@@ -249,6 +250,9 @@ TEST(DamagedData, EveryFileTheGameReadsHasAReader) {
     for (const auto& e : fs::recursive_directory_iterator(StockDataFolder())) {
         if (!e.is_regular_file()) continue;
         const fs::path relative = fs::relative(e.path(), StockDataFolder());
+        // The files the game writes ("scores", ERROR.TXT) sit at the top, beside the
+        // data when that folder is writable.
+        if (relative.parent_path().empty()) continue;
         const std::string folder = relative.parent_path().filename().string();
         if (folder != own &&
             std::find(std::begin(languages), std::end(languages), folder) != std::end(languages))
