@@ -38,6 +38,7 @@ constexpr bool kMemoryBounds = false;
 #else
 constexpr bool kMemoryBounds = true;
 #endif
+
 using plat::ScriptEvent;
 using plat::ScriptEventType;
 
