@@ -110,16 +110,16 @@ int GameMain(const ScreenTable& screens) {
     LoadHighScores();
     if (!InitWindowAndDevices(plat::SW_SHOWNORMAL)) {
         ShutdownApp();
-        return 1;
+        return kGameCouldNotStart;
     }
     if (highScores.playVideos) {
         StartupVideos videos = StartupVideosFor(build::kLanguage);
         for (int i = 0; i < videos.count; ++i)
             PlayVideo(*gGraphics, videos.names[i]);
     }
-    RunGlobalMenu(MenuCode(kMenuStart, 0), screens);
+    const int32_t end = RunGlobalMenu(MenuCode(kMenuStart, 0), screens);
     gGraphics->ClearScreen();
     gGraphics->ClearScreen();
     ShutdownApp();
-    return 0;
+    return MenuEndedNormally(end) ? kGameEnded : kGameFailed;
 }

@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
             pilotOptions.switchEvery = static_cast<int>(300 + choices() % 1200);
             Autopilot pilot(pilotOptions);
             Disturbances disturbances(&pilot, choices(), maxFrames, game == 1);
-            if (GameMain(table) != 0)
+            if (GameMain(table) != kGameEnded)
                 Finding("game %s: GameMain failed (%d)", std::to_string(game), 1);
             totalFrames += plat::PresentedFrames();
             std::printf(
