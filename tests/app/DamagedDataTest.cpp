@@ -231,11 +231,11 @@ void RunDamaged(const StockFile& file, Damage damage, uint32_t seed) {
     const bool video = file.game.rfind("video\\", 0) == 0;
     if (o.code == kMenuEnd) {
         EXPECT_FALSE(o.errors.empty());
-        if (damage == Damage::kRemoved) EXPECT_TRUE(named);
+        EXPECT_TRUE(damage != Damage::kRemoved || named);
     } else {
         EXPECT_TRUE(o.code == kMenuWindowClosed || o.code > 0) << o.code;
         EXPECT_TRUE(o.leftovers.empty()) << o.leftovers.front();
-        if (damage == Damage::kRemoved && !video) EXPECT_TRUE(named);
+        EXPECT_TRUE(damage != Damage::kRemoved || video || named);
     }
 }
 
