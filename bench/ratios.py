@@ -14,13 +14,13 @@ CASES = [
     ("(c') against the same rows", "BM_BackgroundPieces", "BM_MemcpySameRows", ""),
     ("(d) PCX 2400 x 768 24-bit", "BM_DecodePcx24", "BM_SdlImagePcx24", ">= 4"),
     ("(d) PCX 800 x 600 8-bit", "BM_DecodePcx8", "BM_SdlImagePcx8", ">= 2"),
-    ("(e) entering the start screen", "BM_EnterStartScreen", "BM_ReadStartScreenFiles",
+    ("(h) entering the start screen", "BM_EnterStartScreen", "BM_ReadStartScreenFiles",
      ">= 0.5 (within 2 x)"),
-    ("(e) entering the map screen", "BM_EnterMapScreen", "BM_ReadMapScreenFiles",
+    ("(h) entering the map screen", "BM_EnterMapScreen", "BM_ReadMapScreenFiles",
      ">= 0.5 (within 2 x)"),
-    ("(e) entering the level map", "BM_EnterLevelMapScreen", "BM_ReadLevelMapScreenFiles",
+    ("(h) entering the level map", "BM_EnterLevelMapScreen", "BM_ReadLevelMapScreenFiles",
      ">= 0.5 (within 2 x)"),
-    ("(e) entering how to play", "BM_EnterHowToPlayScreen", "BM_ReadHowToPlayScreenFiles",
+    ("(h) entering how to play", "BM_EnterHowToPlayScreen", "BM_ReadHowToPlayScreenFiles",
      ">= 0.5 (within 2 x)"),
 ]
 
