@@ -30,14 +30,17 @@ names = sorted({n for _, a, b, _ in CASES for n in (a, b)})
 out = subprocess.run(
     [binary, "--benchmark_format=json", "--benchmark_min_time=0.1",
      "--benchmark_repetitions=" + repetitions, "--benchmark_enable_random_interleaving=true",
-     "--benchmark_filter=^(" + "|".join(names) + ")(/.*)?$"],
+     "--benchmark_filter=^(" + "|".join(n.split("/")[0] for n in names) + ")(/|$)"],
     check=True, capture_output=True, text=True).stdout
 best = {}
 for b in json.loads(out)["benchmarks"]:
     if b.get("run_type") != "iteration":
         continue
     # The screens are timed on the real clock (manual or real time), the rest in CPU time.
-    name, _, clock = b["run_name"].partition("/")
+    name = b["run_name"]
+    clock = name.endswith("/real_time") or name.endswith("/manual_time")
+    if clock:
+        name = name.rsplit("/", 1)[0]
     t = b["real_time" if clock else "cpu_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[b["time_unit"]]
     best[name] = min(best.get(name, t), t)
 print("| Case | Ours | Comparison | Ratio | Target |")
