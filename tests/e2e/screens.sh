@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Whole games through the screens on the headless backend, checked by the trace of
 # GlobalMenu codes and the "scores" file read back.
-# usage: screens.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
+# usage: screens.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA [AUTOPLAY]
+# With AUTOPLAY (the game with the tests' autopilot playing the levels) whole games are
+# played through the real levels too.
 set -uo pipefail
-taldrin=$1 datatool=$2 work=$3 stock=$4
+taldrin=$1 datatool=$2 work=$3 stock=$4 autoplay=${5:-}
 source "$(dirname "$0")/lib.sh"
 rm -rf "$work" && mkdir -p "$work"
 failures=0
@@ -48,6 +50,67 @@ if [[ "$(sed -n 2p "$work/won.trace")" == "4 12808" ]]; then
     check "scores unchanged" cmp -s "$work/won.table" "$work/expected.table"
 else
     echo "skipped: won game trace (the level is not the stand-in)"
+fi
+
+# Whole games through the real levels, the autopilot at the guns. It clicks outside the
+# levels every fourth frame from frame 0 on; the start button is clicked between its
+# clicks. Ids of the trace: the code's remainder by 16.
+id() { echo $(($1 % 16)); }
+arg() { echo $(($1 >> 4)); }
+if [[ -n "$autoplay" ]]; then
+    # Won: "A" pressed again and again types the name, whenever the table comes up.
+    mkdir -p "$work/auto-won"
+    scores_fixture "$datatool" "$work/auto-won"
+    {
+        echo "seed 5"
+        echo "2 move 700 370"; echo "2 ldown"; echo "3 lup"
+        for f in $(seq 100 40 47000); do echo "$f key A down"; echo "$((f + 2)) key A up"; done
+    } >"$work/auto-won.script"
+    check "won game through the levels runs" "$autoplay" --user "$work/auto-won" \
+        --input "$work/auto-won.script" --frames 47000 --trace "$work/auto-won.trace"
+    mapfile -t lines <"$work/auto-won.trace"
+    check "fifteen screens, start to table" test "${#lines[@]}" -eq 15
+    ok=1
+    for k in 1 3 5 7 9 11; do  # a level, and its map
+        read -r entered returned <<<"${lines[$k]}"
+        [[ $(id "$entered") -eq 4 && $(id "$returned") -eq 8 ]] || ok=0
+        [[ $(((returned >> 4) & 7)) -eq $(((k - 1) / 2)) ]] || ok=0
+    done
+    check "six levels won, each followed by its map" test $ok -eq 1
+    read -r entered returned <<<"${lines[12]}"
+    won=$(arg "$returned")
+    check "the sixth map leads to the win" test "$(id "$returned")" -eq 9 -a $((won & 15)) -eq 11
+    check "the win screen hands the game on" test "${lines[13]}" = "$returned $(((won << 4) | 0x16))"
+    check "the table is left by closing the window" test "${lines[14]}" = "$(((won << 4) | 0x16)) 3"
+    check "won game's scores read back" "$datatool" unpack "$work/auto-won/scores" \
+        "$work/auto-won.table"
+    score=$((won >> 4))
+    check "the score is first in the table" test "$(od -A n -t d4 -N 4 "$work/auto-won.table" | tr -d ' ')" = "$score"
+    check "with the name typed" test "$(head -c 16 "$work/auto-won.table" | tail -c 8 | tr -d '\0')" = "aaaaaaa"
+
+    # Lost: the autopilot holds its fire until the base falls.
+    mkdir -p "$work/auto-lost"
+    scores_fixture "$datatool" "$work/auto-lost"
+    printf 'seed 5\n2 move 700 370\n2 ldown\n3 lup\n' >"$work/auto-lost.script"
+    check "lost game runs" "$autoplay" --no-fire --user "$work/auto-lost" \
+        --input "$work/auto-lost.script" --frames 30000 --trace "$work/auto-lost.trace"
+    mapfile -t lines <"$work/auto-lost.trace"
+    n=${#lines[@]}
+    read -r entered lostCode <<<"${lines[$((n - 3))]}"
+    check "a level ends the game lost" test "$(id "$entered")" -eq 4 -a "$(id "$lostCode")" -eq 9 \
+        -a $(($(arg "$lostCode") & 1)) -eq 0
+    lost=$(arg "$lostCode")
+    check "the lost screen hands the game on with bit 0 set" \
+        test "${lines[$((n - 2))]}" = "$lostCode $(((lost << 4) | 0x16))"
+    check "lost game ends on the table" test "${lines[$((n - 1))]}" = "$(((lost << 4) | 0x16)) 3"
+    if (((lost >> 4) == 0)); then  # no points, not ranked: the table as it was
+        "$datatool" unpack "$work/auto-lost/scores" "$work/auto-lost.table"
+        default_table 0 >"$work/auto-lost.expected"
+        check "lost game without points leaves the table" cmp -s "$work/auto-lost.table" \
+            "$work/auto-lost.expected"
+    fi
+else
+    echo "skipped: whole games through the real levels (no autoplay binary)"
 fi
 
 # No data at all: the run ends at the start screen with the loaders' messages.
