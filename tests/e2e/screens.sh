@@ -55,8 +55,8 @@ fi
 # Whole games through the real levels, the autopilot at the guns. It clicks outside the
 # levels every fourth frame from frame 0 on; the start button is clicked between its
 # clicks. Ids of the trace: the code's remainder by 16.
-id() { echo $(($1 % 16)); }
-arg() { echo $(($1 >> 4)); }
+screen_id() { echo $(($1 % 16)); }
+screen_arg() { echo $(($1 >> 4)); }
 if [[ -n "$autoplay" ]]; then
     # Won: "A" pressed again and again types the name, whenever the table comes up.
     mkdir -p "$work/auto-won"
@@ -73,13 +73,13 @@ if [[ -n "$autoplay" ]]; then
     ok=1
     for k in 1 3 5 7 9 11; do  # a level, and its map
         read -r entered returned <<<"${lines[$k]}"
-        [[ $(id "$entered") -eq 4 && $(id "$returned") -eq 8 ]] || ok=0
+        [[ $(screen_id "$entered") -eq 4 && $(screen_id "$returned") -eq 8 ]] || ok=0
         [[ $(((returned >> 4) & 7)) -eq $(((k - 1) / 2)) ]] || ok=0
     done
     check "six levels won, each followed by its map" test $ok -eq 1
     read -r entered returned <<<"${lines[12]}"
-    won=$(arg "$returned")
-    check "the sixth map leads to the win" test "$(id "$returned")" -eq 9 -a $((won & 15)) -eq 11
+    won=$(screen_arg "$returned")
+    check "the sixth map leads to the win" test "$(screen_id "$returned")" -eq 9 -a $((won & 15)) -eq 11
     check "the win screen hands the game on" test "${lines[13]}" = "$returned $(((won << 4) | 0x16))"
     check "the table is left by closing the window" test "${lines[14]}" = "$(((won << 4) | 0x16)) 3"
     check "won game's scores read back" "$datatool" unpack "$work/auto-won/scores" \
@@ -97,9 +97,9 @@ if [[ -n "$autoplay" ]]; then
     mapfile -t lines <"$work/auto-lost.trace"
     n=${#lines[@]}
     read -r entered lostCode <<<"${lines[$((n - 3))]}"
-    check "a level ends the game lost" test "$(id "$entered")" -eq 4 -a "$(id "$lostCode")" -eq 9 \
-        -a $(($(arg "$lostCode") & 1)) -eq 0
-    lost=$(arg "$lostCode")
+    check "a level ends the game lost" test "$(screen_id "$entered")" -eq 4 -a "$(screen_id "$lostCode")" -eq 9 \
+        -a $(($(screen_arg "$lostCode") & 1)) -eq 0
+    lost=$(screen_arg "$lostCode")
     check "the lost screen hands the game on with bit 0 set" \
         test "${lines[$((n - 2))]}" = "$lostCode $(((lost << 4) | 0x16))"
     check "lost game ends on the table" test "${lines[$((n - 1))]}" = "$(((lost << 4) | 0x16)) 3"
