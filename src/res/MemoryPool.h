@@ -17,3 +17,6 @@ class MemoryPool : public EngineObject {
     uint32_t PoolSize(const void* pointer);
     void PoolFreeAll();
 };
+
+// For tests: how many times PoolAlloc has been called since the program started.
+uint64_t PoolAllocCount();

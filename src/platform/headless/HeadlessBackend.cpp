@@ -9,6 +9,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Mixer.h"
+#include "platform/Platform.h"
 #include "platform/headless/InputScript.h"
 
 namespace plat {
@@ -45,7 +46,13 @@ class HeadlessBackend : public Backend {
         while (next_ < script_.events.size() && script_.events[next_].frame <= presentedFrames) {
             const ScriptEvent& e = script_.events[next_++];
             Apply(e, sink);
-            if (e.type == ScriptEventType::Minimise) break;
+            if (e.type == ScriptEventType::Minimise) return;
+        }
+        if (InputFeed* feed = ActiveInputFeed()) {
+            fed_.clear();
+            feed->Feed(presentedFrames, &fed_);
+            for (const ScriptEvent& e : fed_)
+                Apply(e, sink);
         }
     }
 
@@ -159,6 +166,7 @@ class HeadlessBackend : public Backend {
 
     InputScript script_;
     size_t next_ = 0;
+    std::vector<ScriptEvent> fed_;
     int64_t now_ = 0;
     POINT cursor_{400, 300};
     bool clipped_ = false;
