@@ -14,47 +14,10 @@ check() {  # check DESCRIPTION COMMAND...
     if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
 }
 
-# A won game: start, six levels with their maps, the win screen, the table, and
-# Escape on the start screen. A click every 40 frames: each screen leaves within 32
-# frames of its click, so each click lands on the next screen.
-stock_data "$stock" "$work/won"
-scores_fixture "$datatool" "$work/won"
-{
-    echo "seed 3"
-    echo "1 move 700 370"
-    for k in $(seq 0 13); do echo "$((5 + 40 * k)) ldown"; echo "$((6 + 40 * k)) lup"; done
-    echo "564 move 700 555"  # the high-score screen's back button
-    echo "565 ldown"; echo "566 lup"
-    echo "640 key ESCAPE down"; echo "641 key ESCAPE up"
-} >"$work/won.script"
-check "won game runs" "$taldrin" --backend headless --data "$work/won" --input "$work/won.script" \
-    --trace "$work/won.trace" --frames 2000 --capture 30,600 "$work/won"
-# A level that is not the stand-in plays for minutes; its whole game needs a player
-# that aims (the level's autopilot) and is checked by the level's own tests.
-if [[ "$(sed -n 2p "$work/won.trace")" == "4 12808" ]]; then
-    expected="2 4"
-    for level in 0 1 2 3 4 5; do
-        map=$(((100 << 3 | level) << 4 | 8))
-        expected+=$'\n'"$((level << 4 | 4)) $map"
-        if ((level < 5)); then
-            expected+=$'\n'"$map $(((level + 1) << 4 | 4))"
-        else
-            expected+=$'\n'"$map $((11 << 4 | 9))"
-        fi
-    done
-    expected+=$'\n'"$((11 << 4 | 9)) $((11 << 4 | 6))"$'\n'"$((11 << 4 | 6)) 2"$'\n'"2 1"
-    check "won game trace" test "$(cat "$work/won.trace")" = "$expected"
-    check "scores read back" "$datatool" unpack "$work/won/scores" "$work/won.table"
-    default_table 0 >"$work/expected.table"
-    # A score of 0 is not ranked: the table is written back as it was read.
-    check "scores unchanged" cmp -s "$work/won.table" "$work/expected.table"
-else
-    echo "skipped: won game trace (the level is not the stand-in)"
-fi
-
-# Whole games through the real levels, the autopilot at the guns. It clicks outside the
-# levels every fourth frame from frame 0 on; the start button is clicked between its
-# clicks. Ids of the trace: the code's remainder by 16.
+# Whole games through the real levels, the autopilot at the guns. Outside the levels it
+# clicks the start button's place every fourth frame: that starts the game and moves the
+# maps and the win and lost screens on; on the table it is no button, so the table stays
+# until the window closes. Ids of the trace: the code's remainder by 16.
 screen_id() { echo $(($1 % 16)); }
 screen_arg() { echo $(($1 >> 4)); }
 if [[ -n "$autoplay" ]]; then
@@ -63,7 +26,6 @@ if [[ -n "$autoplay" ]]; then
     scores_fixture "$datatool" "$work/auto-won"
     {
         echo "seed 5"
-        echo "2 move 700 370"; echo "2 ldown"; echo "3 lup"
         for f in $(seq 100 40 47000); do echo "$f key A down"; echo "$((f + 2)) key A up"; done
     } >"$work/auto-won.script"
     check "won game through the levels runs" "$autoplay" --user "$work/auto-won" \
@@ -91,7 +53,7 @@ if [[ -n "$autoplay" ]]; then
     # Lost: the autopilot holds its fire until the base falls.
     mkdir -p "$work/auto-lost"
     scores_fixture "$datatool" "$work/auto-lost"
-    printf 'seed 5\n2 move 700 370\n2 ldown\n3 lup\n' >"$work/auto-lost.script"
+    printf 'seed 5\n' >"$work/auto-lost.script"
     check "lost game runs" "$autoplay" --no-fire --user "$work/auto-lost" \
         --input "$work/auto-lost.script" --frames 30000 --trace "$work/auto-lost.trace"
     mapfile -t lines <"$work/auto-lost.trace"
