@@ -45,9 +45,10 @@ fi
 # A game played in the real window and recorded replays the same screens headless.
 if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+        trace="$2/played.trace"
         "$1" --window --scale 1 --data "$2/data" --record "$2/played.script" \
-            --trace "$2/played.trace" & pid=$!
+            --trace "$trace" & pid=$!
         for _ in $(seq 50); do
             wid=$(xdotool search --name "^Taldrin$" 2>/dev/null | head -1)
             [[ -n "$wid" ]] && break
@@ -55,13 +56,23 @@ if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
         done
         [[ -n "$wid" ]] || { kill $pid; exit 1; }
         sleep 0.3
-        # Start game, then Escape in the level and again on the start screen; each
-        # screen takes half a second to leave, and the level loads its files first.
+        # Start game, then Escape in the level and again on the start screen. However
+        # long a screen takes to load (much longer under the sanitizers), Escape is held
+        # until the trace shows the screen it ends; a key held into the next screen
+        # counts there only once it is let go.
+        held() {  # held TRACE-LINE: Escape down until the trace has the line
+            xdotool keydown --window "$wid" Escape
+            for _ in $(seq 600); do
+                grep -qx "$1" "$trace" 2>/dev/null && break
+                sleep 0.1
+            done
+            xdotool keyup --window "$wid" Escape
+        }
         xdotool mousemove --window "$wid" 700 370 mousedown 1; sleep 0.2; xdotool mouseup 1
-        sleep 3
-        xdotool keydown --window "$wid" Escape; sleep 0.2; xdotool keyup --window "$wid" Escape
-        sleep 1
-        xdotool keydown --window "$wid" Escape; sleep 0.2; xdotool keyup --window "$wid" Escape
+        for _ in $(seq 600); do grep -qx "2 4" "$trace" 2>/dev/null && break; sleep 0.1; done
+        held "4 2"
+        sleep 0.3
+        held "2 1"
         wait $pid' _ "$taldrin" "$work" || { echo "record: the played game failed"; exit 1; }
     [[ "$(cat "$work/played.trace")" == $'2 4\n4 2\n2 1' ]] ||
         { echo "record: unexpected screens"; cat "$work/played.trace"; exit 1; }
