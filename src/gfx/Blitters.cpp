@@ -8,7 +8,6 @@
 #include "gfx/GraphicsSystem.h"
 #include "gfx/SpanWalk.h"
 #include "gfx/SpriteFormat.h"
-#include "platform/Display.h"
 #if TALDRIN_WIDE_LOOPS
 #include "gfx/x86/WideRows.h"
 #endif
@@ -166,8 +165,6 @@ bool blit::WideSpans() {
 
 void blit::AllowWideSpans(bool allow) {
     gWideAllowed = allow;
-    // The display's keyed copies have wide loops of their own: one switch for all.
-    plat::AllowWideKeyedCopies(allow);
 }
 
 void GraphicsSystem::qx_PutCutTransIMGNoTest(int nr, int frame, int dx, int dy, int sx, int sy,

@@ -5,8 +5,7 @@ namespace blit {
 
 // True when the processor has the wide 16-bit loops (AVX-512BW and VL) and they are allowed.
 bool WideSpans();
-// Tests turn the wide loops off to check the portable ones on the same machine (the
-// display's wide keyed copies with them, plat::AllowWideKeyedCopies).
+// Tests turn the wide loops off to check the portable ones on the same machine.
 void AllowWideSpans(bool allow);
 
 }  // namespace blit

@@ -4,9 +4,6 @@
 #include <cstring>
 
 #include "platform/Platform.h"
-#if TALDRIN_WIDE_LOOPS
-#include "platform/x86/WideKeyedRow.h"
-#endif
 
 namespace plat {
 namespace {
@@ -58,13 +55,6 @@ void FillRow(uint8_t* p, int count, int bytes, uint32_t value) {
             break;
     }
 }
-
-bool wideKeyedAllowed = true;
-#if TALDRIN_WIDE_LOOPS
-// Rows whose runs are this short on average (run and gap, in pixels) take the wide
-// copies; rows of longer runs copy faster run by run.
-constexpr int kWideSpanPerRun = 20;
-#endif
 
 // Short runs are the rule in keyed copies: two overlapping fixed-size moves per size
 // class beat a library call and a loop.
@@ -118,19 +108,6 @@ void SetDisplayMasks(uint32_t red, uint32_t green, uint32_t blue) {
 
 void SetDisplayUnavailable(bool unavailable) {
     displayUnavailable = unavailable;
-}
-
-bool WideKeyedCopies() {
-#if TALDRIN_WIDE_LOOPS
-    static const bool present = x86::HasWideKeyedRow();
-    return present && wideKeyedAllowed;
-#else
-    return false;
-#endif
-}
-
-void AllowWideKeyedCopies(bool allow) {
-    wideKeyedAllowed = allow;
 }
 
 // ---- palette ----
@@ -364,9 +341,7 @@ HRESULT IDirectDrawSurface7::Unlock(const RECT*) {
     if (locks_ == 0) return DDERR_NOTLOCKED;
     if (--locks_ == 0 && writeLocked_) {
         writeLocked_ = false;
-        // Built by the first keyed BltFast: a keyed surface that is only ever copied
-        // whole (a screen's background) never needs them.
-        Changed();
+        if (hasKey_) BuildRuns();
     }
     return DD_OK;
 }
@@ -457,14 +432,11 @@ HRESULT IDirectDrawSurface7::StretchFrom(const RECT& dest, IDirectDrawSurface7* 
 
 void IDirectDrawSurface7::BuildRuns() {
     rowRuns_.assign(static_cast<size_t>(height_) + 1, 0);
-    rowPacked_.assign(static_cast<size_t>(height_) + 1, 0);
     runs_.clear();
-    packed_.clear();
     const uint32_t keyMask = bytes_ == 4 ? 0xFFFFFFFFu : ((1u << (8 * bytes_)) - 1);
     const uint32_t key = key_ & keyMask;
     for (int y = 0; y < height_; ++y) {
         rowRuns_[y] = static_cast<uint32_t>(runs_.size());
-        rowPacked_[y] = packed_.size();
         const uint8_t* p = Row(y);
         int x = 0;
         while (x < width_) {
@@ -475,35 +447,10 @@ void IDirectDrawSurface7::BuildRuns() {
                 ++x;
             if (x > start) {
                 runs_.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(x - start)});
-                packed_.insert(packed_.end(), p + start * bytes_, p + x * bytes_);
             }
         }
     }
     rowRuns_[height_] = static_cast<uint32_t>(runs_.size());
-    rowPacked_[height_] = packed_.size();
-    masks_.clear();
-    rowMasks_.assign(static_cast<size_t>(height_), 0);
-    if (bytes_ == 2) {
-        for (int y = 0; y < height_; ++y) {
-            const uint32_t first = rowRuns_[y], last = rowRuns_[y + 1];
-            rowMasks_[y] = static_cast<uint32_t>(masks_.size());
-            if (first == last) continue;
-            const int s0 = runs_[first].start;
-            const int span = runs_[last - 1].start + runs_[last - 1].length - s0;
-            const size_t at = masks_.size();
-            masks_.resize(at + static_cast<size_t>(span + 31) / 32 + 1, 0);
-            for (uint32_t i = first; i != last; ++i) {
-                int c = runs_[i].start - s0;
-                const int end = c + runs_[i].length;
-                while (c < end) {
-                    const int bit = c % 32, n = std::min(32 - bit, end - c);
-                    masks_[at + static_cast<size_t>(c / 32)] |= (n == 32 ? ~0u : (1u << n) - 1)
-                                                                << bit;
-                    c += n;
-                }
-            }
-        }
-    }
     runsValid_ = true;
 }
 
@@ -537,48 +484,26 @@ HRESULT IDirectDrawSurface7::BltFast(int x, int y, IDirectDrawSurface7* source,
     const int b = bytes_;
     const Run* runs = source->runs_.data();
     const bool whole = r.left == 0 && r.right == source->width_;
-    // The opaque pixels are read from their packed copy, one after the other, so that a
-    // row of many short runs reads no transparent bytes between them.
-    const uint8_t* packed = source->packed_.data();
-#if TALDRIN_WIDE_LOOPS
-    const bool wide = b == 2 && WideKeyedCopies();
-#endif
     for (int row = 0; row < h; ++row) {
         const int sy = r.top + row;
         const uint32_t first = source->rowRuns_[sy], last = source->rowRuns_[sy + 1];
         if (first == last) continue;
-        const uint8_t* src = packed + source->rowPacked_[sy];
+        const uint8_t* src = source->Row(sy);
         uint8_t* dst = Row(y + row) + (x - r.left) * b;
-#if TALDRIN_WIDE_LOOPS
-        const int s0 = runs[first].start;
-        const int spanEnd = runs[last - 1].start + runs[last - 1].length;
-        if (wide && spanEnd - s0 <= kWideSpanPerRun * static_cast<int>(last - first)) {
-            const int a = std::max(s0, static_cast<int>(r.left));
-            const int e = std::min(spanEnd, static_cast<int>(r.right));
-            if (e > a)
-                x86::WideKeyedRow(dst, src, source->masks_.data() + source->rowMasks_[sy], s0, a,
-                                  e);
-            continue;
-        }
-#endif
         if (whole) {
             // Nothing to cut.
-            for (uint32_t i = first; i != last; ++i) {
-                const size_t n = static_cast<size_t>(runs[i].length) * b;
-                CopySmall(dst + runs[i].start * b, src, n);
-                src += n;
-            }
+            for (uint32_t i = first; i != last; ++i)
+                CopySmall(dst + runs[i].start * b, src + runs[i].start * b,
+                          static_cast<size_t>(runs[i].length) * b);
             continue;
         }
         for (uint32_t i = first; i != last; ++i) {
-            const int start = runs[i].start, end = runs[i].start + runs[i].length;
-            const uint8_t* run = src;
-            src += static_cast<size_t>(runs[i].length) * b;
-            if (end <= r.left) continue;
-            if (start >= r.right) break;
-            const int a = std::max(start, static_cast<int>(r.left));
-            const int e = std::min(end, static_cast<int>(r.right));
-            CopySmall(dst + a * b, run + (a - start) * b, static_cast<size_t>(e - a) * b);
+            int a = runs[i].start, e = runs[i].start + runs[i].length;
+            if (e <= r.left) continue;
+            if (a >= r.right) break;
+            a = std::max(a, static_cast<int>(r.left));
+            e = std::min(e, static_cast<int>(r.right));
+            CopySmall(dst + a * b, src + a * b, static_cast<size_t>(e - a) * b);
         }
     }
     return DD_OK;

@@ -232,13 +232,6 @@ class IDirectDrawSurface7 {
     bool runsValid_ = false;
     std::vector<uint32_t> rowRuns_;
     std::vector<Run> runs_;
-    // The opaque pixels of the runs, packed in order; rows index into it by byte.
-    std::vector<uint8_t> packed_;
-    std::vector<size_t> rowPacked_;
-    // 16-bit: a bit a pixel from each row's first opaque pixel, set where it is opaque,
-    // 32 to a word, with a zero word after each row's last.
-    std::vector<uint32_t> masks_;
-    std::vector<uint32_t> rowMasks_;
 };
 
 class IDirectDraw7 {
@@ -282,10 +275,6 @@ HRESULT DirectDrawCreate(const void* guid, IDirectDraw7** out, void* outer);
 // DirectDrawCreateEx should fail.
 void SetDisplayMasks(uint32_t red, uint32_t green, uint32_t blue);
 void SetDisplayUnavailable(bool unavailable);
-// Keyed 16-bit copies take 32 pixels a pass with AVX-512 (BW, VL, VBMI2) where the
-// processor has it; tests turn that off to check the portable copies on the same machine.
-bool WideKeyedCopies();
-void AllowWideKeyedCopies(bool allow);
 
 // GDI-style text on a device context from GetDC, in our own small bitmap font.
 int SetBkMode(HDC dc, int mode);

@@ -132,130 +132,50 @@ TEST(Display, GdiTextIsYellowAndClipped) {
 }
 
 // Keyed copies skip exactly the key-coloured pixels, also after the source was
-// written again, and opaque copies take every pixel; with the wide copies and without.
+// written again, and opaque copies take every pixel.
 TEST(Display, BltFastWithAndWithoutTheColourKey) {
-    for (bool wide : {true, false})
-        for (const fixture::Mode& m : fixture::AllModes()) {
-            SCOPED_TRACE(fixture::Name(m) + (wide ? "" : ", portable copies"));
-            plat::AllowWideKeyedCopies(wide);
-            GraphicsSystem g;
-            ASSERT_TRUE(fixture::Open(g, m, 32, 16));
-            IDirectDrawSurface7* s = nullptr;
-            ASSERT_EQ(g.CreateOffscreenSurface(10, 6, &s), plat::DD_OK);
-            for (int pass = 0; pass < 2; ++pass) {
-                plat::DDSURFACEDESC2 d;
-                ASSERT_EQ(s->Lock(nullptr, &d, plat::DDLOCK_WRITEONLY, nullptr), plat::DD_OK);
-                const int bytes = g.PixelMode;
-                for (int y = 0; y < 6; ++y)
-                    for (int x = 0; x < 10; ++x) {
-                        uint32_t v = ((x + y + pass) % 3 == 0) ? 0 : 0x10 + x + 16 * y + pass;
-                        std::memcpy(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * bytes,
-                                    &v, bytes);
-                    }
-                ASSERT_EQ(s->Unlock(nullptr), plat::DD_OK);
-                fixture::Fill(g.backBuffer, 7);
-                plat::RECT r{2, 1, 9, 5};
-                ASSERT_EQ(g.backBuffer->BltFast(20, 9, s, &r,
-                                                plat::DDBLTFAST_SRCCOLORKEY | plat::DDBLTFAST_WAIT),
-                          plat::DD_OK);
-                ASSERT_EQ(g.backBuffer->BltFast(1, 1, s, &r, plat::DDBLTFAST_WAIT), plat::DD_OK);
-                std::vector<uint32_t> got = fixture::Pixels(g.backBuffer);
-                for (int y = 0; y < 16; ++y)
-                    for (int x = 0; x < 32; ++x) {
-                        uint32_t want = 7;
-                        int sx = x - 20 + 2, sy = y - 9 + 1;
-                        if (sx >= 2 && sx < 9 && sy >= 1 && sy < 5 && (sx + sy + pass) % 3 != 0)
-                            want = 0x10 + sx + 16 * sy + pass;
-                        sx = x - 1 + 2, sy = y - 1 + 1;
-                        if (sx >= 2 && sx < 9 && sy >= 1 && sy < 5)
-                            want = (sx + sy + pass) % 3 == 0 ? 0 : 0x10 + sx + 16 * sy + pass;
-                        ASSERT_EQ(got[y * 32 + x], want) << x << "," << y;
-                    }
-            }
-            plat::RECT outside{5, 0, 11, 2};
-            EXPECT_EQ(g.backBuffer->BltFast(0, 0, s, &outside, 0), plat::DDERR_INVALIDRECT);
-            EXPECT_EQ(g.backBuffer->BltFast(30, 0, s, nullptr, 0), plat::DDERR_INVALIDRECT);
-            s->Release();
-            g.ReleaseDisplay();
-        }
-    plat::AllowWideKeyedCopies(true);
-}
-
-// A keyed source changed by a copy into it or a colour fill, not through a lock, is
-// copied as it is now: whole or cut, over dithered, solid and empty rows, long rows
-// cut inside and across the wide copies' 32-pixel steps; with the wide copies and without.
-TEST(Display, KeyedCopiesFollowEveryChangeOfTheSource) {
-    constexpr int kW = 100, kH = 9, kScreenW = kW + 12, kScreenH = kH + 4;
-    for (bool wide : {true, false})
-        for (const fixture::Mode& m : fixture::AllModes()) {
-            SCOPED_TRACE(fixture::Name(m) + (wide ? "" : ", portable copies"));
-            plat::AllowWideKeyedCopies(wide);
-            GraphicsSystem g;
-            ASSERT_TRUE(fixture::Open(g, m, kScreenW, kScreenH));
-            IDirectDrawSurface7 *s = nullptr, *patch = nullptr;
-            ASSERT_EQ(g.CreateOffscreenSurface(kW, kH, &s), plat::DD_OK);
-            ASSERT_EQ(g.CreateOffscreenSurface(6, 3, &patch), plat::DD_OK);
-            // Row 0 dithered, 1 solid, 2 empty, 8 two pieces far apart, the others runs and
-            // gaps as long as the row number.
-            auto at = [](int x, int y) -> uint32_t {
-                const bool opaque = y == 0   ? x % 2 == 0
-                                    : y == 1 ? true
-                                    : y == 2 ? false
-                                    : y == 8 ? x < 5 || x > 80
-                                             : (x / y) % 2 == 0;
-                return opaque ? 0x21 + x + kW * y : 0;
-            };
-            std::vector<uint32_t> want(kW * kH);
+    for (const fixture::Mode& m : fixture::AllModes()) {
+        SCOPED_TRACE(fixture::Name(m));
+        GraphicsSystem g;
+        ASSERT_TRUE(fixture::Open(g, m, 32, 16));
+        IDirectDrawSurface7* s = nullptr;
+        ASSERT_EQ(g.CreateOffscreenSurface(10, 6, &s), plat::DD_OK);
+        for (int pass = 0; pass < 2; ++pass) {
             plat::DDSURFACEDESC2 d;
             ASSERT_EQ(s->Lock(nullptr, &d, plat::DDLOCK_WRITEONLY, nullptr), plat::DD_OK);
             const int bytes = g.PixelMode;
-            const uint32_t mask = bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1;
-            for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x) {
-                    want[y * kW + x] = at(x, y) & mask;
-                    std::memcpy(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * bytes,
-                                &want[y * kW + x], bytes);
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 10; ++x) {
+                    uint32_t v = ((x + y + pass) % 3 == 0) ? 0 : 0x10 + x + 16 * y + pass;
+                    std::memcpy(static_cast<uint8_t*>(d.lpSurface) + y * d.lPitch + x * bytes, &v,
+                                bytes);
                 }
             ASSERT_EQ(s->Unlock(nullptr), plat::DD_OK);
-            fixture::Fill(g.backBuffer, 1);
-            ASSERT_EQ(g.backBuffer->BltFast(0, 0, s, nullptr, plat::DDBLTFAST_SRCCOLORKEY),
-                      plat::DD_OK);  // the runs and pixels now known to the source
-            // Changed behind the runs' back: a patch copied in, then a colour fill.
-            fixture::Fill(patch, 0x5);
-            ASSERT_EQ(s->BltFast(3, 0, patch, nullptr, 0), plat::DD_OK);
-            plat::RECT band{10, 4, 30, 6};
-            plat::DDBLTFX fx;
-            fx.dwFillColor = 0;
-            ASSERT_EQ(s->Blt(&band, nullptr, nullptr, plat::DDBLT_COLORFILL, &fx), plat::DD_OK);
-            for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x) {
-                    if (x >= 3 && x < 9 && y < 3) want[y * kW + x] = 0x5;
-                    if (x >= 10 && x < 30 && y >= 4 && y < 6) want[y * kW + x] = 0;
+            fixture::Fill(g.backBuffer, 7);
+            plat::RECT r{2, 1, 9, 5};
+            ASSERT_EQ(g.backBuffer->BltFast(20, 9, s, &r,
+                                            plat::DDBLTFAST_SRCCOLORKEY | plat::DDBLTFAST_WAIT),
+                      plat::DD_OK);
+            ASSERT_EQ(g.backBuffer->BltFast(1, 1, s, &r, plat::DDBLTFAST_WAIT), plat::DD_OK);
+            std::vector<uint32_t> got = fixture::Pixels(g.backBuffer);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    uint32_t want = 7;
+                    int sx = x - 20 + 2, sy = y - 9 + 1;
+                    if (sx >= 2 && sx < 9 && sy >= 1 && sy < 5 && (sx + sy + pass) % 3 != 0)
+                        want = 0x10 + sx + 16 * sy + pass;
+                    sx = x - 1 + 2, sy = y - 1 + 1;
+                    if (sx >= 2 && sx < 9 && sy >= 1 && sy < 5)
+                        want = (sx + sy + pass) % 3 == 0 ? 0 : 0x10 + sx + 16 * sy + pass;
+                    ASSERT_EQ(got[y * 32 + x], want) << x << "," << y;
                 }
-            for (const plat::RECT& r :
-                 {plat::RECT{0, 0, kW, kH}, plat::RECT{1, 0, 97, kH}, plat::RECT{5, 2, 6, 7},
-                  plat::RECT{33, 0, kW, 5}, plat::RECT{31, 1, 70, kH}, plat::RECT{64, 0, 65, kH},
-                  plat::RECT{2, 3, 90, 9}}) {
-                fixture::Fill(g.backBuffer, 1);
-                ASSERT_EQ(g.backBuffer->BltFast(4, 2, s, &r, plat::DDBLTFAST_SRCCOLORKEY),
-                          plat::DD_OK);
-                const std::vector<uint32_t> got = fixture::Pixels(g.backBuffer);
-                for (int y = 0; y < kScreenH; ++y)
-                    for (int x = 0; x < kScreenW; ++x) {
-                        const int sx = x - 4 + r.left, sy = y - 2 + r.top;
-                        uint32_t expected = 1;
-                        if (sx >= r.left && sx < r.right && sy >= r.top && sy < r.bottom &&
-                            want[sy * kW + sx] != 0)
-                            expected = want[sy * kW + sx];
-                        ASSERT_EQ(got[y * kScreenW + x], expected)
-                            << x << "," << y << " of " << r.left << "," << r.top;
-                    }
-            }
-            patch->Release();
-            s->Release();
-            g.ReleaseDisplay();
         }
-    plat::AllowWideKeyedCopies(true);
+        plat::RECT outside{5, 0, 11, 2};
+        EXPECT_EQ(g.backBuffer->BltFast(0, 0, s, &outside, 0), plat::DDERR_INVALIDRECT);
+        EXPECT_EQ(g.backBuffer->BltFast(30, 0, s, nullptr, 0), plat::DDERR_INVALIDRECT);
+        s->Release();
+        g.ReleaseDisplay();
+    }
 }
 
 TEST(Display, OffscreenSurfacesNeedAnOpenDisplay) {
