@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "gfx/GraphicsSystem.h"
 #include "platform/Random.h"
 #include "support/ErrorLog.h"
 #include "support/TempFolder.h"
@@ -162,6 +164,54 @@ TEST_F(FileAccessTest, AFailedWriteKeepsTheOldFile) {
     char out[9];
     ASSERT_EQ(files.ReadCryptFile("scores", out, 9), 1);
     EXPECT_EQ(std::string(out, 9), "new table");
+}
+
+TEST_F(FileAccessTest, LinksAtTheWrittenNamesAreNotFollowed) {
+    folder.Write("outside", "not the game's");
+    folder.Write("outside2", "not the game's either");
+    ASSERT_EQ(::symlink(folder.File("outside").c_str(), folder.File("scores.tmp").c_str()), 0);
+    ASSERT_EQ(::symlink(folder.File("outside2").c_str(), folder.File("scores").c_str()), 0);
+    EXPECT_EQ(files.WriteCryptFile("scores", "table", 5), 1);
+    EXPECT_EQ(folder.Read("outside"), "not the game's");
+    EXPECT_EQ(folder.Read("outside2"), "not the game's either");
+    struct stat st;
+    ASSERT_EQ(::lstat(folder.File("scores").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    char out[5];
+    ASSERT_EQ(files.ReadCryptFile("scores", out, 5), 1);
+    EXPECT_EQ(std::string(out, 5), "table");
+}
+
+TEST_F(FileAccessTest, WrittenFilesTakeTheUsersUmask) {
+    for (mode_t mask : {mode_t{002}, mode_t{022}, mode_t{077}}) {
+        SCOPED_TRACE(mask);
+        const mode_t old = ::umask(mask);
+        Write("table", "scores");
+        LogError("x");
+        WriteErrorFile();
+        ::umask(old);
+        for (const char* name : {"scores", "ERROR.TXT"}) {
+            struct stat st;
+            ASSERT_EQ(::stat(folder.File(name).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << name;
+            ::unlink(folder.File(name).c_str());
+        }
+    }
+}
+
+TEST_F(FileAccessTest, AFolderWhereAFileIsExpectedCannotBeOpened) {
+    for (const char* name : {"box", "pic", "pic/a.pcx", "pic/f.fnt"})
+        ASSERT_EQ(::mkdir(folder.File(name).c_str(), 0755), 0) << name;
+    char out[4];
+    EXPECT_EQ(files.ReadCryptFile("box", out, 4), 0);
+    EXPECT_EQ(files.LoadFile("box"), nullptr);
+    GraphicsSystem g;
+    EXPECT_EQ(g.OpenPicture("pic\\a.pcx", kDepth16), nullptr);
+    EXPECT_EQ(g.LoadFont("pic\\f.fnt"), nullptr);
+    EXPECT_EQ(TakeErrors(),
+              (std::vector<std::string>{"Kann box nicht oeffnen !\n", "Kann box nicht oeffnen\n",
+                                        "Kann pic\\a.pcx nicht oeffnen\n",
+                                        "Kann pic\\f.fnt nicht oeffnen\n"}));
 }
 
 }  // namespace

@@ -20,32 +20,31 @@ constexpr uint32_t kFramesPerRetrace = Mixer::kRate / kRefreshRate;  // 735
 
 class HeadlessBackend : public Backend {
   public:
-    HeadlessBackend(InputScript script, std::string audioCapture)
-        : script_(std::move(script)), audioCapture_(std::move(audioCapture)) {}
+    // Without a frame limit and without a quit in the script nothing would ever close
+    // the window, so the run ends a while after the script's last event.
+    HeadlessBackend(InputScript script, std::string audioCapture, bool frameLimit)
+        : script_(std::move(script)), audioCapture_(std::move(audioCapture)) {
+        idleLimit_ = !frameLimit && std::none_of(script_.events.begin(), script_.events.end(),
+                                                 [](const ScriptEvent& e) {
+                                                     return e.type == ScriptEventType::Quit;
+                                                 });
+    }
     ~HeadlessBackend() override { CloseAudio(); }
 
     bool OpenWindow(const char*, int) override { return true; }
     void HideWindow() override {}
 
-    // No frame is presented while the window is minimised, so there the script's
-    // next event is due at once, one per pump, and each pump stands for a retrace.
-    // A minimise ends the pump, so that the game sees at least one minimised turn.
     void PumpEvents(MessageSink& sink, uint64_t presentedFrames) override {
-        if (minimised_) {
-            now_ += kFrequency / kRefreshRate;
-            MixRetrace();
-            if (next_ < script_.events.size()) {
-                Apply(script_.events[next_++], sink);
-            } else if (!closing_) {
-                closing_ = true;  // nothing can restore the window any more
-                sink.Post(WM_CLOSE, 0, 0);
-            }
-            return;
-        }
-        while (next_ < script_.events.size() && script_.events[next_].frame <= presentedFrames) {
-            const ScriptEvent& e = script_.events[next_++];
-            Apply(e, sink);
-            if (e.type == ScriptEventType::Minimise) break;
+        const size_t before = next_;
+        Pump(sink, presentedFrames);
+        if (next_ != before) lastEvent_ = now_;
+        if (idleLimit_ && !closing_ && next_ == script_.events.size() &&
+            now_ - lastEvent_ >= kIdleLimit) {
+            std::fprintf(stderr,
+                         "taldrin: ten minutes of game time passed after the input script's "
+                         "last event; closing the window\n");
+            closing_ = true;
+            sink.Post(WM_CLOSE, 0, 0);
         }
     }
 
@@ -93,6 +92,30 @@ class HeadlessBackend : public Backend {
     bool TakeSurfaceLoss() override { return std::exchange(surfacesLost_, false); }
 
   private:
+    static constexpr int64_t kIdleLimit = 600 * kFrequency;
+
+    // No frame is presented while the window is minimised, so there the script's
+    // next event is due at once, one per pump, and each pump stands for a retrace.
+    // A minimise ends the pump, so that the game sees at least one minimised turn.
+    void Pump(MessageSink& sink, uint64_t presentedFrames) {
+        if (minimised_) {
+            now_ += kFrequency / kRefreshRate;
+            MixRetrace();
+            if (next_ < script_.events.size()) {
+                Apply(script_.events[next_++], sink);
+            } else if (!closing_) {
+                closing_ = true;  // nothing can restore the window any more
+                sink.Post(WM_CLOSE, 0, 0);
+            }
+            return;
+        }
+        while (next_ < script_.events.size() && script_.events[next_].frame <= presentedFrames) {
+            const ScriptEvent& e = script_.events[next_++];
+            Apply(e, sink);
+            if (e.type == ScriptEventType::Minimise) break;
+        }
+    }
+
     void MixRetrace() {
         if (!mixer_) return;
         mixer_->Render(retrace_.data(), kFramesPerRetrace);
@@ -166,6 +189,8 @@ class HeadlessBackend : public Backend {
     bool surfacesLost_ = false;
     bool minimised_ = false;
     bool closing_ = false;
+    bool idleLimit_ = false;
+    int64_t lastEvent_ = 0;
     uint32_t focusLosses_ = 0;
     std::string audioCapture_;
     Mixer* mixer_ = nullptr;
@@ -191,7 +216,8 @@ std::unique_ptr<Backend> CreateHeadlessBackend(const PortOptions& options, std::
         }
         if (script.seed) SetScriptSeed(*script.seed);
     }
-    return std::make_unique<HeadlessBackend>(std::move(script), options.audioCapture);
+    return std::make_unique<HeadlessBackend>(std::move(script), options.audioCapture,
+                                             options.frames.has_value());
 }
 
 }  // namespace plat
