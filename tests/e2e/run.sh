@@ -103,8 +103,10 @@ if command -v convert >/dev/null && command -v compare >/dev/null; then
     check "PCX info" grep -qx "bytes_per_line: 37" "$work/im24.info"
     head -c 300 "$work/im24.pcx" >"$work/cut.pcx"
     "$datatool" png "$work/cut.pcx" "$work/cut.png" 2>"$work/cutpcx.err"
-    check "cut PCX fails" test $? -eq 1
+    check "cut PCX loads" test $? -eq 0
     check "cut PCX message" grep -q "PCX-Daten enden zu frueh" "$work/cutpcx.err"
+    check "cut PCX's missing rows are black" \
+        test "$(convert "$work/cut.png" -gravity south -crop 0x1+0+0 -format '%[fx:maxima]' info:)" = 0
 else
     echo "skipped: ImageMagick's convert and compare are not installed"
 fi
