@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/Options.h"
 #include "platform/Platform.h"
+#include "res/EngineObject.h"
 
 namespace {
 
@@ -114,7 +116,15 @@ int main(int argc, char** argv) {
     int status;
     {
         ServiceObjects services;
-        status = GameMain();
+        // The engine's own allocations report failure; this is the last stop for one in
+        // a library container, so that it ends in a message rather than an abort.
+        try {
+            status = GameMain();
+        } catch (const std::bad_alloc&) {
+            LogError("Out of memory\n");
+            WriteErrorFile();
+            status = 1;
+        }
     }
     plat::StopPlatform();
     if (status != 0) {

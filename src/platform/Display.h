@@ -205,7 +205,9 @@ class IDirectDrawSurface7 {
     bool Lost();
     void MarkLost();
     void Changed() { runsValid_ = false; }
-    void BuildRuns();
+    // False, with no runs kept, when there is no memory for them.
+    bool BuildRuns();
+    void BuildRunLists();
     FrameView View() const;
 
     IDirectDraw7* owner_;

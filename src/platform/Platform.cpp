@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <new>
 
 #include "platform/Backend.h"
 #include "platform/Clock.h"
@@ -82,10 +83,13 @@ void PresentFrame(const FrameView& frame) {
         std::snprintf(name, sizeof name, "/frame-%06llu.png",
                       static_cast<unsigned long long>(index));
         std::string path = options.captureDir + name;
-        std::vector<uint8_t> rgb = FrameToRgb24(frame);
-        if (!WritePngRgb24(path.c_str(), rgb.data(), frame.width, frame.height)) {
-            std::fprintf(stderr, "taldrin: cannot write %s\n", path.c_str());
+        bool written = false;
+        try {
+            std::vector<uint8_t> rgb = FrameToRgb24(frame);
+            written = WritePngRgb24(path.c_str(), rgb.data(), frame.width, frame.height);
+        } catch (const std::bad_alloc&) {
         }
+        if (!written) std::fprintf(stderr, "taldrin: cannot write %s\n", path.c_str());
     }
     backend->Present(frame);
     ++presented;

@@ -117,6 +117,13 @@ int SoundSystem::qx_LoadWav(const char* file, int nr) {
         LogError("qx_LoadWav : Bad Wave File (%s/%d)", file, nr);
         return -1;
     }
+    // A data chunk that claims more than the file holds fails its read anyway; it is
+    // refused before a buffer of the claimed size is made.
+    if (int64_t{s.reader->dataChunk.cksize} > s.reader->DataBytesInFile()) {
+        qx_FreeWav(slot);
+        LogError("qx_LoadWav : Read Error (%d)", slot);
+        return -1;
+    }
     DSBUFFERDESC d;
     d.dwSize = kDescriptionSize;
     d.dwFlags = kStaticFlags;

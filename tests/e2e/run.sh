@@ -37,6 +37,13 @@ printf '4 key ESCAPE down\n' >"$work/escape.script"
 check "escape ends the game" run --input "$work/escape.script" --trace "$work/escape.trace"
 check "escape trace" test "$(cat "$work/escape.trace")" = "2 1"
 
+# Neither a frame limit nor a quit: the run still ends, ten minutes of game time after
+# the script's last event, and says so.
+printf '5 move 100 100\n' >"$work/idle.script"
+check "a run without an end ends" run --input "$work/idle.script" --trace "$work/idle.trace" \
+    2>"$work/idle.err"
+check "it says why" grep -q "ten minutes of game time" "$work/idle.err"
+
 # Minimised with nothing left to restore it: the window is closed, no hang.
 printf '3 minimise\n4 restore\n6 minimise\n' >"$work/min.script"
 check "minimise and restore" timeout 20 "$taldrin" --backend headless --data "$work/data" \
