@@ -90,6 +90,66 @@ check "damaged container fails" test $? -eq 1
 check "damaged container message" grep -q "Fehler beim lesen von .*cut.qx 4!" "$work/cut.err"
 check "tool leaves no ERROR.TXT" test ! -e "$work/ERROR.TXT"
 
+# taldrin-data's own messages, and its scratch folder gone on every way out.
+mkdir -p "$work/tmp"
+tool() { TMPDIR="$work/tmp" "$datatool" "$@"; }
+tool --help >"$work/help.out"
+check "--help exits 0" test $? -eq 0
+check "--help on standard output" grep -q "usage: taldrin-data" "$work/help.out"
+check "--version" test "$(tool --version | cut -d' ' -f1)" = taldrin-data
+head -c 20 "$work/random.bin.qx" >"$work/short.qx"
+tool info "$work/short.qx" 2>"$work/short.err"
+check "short container fails" test $? -eq 1
+check "short container gives the loader's message" grep -q "Fehler beim lesen von .*short.qx 2!" \
+    "$work/short.err"
+printf 'abcd' >"$work/four.bin"
+tool pack "$work/four.bin" "$work/big.qx"
+# Header word 2 is the base word XOR the length: the length becomes 300 000 000, and
+# the (sparse) file holds that many bytes.
+perl -e 'open(my $f, "+<:raw", $ARGV[0]) or die; seek($f, 41, 0); read($f, my $w, 4);
+         seek($f, 41, 0); print $f pack("V", unpack("V", $w) ^ 4 ^ 300000000);' "$work/big.qx"
+truncate -s 300000100 "$work/big.qx"
+tool unpack "$work/big.qx" "$work/big.out" 2>"$work/big.err"
+check "payload over the limit fails" test $? -eq 1
+check "payload over the limit says so" grep -q "payload of 300000000 bytes" "$work/big.err"
+perl -e 'my $h = pack("CCCCvvvv", 10, 5, 1, 8, 5, 0, 2, 3) . ("\0" x 53) . pack("Cv", 1, 4);
+         print $h . ("\0" x (128 - length $h)) . "\x0C" . ("\0" x 768);' >"$work/backwards.pcx"
+perl -e 'print "mhwanh\0\4" . pack("nnn", 0, 2, 2) . ("\0" x 18) . ("\x40" x 6) . "\1\1";' \
+    >"$work/narrow.hsi"
+for f in backwards.pcx narrow.hsi; do
+    tool info "$work/$f" 2>"$work/$f.err"
+    check "$f fails" test $? -eq 1
+    check "$f says why" grep -q "the game loads nothing from it" "$work/$f.err"
+done
+# An HSI/RAW and a PIC picture of four colours look the same at every depth.
+perl -e 'print "mhwanh\0\4" . pack("nnn", 4, 2, 4) . ("\0" x 18)
+         . pack("C*", 252,0,0, 0,252,0, 0,0,252, 252,252,252) . pack("C*", 0,1,2,3,3,2,1,0);' \
+    >"$work/four.hsi"
+perl -e 'print "\0\0\0\0" . pack("vv", 4, 2) . ("\0" x 8) . pack("C*", 0,1,2,3,3,2,1,0);' \
+    >"$work/four.pic"
+perl -e 'print pack("v", 4) . pack("C*", 255,0,0, 0,255,0, 0,0,255, 255,255,255);' \
+    >"$work/four.PAL"
+if command -v compare >/dev/null; then
+    for f in four.hsi four.pic; do
+        tool png "$work/$f" "$work/$f-8.png" --depth 8
+        for depth in 16 24 32; do
+            tool png "$work/$f" "$work/$f-$depth.png" --depth "$depth"
+            check "$f at $depth bits is not black" \
+                test "$(convert "$work/$f-$depth.png" -format '%[fx:maxima]' info:)" != 0
+        done
+        for depth in 24 32; do
+            check "$f at $depth bits as at 8" \
+                test "$(compare -metric AE "$work/$f-8.png" "$work/$f-$depth.png" null: 2>&1)" = 0
+        done
+    done
+fi
+# Closed standard output: the tool dies of SIGPIPE, its folder goes all the same.
+python3 -c 'import os, subprocess, sys
+r, w = os.pipe(); os.close(r)
+sys.exit(subprocess.call(sys.argv[1:], stdout=w))' env TMPDIR="$work/tmp" "$datatool" info \
+    "$work/random.bin.qx" 2>/dev/null
+check "no scratch folder left behind" test -z "$(ls -A "$work/tmp")"
+
 # PCX files written by another program decode to the pixels that program reads back.
 if command -v convert >/dev/null && command -v compare >/dev/null; then
     convert -size 37x21 gradient:red-blue -swirl 90 "$work/im.png"

@@ -18,8 +18,9 @@ std::optional<int32_t> PayloadLength(FileAccess& files, const std::string& name)
     if (!data) return std::nullopt;
     uint32_t size = files.PoolSize(data);
     std::optional<int32_t> result;
-    if (size >= static_cast<uint32_t>(container::kHeaderLength) &&
-        std::memcmp(data, "QXCR", 4) == 0) {
+    if (size < static_cast<uint32_t>(container::kHeaderLength)) {
+        result = 0;  // ReadCryptFile says where it ends
+    } else if (std::memcmp(data, "QXCR", 4) == 0) {
         auto word = [&](int at) {
             return uint32_t{data[at]} | uint32_t{data[at + 1]} << 8 | uint32_t{data[at + 2]} << 16 |
                    uint32_t{data[at + 3]} << 24;
@@ -30,7 +31,13 @@ std::optional<int32_t> PayloadLength(FileAccess& files, const std::string& name)
         // buffer we hand it within what the file can hold.
         int64_t room = (int64_t{size} - container::kHeaderLength) & ~int64_t{3};
         result = length < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(length, room));
-        if (result && *result > kMaxPayload) result.reset();
+        if (*result > kMaxPayload) {
+            std::fprintf(stderr,
+                         "%s: the payload of %d bytes is more than the %d that taldrin-data "
+                         "reads\n",
+                         name.c_str(), *result, kMaxPayload);
+            result.reset();
+        }
     } else {
         std::fprintf(stderr, "%s ist kein Cryptfile !\n", name.c_str());
     }
