@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace {
 
 std::string dataFolder = ".";
 std::string userFolder = ".";
+int writesBeforeKill = 0;
 
 bool Exists(const std::string& path) {
     struct stat st;
@@ -170,7 +172,12 @@ int Write(int fd, const void* buffer, uint32_t count) {
         if (n <= 0) return done ? static_cast<int>(done) : -1;
         done += static_cast<uint32_t>(n);
     }
+    if (writesBeforeKill > 0 && --writesBeforeKill == 0) ::raise(SIGKILL);
     return static_cast<int>(done);
+}
+
+void KillAfterWrites(int count) {
+    writesBeforeKill = count;
 }
 
 int64_t Seek(int fd, int64_t offset, int origin) {

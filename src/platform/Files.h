@@ -50,6 +50,10 @@ uint32_t GetFileAttributesA(const char* name);
 // Moves `from` over `to` in one step, so readers see the old file or the new one.
 bool ReplaceFile(const char* from, const char* to);
 
+// For tests: after `count` more write calls the process kills itself (SIGKILL), as a
+// crash in the middle of a save would; 0 turns it off.
+void KillAfterWrites(int count);
+
 void SetFolders(const std::string& dataDir, const std::string& userDir);
 const std::string& DataFolder();
 const std::string& UserFolder();

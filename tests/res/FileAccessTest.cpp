@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "gfx/GraphicsSystem.h"
+#include "platform/Files.h"
 #include "platform/Random.h"
 #include "support/ErrorLog.h"
 #include "support/TempFolder.h"
@@ -212,6 +214,39 @@ TEST_F(FileAccessTest, AFolderWhereAFileIsExpectedCannotBeOpened) {
               (std::vector<std::string>{"Kann box nicht oeffnen !\n", "Kann box nicht oeffnen\n",
                                         "Kann pic\\a.pcx nicht oeffnen\n",
                                         "Kann pic\\f.fnt nicht oeffnen\n"}));
+}
+
+// A save killed after any of its write calls leaves the old table or the new one,
+// whole, never a file that fails to read.
+TEST_F(FileAccessTest, ASaveKilledAfterAnyWriteLeavesAReadableFile) {
+    const std::string before(324, 'o'), after(324, 'n');
+    int kills = 0;
+    for (int writes = 1; writes < 100; ++writes) {
+        SCOPED_TRACE(writes);
+        Write(before, "scores");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            plat::KillAfterWrites(writes);
+            ::_exit(files.WriteCryptFile("scores", after.data(), 324) == 1 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        std::string got(324, '\0');
+        ASSERT_EQ(files.ReadCryptFile("scores", got.data(), 324), 1);
+        if (WIFSIGNALED(status)) {
+            EXPECT_EQ(WTERMSIG(status), SIGKILL);
+            EXPECT_EQ(got, before);
+            ++kills;
+            continue;
+        }
+        // The save got through before the count ran out.
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(got, after);
+        break;
+    }
+    EXPECT_GE(kills, 4);  // magic, leading filler, header, groups and trailing filler
+    EXPECT_TRUE(TakeErrors().empty());
 }
 
 }  // namespace
