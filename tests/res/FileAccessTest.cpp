@@ -245,7 +245,9 @@ TEST_F(FileAccessTest, ASaveKilledAfterAnyWriteLeavesAReadableFile) {
         EXPECT_EQ(got, after);
         break;
     }
-    EXPECT_GE(kills, 4);  // magic, leading filler, header, groups and trailing filler
+    // Written in blocks: magic, leading filler, header words, the groups with their
+    // checksum, trailing filler.
+    EXPECT_EQ(kills, 5);
     EXPECT_TRUE(TakeErrors().empty());
 }
 
