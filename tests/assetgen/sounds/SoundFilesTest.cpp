@@ -22,7 +22,7 @@ struct Expect {
 
 const Expect kFiles[] = {
     {"mg1.wav", 22050, 1, true, 0.3, 2},          {"Flak2_1.wav", 22050, 1, true, 0.5, 3},
-    {"nachladen.wav", 22050, 1, false, 0.3, 1.5}, {"plane4.wav", 22050, 1, false, 2, 6},
+    {"nachladen.wav", 22050, 1, false, 0.3, 1.5}, {"plane4.wav", 22050, 1, false, 2, 3},
     {"Plane1.wav", 22050, 2, false, 4, 9},        {"explos1.wav", 22050, 1, false, 1, 3},
     {"explos3.wav", 22050, 1, false, 2, 5},       {"alarm2.wav", 22050, 1, true, 3, 12},
     {"dead2.wav", 22050, 1, false, 0.5, 3},       {"shot1.wav", 22050, 1, false, 0.1, 0.6},
@@ -81,17 +81,20 @@ TEST_P(SoundFile, HasItsFormatLevelAndJoins) {
     int peak = 0;
     for (size_t i = 44; i + 1 < b.size(); i += 2)
         peak = std::max(peak, std::abs(static_cast<int16_t>(U16(b, i))));
+    // Levelled by loudness (MixTest), so peaks differ; none reaches the ceiling.
     double peakDb = 20 * std::log10(peak / 32768.0);
-    EXPECT_GE(peakDb, -1.5) << "too quiet";
-    EXPECT_LE(peakDb, -0.5) << "at full scale";
+    EXPECT_GE(peakDb, -14.0) << "too quiet";
+    EXPECT_LE(peakDb, -1.0) << "above the ceiling";
 
     for (int c = 0; c < e.channels; ++c) {
         std::vector<int> x(frames);
         for (size_t i = 0; i < frames; ++i)
             x[i] = static_cast<int16_t>(U16(b, 44 + 2 * (i * e.channels + c)));
-        // A clipped waveform sits flat on its peak.
-        for (size_t i = 1; i < frames; ++i)
-            ASSERT_FALSE(std::abs(x[i]) == peak && x[i] == x[i - 1]) << "flat peak at " << i;
+        // A clipped waveform sits flat on its peak (the crest of a slow wave may hold
+        // two equal samples, no more).
+        for (size_t i = 2; i < frames; ++i)
+            ASSERT_FALSE(std::abs(x[i]) == peak && x[i] == x[i - 1] && x[i] == x[i - 2])
+                << "flat peak at " << i;
 
         if (e.loops) {
             // Across the join, last sample to first, the sound must move as it does

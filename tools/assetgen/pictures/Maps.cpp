@@ -181,13 +181,34 @@ void Chart(Canvas& c) {
     DrawText(cr, "N", cx, cy - 42, 0);
 }
 
+// A crater: scorched earth thrown out round a dark, uneven hole, its rim lit on the
+// east by the sun.
 void Crater(cairo_t* cr, double x, double y, double r) {
-    SetColour(cr, Hex(0x1a1410), 0.85);
-    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    uint32_t seed = uint32_t(x * 13 + y * 7);
+    auto lumpy = [&](double radius, int salt) {
+        for (int i = 0; i <= 16; ++i) {
+            double a = 2 * M_PI * (i % 16) / 16;
+            double rr = radius * (0.78 + 0.4 * HashUnit(i % 16, salt, seed));
+            double px = x + std::cos(a) * rr, py = y + std::sin(a) * rr * 0.85;
+            if (i == 0)
+                cairo_move_to(cr, px, py);
+            else
+                cairo_line_to(cr, px, py);
+        }
+        cairo_close_path(cr);
+    };
+    SetColour(cr, Hex(0x4a3a28), 0.35);
+    lumpy(r * 1.9, 1);
     cairo_fill(cr);
-    SetColour(cr, Hex(0x8a7050), 0.7);
-    cairo_set_line_width(cr, 1.5);
-    cairo_arc(cr, x, y, r + 1, 0, 2 * M_PI);
+    SetColour(cr, Hex(0x8a7050), 0.6);
+    lumpy(r * 1.25, 2);
+    cairo_fill(cr);
+    SetColour(cr, Hex(0x1a1410), 0.85);
+    lumpy(r, 3);
+    cairo_fill(cr);
+    SetColour(cr, Hex(0xd8b080), 0.5);
+    cairo_set_line_width(cr, 1.2);
+    cairo_arc(cr, x, y, r * 0.95, -0.9, 0.9);
     cairo_stroke(cr);
 }
 
@@ -205,11 +226,19 @@ void Fire(Canvas& c, double x, double y, double r, uint32_t seed) {
             c.Blend(xx, yy, Mix(Hex(0x2a2622), Hex(0x6a625a), n),
                     (1 - d) * (1 - along) * Smooth(0.3f, 0.6f, n) * 0.85f);
         }
-    for (int yy = int(y - r); yy <= int(y + r); ++yy)
-        for (int xx = int(x - r); xx <= int(x + r); ++xx) {
-            float d = std::hypot(xx - x, yy - y) / r;
-            if (d > 1) continue;
-            c.Blend(xx, yy, Mix(Hex(0xfff0a0), Hex(0xe04010), d), (1 - d * d) * 0.95f);
+    // Flames: a ragged patch whose edge wanders with the noise, licking up and west.
+    for (int yy = int(y - r * 1.8); yy <= int(y + r); ++yy)
+        for (int xx = int(x - r * 1.4); xx <= int(x + r); ++xx) {
+            float dx = float(xx - x), dy = float(yy - y);
+            float up = dy < 0 ? 1.8f : 1.0f;  // taller than wide
+            float d = std::hypot(dx, dy / up) / float(r);
+            float n = Fbm(xx / 3.0f, yy / 4.5f, seed + 5, 3);
+            float heat = (1 - d) * 1.6f + (n - 0.5f) * 1.4f;
+            if (heat <= 0.2f) continue;
+            float k = Smooth(0.2f, 1.3f, heat);
+            Rgb col = k < 0.5f ? Mix(Hex(0x8a2008), Hex(0xf06a18), k * 2)
+                               : Mix(Hex(0xf06a18), Hex(0xfff2b0), (k - 0.5f) * 2);
+            c.Blend(xx, yy, col, Smooth(0.2f, 0.45f, heat) * 0.95f);
         }
     c.Dirty();
 }

@@ -63,13 +63,18 @@ void PaintSky(Canvas& c, uint32_t seed) {
                     s = Mix(s, cloud, dens * 0.95f);
                 }
             }
-            // Thin stratus streaks low over the horizon.
-            float band = Smooth(300, 340, y) * (1 - Smooth(395, 420, y));
+            // Soft banks of stratus low over the horizon: flattened, warped cloud rather
+            // than ruled streaks, thinning at their edges.
+            float band = Smooth(290, 340, y) * (1 - Smooth(390, 420, y));
             if (band > 0) {
-                float n = Fbm(x / 700.0f, y / 7.0f, seed + 31, 4);
-                float dens = Smooth(0.55f, 0.72f, n) * band;
-                Rgb streak = Mix(Hex(0x9a5a7a), Hex(0xffb888), Smooth(320, 410, y));
-                s = Mix(s, streak, dens * 0.8f);
+                float wx = x + 90 * Fbm(x / 240.0f, y / 30.0f, seed + 33, 3);
+                float wy = y + 10 * Fbm(x / 180.0f, y / 24.0f, seed + 35, 3);
+                float n = Fbm(wx / 260.0f, wy / 34.0f, seed + 31, 5);
+                float dens = Smooth(0.48f, 0.74f, n) * band;
+                float under = Fbm(wx / 260.0f, (wy - 6) / 34.0f, seed + 31, 5);
+                Rgb glow = Mix(Hex(0x9a5a7a), Hex(0xffb888), Smooth(320, 410, y));
+                Rgb streak = Mix(Scale(glow, 0.82f), glow, Clamp01(0.5f + (under - n) * 6));
+                s = Mix(s, streak, dens * 0.7f);
             }
             c.Set(x, y, s);
         }
@@ -158,9 +163,51 @@ void Box(cairo_t* cr, Rgb col, double x, double y, double w, double h) {
     cairo_fill(cr);
 }
 
+// Over the current path (which it uses up): the low sun from the east, shade toward
+// the west and the foot, and weathering streaks running down from the top, so that a
+// large flat shape reads as painted metal rather than a cut-out.
+void ShadeAndWeather(cairo_t* cr, double x0, double y0, double x1, double y1, double spacing,
+                     float fog, uint32_t seed) {
+    cairo_save(cr);
+    cairo_clip(cr);
+    float keep = 1 - fog;
+    cairo_pattern_t* side = cairo_pattern_create_linear(x0, 0, x1, 0);
+    cairo_pattern_add_color_stop_rgba(side, 0, 0, 0, 0.05, 0.3 * keep);
+    cairo_pattern_add_color_stop_rgba(side, 0.55, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(side, 1, 1, 0.72, 0.48, 0.22 * keep);
+    cairo_set_source(cr, side);
+    cairo_paint(cr);
+    cairo_pattern_destroy(side);
+    cairo_pattern_t* down = cairo_pattern_create_linear(0, y0, 0, y1);
+    cairo_pattern_add_color_stop_rgba(down, 0, 1, 0.85, 0.7, 0.08 * keep);
+    cairo_pattern_add_color_stop_rgba(down, 0.5, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(down, 1, 0, 0, 0, 0.22 * keep);
+    cairo_set_source(cr, down);
+    cairo_paint(cr);
+    cairo_pattern_destroy(down);
+    if (spacing > 0) {
+        cairo_set_line_width(cr, 1);
+        int i = 0;
+        for (double x = x0 + spacing * HashUnit(0, 1, seed); x < x1; x += spacing, ++i) {
+            double len = (y1 - y0) * (0.2 + 0.7 * HashUnit(i, 2, seed));
+            double rust = HashUnit(i, 3, seed);
+            SetColour(cr, rust < 0.4f ? Hex(0x5a3420) : Hex(0x101010),
+                      (0.08 + 0.14 * HashUnit(i, 4, seed)) * keep);
+            cairo_move_to(cr, std::floor(x) + 0.5, y0);
+            cairo_line_to(cr, std::floor(x) + 0.5, y0 + len);
+            cairo_stroke(cr);
+        }
+    }
+    cairo_restore(cr);
+}
+
 // A block with its sunlit east face.
 void LitBox(cairo_t* cr, Rgb col, Rgb lit, double x, double y, double w, double h) {
     Box(cr, col, x, y, w, h);
+    if (w > 8 && h > 6) {
+        cairo_rectangle(cr, x, y, w, h);
+        ShadeAndWeather(cr, x, y, x + w, y + h, w > 24 ? 4.0 : 0, 0.0f, uint32_t(x * 5 + y));
+    }
     double face = std::clamp(w * 0.12, 1.0, 3.0);
     SetColour(cr, lit, 0.55);
     cairo_rectangle(cr, x + w - face, y, face, h);
@@ -185,7 +232,9 @@ void Ship(Canvas& c, int kind, double x, double wl, double len, float fog) {
     cairo_line_to(cr, x + 94 * u, wl);
     cairo_line_to(cr, x + 3 * u, wl);
     cairo_close_path(cr);
-    cairo_fill(cr);
+    cairo_fill_preserve(cr);
+    ShadeAndWeather(cr, x, wl - fb * 1.35, x + 100 * u, wl, u > 1.2 ? 2.6 * u : 0, fog,
+                    uint32_t(x * 7 + kind));
     Box(cr, Far(Hex(kind >= 3 ? 0x6a2a22 : 0x1a1c20), fog, wl), x + 3 * u, wl - 1.6 * u, 91 * u,
         1.6 * u);
     if (u > 1.5) {
@@ -317,56 +366,213 @@ void Crane(cairo_t* cr, double x, double base, double h, double reach, Rgb col, 
     Box(cr, col, x - w * 0.7, base - h - h * 0.08, w * 1.4, h * 0.1);
 }
 
-void Hangar(cairo_t* cr, double x, double base, double w, double h, float fog) {
-    Rgb wall = Far(Hex(0x3e3c38), fog, base), roof = Far(Hex(0x4e4c46), fog, base);
-    Box(cr, wall, x, base - h * 0.55, w, h * 0.55);
-    SetColour(cr, roof);
-    cairo_move_to(cr, x - 3, base - h * 0.55);
-    cairo_curve_to(cr, x + w * 0.1, base - h * 1.05, x + w * 0.9, base - h * 1.05, x + w + 3,
-                   base - h * 0.55);
-    cairo_close_path(cr);
+// A round-roofed hangar of corrugated iron; `open` shows the doors drawn back and the
+// dark inside with the nose of an aircraft in it.
+void Hangar(cairo_t* cr, double x, double base, double w, double h, float fog, bool open = false,
+            uint32_t seed = 0) {
+    Rgb wall = Far(Hex(0x44413b), fog, base), roof = Far(Hex(0x56524a), fog, base);
+    // Its shadow, long and to the west.
+    SetColour(cr, Hex(0x101008), 0.35 * (1 - fog));
+    Poly(cr, {x, base, x + w, base, x + w - 30, base + 5, x - w * 0.5, base + 5});
     cairo_fill(cr);
+    Box(cr, wall, x, base - h * 0.55, w, h * 0.55);
+    cairo_rectangle(cr, x, base - h * 0.55, w, h * 0.55);
+    ShadeAndWeather(cr, x, base - h * 0.55, x + w, base, 0, fog, seed);
+    SetColour(cr, roof);
+    auto roofPath = [&] {
+        cairo_move_to(cr, x - 3, base - h * 0.55);
+        cairo_curve_to(cr, x + w * 0.1, base - h * 1.05, x + w * 0.9, base - h * 1.05, x + w + 3,
+                       base - h * 0.55);
+        cairo_close_path(cr);
+    };
+    roofPath();
+    cairo_fill(cr);
+    // Ribs of the corrugated roof, catching the light more on the east side.
+    cairo_save(cr);
+    roofPath();
+    cairo_clip(cr);
+    cairo_set_line_width(cr, 1);
+    for (double rx = x + 2; rx < x + w; rx += 3) {
+        float t = float((rx - x) / w);
+        SetColour(cr, Far(Hex(0x2a2824), fog, base), 0.35);
+        cairo_move_to(cr, std::floor(rx) + 0.5, base - h * 1.1);
+        cairo_line_to(cr, std::floor(rx) + 0.5, base - h * 0.55);
+        cairo_stroke(cr);
+        SetColour(cr, Far(Hex(0xe0a478), fog, base), 0.1 + 0.3 * t * t);
+        cairo_move_to(cr, std::floor(rx) + 1.5, base - h * 1.1);
+        cairo_line_to(cr, std::floor(rx) + 1.5, base - h * 0.55);
+        cairo_stroke(cr);
+    }
+    roofPath();
+    ShadeAndWeather(cr, x, base - h * 1.05, x + w, base - h * 0.55, 0, fog, seed + 1);
+    cairo_restore(cr);
     // Sunlit right flank of the roof.
-    SetColour(cr, Far(Hex(0xd89a70), fog, base), 0.45);
+    SetColour(cr, Far(Hex(0xd89a70), fog, base), 0.4);
     cairo_move_to(cr, x + w * 0.55, base - h * 0.93);
     cairo_curve_to(cr, x + w * 0.8, base - h * 0.9, x + w * 0.95, base - h * 0.75, x + w + 3,
                    base - h * 0.55);
     cairo_line_to(cr, x + w * 0.6, base - h * 0.55);
     cairo_close_path(cr);
     cairo_fill(cr);
-    Box(cr, Far(Hex(0x1c1a18), fog, base), x + w * 0.18, base - h * 0.45, w * 0.64, h * 0.45);
-    SetColour(cr, Far(Hex(0x3a3630), fog, base));
-    cairo_set_line_width(cr, 1);
-    for (int i = 1; i < 8; ++i) {
-        double dx = x + w * 0.18 + w * 0.64 * i / 8;
-        cairo_move_to(cr, dx, base - h * 0.45);
-        cairo_line_to(cr, dx, base);
+    double dx0 = x + w * 0.18, dw = w * 0.64, dh = h * 0.45;
+    Box(cr, Far(Hex(0x141210), fog, base), dx0, base - dh, dw, dh);
+    if (open) {
+        // Inside: a pool of light on the floor and an aircraft's nose and wing.
+        SetColour(cr, Far(Hex(0x6a5a40), fog, base), 0.5);
+        Poly(cr, {dx0 + dw * 0.1, base, dx0 + dw * 0.9, base, dx0 + dw * 0.7, base - dh * 0.2,
+                  dx0 + dw * 0.3, base - dh * 0.2});
+        cairo_fill(cr);
+        SetColour(cr, Far(Hex(0x34507a), fog, base));
+        cairo_move_to(cr, dx0 + dw * 0.2, base - dh * 0.55);
+        cairo_curve_to(cr, dx0 + dw * 0.45, base - dh * 0.8, dx0 + dw * 0.7, base - dh * 0.7,
+                       dx0 + dw * 0.78, base - dh * 0.5);
+        cairo_line_to(cr, dx0 + dw * 0.2, base - dh * 0.4);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        Box(cr, Far(Hex(0x1e2c44), fog, base), dx0 + dw * 0.05, base - dh * 0.42, dw * 0.9, 2);
+        Box(cr, Far(Hex(0xe8c23a), fog, base), dx0 + dw * 0.74, base - dh * 0.62, 2, dh * 0.2);
+        SetColour(cr, Far(Hex(0x101010), fog, base));
+        cairo_arc(cr, dx0 + dw * 0.55, base - 2.5, 2.5, 0, 2 * M_PI);
+        cairo_fill(cr);
+        // The doors pushed back to both sides.
+        for (double side : {dx0 - dw * 0.16, dx0 + dw})
+            Box(cr, Far(Hex(0x3a3630), fog, base), side, base - dh, dw * 0.16, dh);
+    } else {
+        SetColour(cr, Far(Hex(0x3a3630), fog, base));
+        cairo_set_line_width(cr, 1);
+        for (int i = 1; i < 8; ++i) {
+            double lx = dx0 + dw * i / 8;
+            cairo_move_to(cr, lx, base - dh);
+            cairo_line_to(cr, lx, base);
+        }
+        cairo_stroke(cr);
     }
-    cairo_stroke(cr);
 }
 
-// A parked aircraft seen from the side, small.
-void ParkedPlane(cairo_t* cr, double x, double base, double s, Rgb col, bool twin) {
+// A parked aircraft on its wheels, seen from a little in front: tail down, near wing
+// reaching toward the viewer, the far wing behind, its shadow thrown west by the low
+// sun. Nose to the right unless `faceLeft`; a twin has an engine on each wing.
+void ParkedPlane(cairo_t* cr, double x, double base, double s, Rgb col, bool twin,
+                 bool faceLeft = false) {
+    cairo_save(cr);
+    cairo_translate(cr, x, base);
+    if (faceLeft) {
+        cairo_translate(cr, 30 * s, 0);
+        cairo_scale(cr, -1, 1);
+    }
+    cairo_scale(cr, s, s);
+    const double len = twin ? 34 : 30;
+    Rgb dark = Scale(col, 0.55f), under = Scale(col, 0.75f), lit = Mix(col, Hex(0xffc890), 0.5f);
+    // Shadow on the grass, to the west.
+    SetColour(cr, Hex(0x0c0c06), 0.45);
+    cairo_save(cr);
+    cairo_translate(cr, (faceLeft ? 20 : 6), -0.3);
+    cairo_scale(cr, len * 0.62, 1.6);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_fill(cr);
+    // Far wing, in shade above and behind the fuselage.
+    SetColour(cr, dark);
+    Poly(cr, {len * 0.5, -5.2, len * 0.76, -5.6, len * 0.72, -7.6, len * 0.6, -7.8});
+    cairo_fill(cr);
+    if (twin) {
+        SetColour(cr, dark);
+        cairo_rectangle(cr, len * 0.64, -7.9, 5, 1.8);
+        cairo_fill(cr);
+    }
+    // Fuselage, nose up on its main wheels, tail down on the tail wheel.
+    auto body = [&] {
+        cairo_move_to(cr, 1, -3.6);
+        cairo_curve_to(cr, 8, -5.6, 20, -7.4, len - 1, -7.2);
+        cairo_curve_to(cr, len + 0.6, -6.6, len + 0.6, -4.6, len - 1, -4.2);
+        cairo_curve_to(cr, 20, -3.4, 8, -2.4, 1, -2.4);
+        cairo_close_path(cr);
+    };
     SetColour(cr, col);
-    cairo_move_to(cr, x, base - 4 * s);
-    cairo_curve_to(cr, x + 6 * s, base - 6.5 * s, x + 26 * s, base - 6.5 * s, x + 30 * s,
-                   base - 5 * s);
-    cairo_line_to(cr, x + 30 * s, base - 3.6 * s);
-    cairo_curve_to(cr, x + 20 * s, base - 3 * s, x + 8 * s, base - 3 * s, x, base - 2.5 * s);
+    body();
+    cairo_fill(cr);
+    cairo_save(cr);
+    body();
+    cairo_clip(cr);
+    SetColour(cr, under);
+    cairo_rectangle(cr, 0, -5.0, len + 1, 4);
+    cairo_fill(cr);
+    SetColour(cr, lit, 0.8);  // the sun along its back
+    cairo_set_line_width(cr, 0.8);
+    cairo_move_to(cr, 4, -4.6);
+    cairo_curve_to(cr, 10, -6.2, 20, -7.5, len - 1, -7.3);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    // Fin and tailplane.
+    SetColour(cr, col);
+    Poly(cr, {0.4, -3.2, 0.8, -9.6, 3.4, -9.2, 6.5, -4.6});
+    cairo_fill(cr);
+    SetColour(cr, lit, 0.7);
+    Poly(cr, {2.6, -9.2, 3.4, -9.2, 6.5, -4.6, 5.4, -4.6});
+    cairo_fill(cr);
+    SetColour(cr, under);
+    Poly(cr, {0.5, -3.4, 7, -3.4, 6, -2.0, 0.4, -2.2});
+    cairo_fill(cr);
+    // Canopy.
+    SetColour(cr, Hex(0x7a98ac));
+    cairo_move_to(cr, len * 0.48, -6.9);
+    cairo_curve_to(cr, len * 0.52, -8.9, len * 0.66, -9.0, len * 0.7, -7.2);
     cairo_close_path(cr);
     cairo_fill(cr);
-    Poly(cr, {x + 1 * s, base - 4 * s, x + 3 * s, base - 10 * s, x + 6 * s, base - 10 * s,
-              x + 7 * s, base - 5 * s});
+    SetColour(cr, Hex(0xf0d0a0), 0.7);
+    cairo_rectangle(cr, len * 0.63, -8.4, 0.8, 0.8);
     cairo_fill(cr);
-    Box(cr, Scale(col, 0.7f), x + 12 * s, base - 4.2 * s, 10 * s, 1.4 * s);
-    if (twin) Box(cr, Scale(col, 0.8f), x + 15 * s, base - 5.5 * s, 5 * s, 2.5 * s);
-    cairo_set_line_width(cr, std::max(1.0, 0.6 * s));
-    cairo_move_to(cr, x + 22 * s, base - 3.4 * s);
-    cairo_line_to(cr, x + 22 * s, base);
-    cairo_move_to(cr, x + 4 * s, base - 2.8 * s);
-    cairo_line_to(cr, x + 4 * s, base - 0.6 * s);
+    // Cowling ring and a two-blade propeller standing still.
+    SetColour(cr, twin ? dark : Hex(0xe8c23a));
+    cairo_rectangle(cr, len - 2.6, -7.2, 1.6, 3.1);
+    cairo_fill(cr);
+    SetColour(cr, Hex(0x1a1a1a));
+    cairo_set_line_width(cr, 0.7);
+    cairo_move_to(cr, len + 0.3, -10.4);
+    cairo_line_to(cr, len + 0.3, -1.4);
     cairo_stroke(cr);
-    Box(cr, Hex(0x18181a), x + 21 * s, base - 1.4 * s, 2 * s, 1.4 * s);
+    // Undercarriage: legs to wheels that stand on the ground.
+    SetColour(cr, Hex(0x22221e));
+    cairo_set_line_width(cr, 0.8);
+    cairo_move_to(cr, len * 0.7, -3.6);
+    cairo_line_to(cr, len * 0.74, -1.8);
+    cairo_move_to(cr, 2.4, -2.6);
+    cairo_line_to(cr, 2.6, -0.8);
+    cairo_stroke(cr);
+    SetColour(cr, Hex(0x141414));
+    cairo_arc(cr, len * 0.74, -1.5, 1.5, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_arc(cr, 2.6, -0.6, 0.6, 0, 2 * M_PI);
+    cairo_fill(cr);
+    SetColour(cr, Hex(0x8a8070));
+    cairo_arc(cr, len * 0.74 + 0.3, -1.7, 0.5, 0, 2 * M_PI);
+    cairo_fill(cr);
+    // Near wing, reaching down toward the viewer, lit along its leading edge.
+    SetColour(cr, under);
+    Poly(cr, {len * 0.48, -4.2, len * 0.78, -4.6, len * 0.86, -2.4, len * 0.52, -1.6});
+    cairo_fill(cr);
+    SetColour(cr, lit, 0.8);
+    Poly(cr, {len * 0.76, -4.6, len * 0.78, -4.6, len * 0.86, -2.4, len * 0.83, -2.4});
+    cairo_fill(cr);
+    if (twin) {
+        SetColour(cr, col);
+        RoundRect(cr, len * 0.62, -5.0, 7.5, 2.6, 1.2);
+        cairo_fill(cr);
+        SetColour(cr, Hex(0x1a1a1a));
+        cairo_move_to(cr, len * 0.62 + 7.8, -7.2);
+        cairo_line_to(cr, len * 0.62 + 7.8, -1.0);
+        cairo_stroke(cr);
+    }
+    // The island's yellow ring on the fuselage.
+    if (!twin) {
+        SetColour(cr, Hex(0xe8c23a));
+        cairo_arc(cr, len * 0.3, -4.6, 1.1, 0, 2 * M_PI);
+        cairo_fill(cr);
+        SetColour(cr, col);
+        cairo_arc(cr, len * 0.3, -4.6, 0.5, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
 }
 
 void Tank(cairo_t* cr, double x, double base, double w, double h, float fog) {
@@ -380,6 +586,9 @@ void Tank(cairo_t* cr, double x, double base, double w, double h, float fog) {
     cairo_set_source(cr, p);
     cairo_rectangle(cr, x, base - h, w, h);
     cairo_fill(cr);
+    // Rust and grime run down the plates from the roof's edge.
+    cairo_rectangle(cr, x, base - h, w, h);
+    ShadeAndWeather(cr, x, base - h, x + w, base, 3.0, fog, uint32_t(x * 3 + w));
     cairo_save(cr);
     cairo_translate(cr, x + w / 2, base - h);
     cairo_scale(cr, w / 2, h * 0.08 + 1);
@@ -418,8 +627,14 @@ void PaintForeground(Canvas& c, int kind, uint32_t seed) {
             float t = float(y - top) / (c.height() - top);
             Rgb g = Scale(earth, 0.72f + 0.45f * n - 0.2f * t);
             if (kind != 1) {
-                // Concrete slabs with joints.
-                if ((x + (y / 40) * 37) % 120 < 2 || y % 40 < 1) g = Scale(g, 0.86f);
+                // Concrete slabs, each poured a little differently, with joints whose
+                // western lip catches the low sun, and oil stains here and there.
+                int sx = (x + (y / 40) * 37) / 120, along = (x + (y / 40) * 37) % 120;
+                g = Scale(g, 0.93f + 0.12f * HashUnit(sx, y / 40, seed + 12));
+                if (along < 2 || y % 40 < 1) g = Scale(g, 0.86f);
+                if (along == 2 || y % 40 == 1) g = Mix(g, Hex(0xc8906a), 0.18f);
+                g = Mix(g, Hex(0x1a1814),
+                        0.35f * Smooth(0.62f, 0.78f, Fbm(x / 14.0f, y / 6.0f, seed + 14, 3)));
                 g = Mix(g, Hex(0x2e2a26),
                         Smooth(0.55f, 0.8f, Fbm(x / 90.0f, y / 30.0f, seed + 8, 3)) * 0.5f);
             } else {
@@ -594,53 +809,217 @@ void PaintAnchorage(Canvas& c, uint32_t seed) {
     Crane(cr, 2150, 584, 120, -90, Hex(0x2c2a2c), 2);
 }
 
+// A flying boat riding at its mooring, hull in the water, nose to the right.
+void DrawFlyingBoat(Canvas& c, double x, double wl, double s) {
+    cairo_t* cr = c.cr();
+    Rgb pale = Hex(0xa9bacb), navy = Hex(0x34507a), shade = Scale(Hex(0xa9bacb), 0.6f);
+    cairo_save(cr);
+    cairo_translate(cr, x, wl);
+    cairo_scale(cr, s, s);
+    // Hull, a boat's keel, sitting low in the water.
+    auto hull = [&] {
+        cairo_move_to(cr, -30, -3);
+        cairo_curve_to(cr, -10, -4.5, 20, -6, 34, -5);
+        cairo_curve_to(cr, 38, -4, 38, -1, 33, 0);
+        cairo_line_to(cr, -22, 0);
+        cairo_close_path(cr);
+    };
+    SetColour(cr, pale);
+    hull();
+    cairo_fill(cr);
+    hull();
+    ShadeAndWeather(cr, -30, -6, 38, 0, 0, 0.0f, 7);
+    SetColour(cr, navy);
+    Poly(cr, {-26, -3.4, 30, -5.8, 34, -5.2, -26, -2.6});
+    cairo_fill(cr);
+    // Tail fin and tailplane.
+    SetColour(cr, pale);
+    Poly(cr, {-30, -3, -31, -13, -26, -13, -20, -4});
+    cairo_fill(cr);
+    SetColour(cr, Hex(0xffd0a0), 0.5);
+    Poly(cr, {-27, -13, -26, -13, -20, -4, -21.5, -4});
+    cairo_fill(cr);
+    // The wing on struts above the hull, with two engines.
+    SetColour(cr, Hex(0x404850));
+    cairo_set_line_width(cr, 0.6);
+    for (double sx : {0.0, 8.0}) {
+        cairo_move_to(cr, sx, -5);
+        cairo_line_to(cr, sx + 2, -12);
+    }
+    cairo_stroke(cr);
+    SetColour(cr, navy);
+    Poly(cr, {-8, -12, 22, -12.6, 22, -14, -6, -13.8});
+    cairo_fill(cr);
+    SetColour(cr, Hex(0xffc890), 0.6);
+    cairo_rectangle(cr, -6, -14, 28, 0.6);
+    cairo_fill(cr);
+    for (double ex : {0.0, 11.0}) {
+        SetColour(cr, shade);
+        RoundRect(cr, ex, -12.8, 7, 2.8, 1.2);
+        cairo_fill(cr);
+        SetColour(cr, Hex(0x1a1a1a));
+        cairo_move_to(cr, ex + 7.4, -16);
+        cairo_line_to(cr, ex + 7.4, -9.5);
+        cairo_stroke(cr);
+    }
+    // Wing-tip float.
+    SetColour(cr, Hex(0x404850));
+    cairo_move_to(cr, 16, -12.6);
+    cairo_line_to(cr, 17, -2);
+    cairo_stroke(cr);
+    SetColour(cr, pale);
+    RoundRect(cr, 14, -2.4, 7, 2, 1);
+    cairo_fill(cr);
+    // The yellow ring of the island.
+    SetColour(cr, Hex(0xe8c23a));
+    cairo_arc(cr, -12, -3.4, 1.2, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    c.Flush();
+    Reflect(c, int(x - 32 * s), int(x + 40 * s), int(wl), int(10 * s), 545, 0.45f);
+}
+
+// The airfield in three views: the hangar line with fighters on the apron, the control
+// tower and the dispersal, and the seaplane station where the bay reaches in.
 void PaintAirfield(Canvas& c, uint32_t seed) {
     cairo_t* cr = c.cr();
     PaintHills(c, kHorizon + 2, 130, 260, seed + 1, Hex(0x5a4c78), 0.55f,
                [](float x) { return 0.35f + 0.65f * std::exp(-std::pow((x - 700) / 700, 2)); });
-    PaintWater(c, kHorizon + 3, 470, seed + 3);
+    // The bay comes in over the east end of the field.
+    auto shore = [&](float x) {
+        float edge = 462 + 8 * Fbm1(x / 150.0f, seed + 5, 3);
+        float bay = Smooth(1880, 2080, x) * (62 + 10 * Fbm1(x / 60.0f, seed + 7, 3));
+        return edge + bay;
+    };
+    PaintWater(c, kHorizon + 3, 545, seed + 3);
     // The airfield plain, greener and darker toward the guns.
     for (int y = 460; y < 600; ++y) {
         for (int x = 0; x < c.width(); ++x) {
-            float edge = 462 + 8 * Fbm1(x / 150.0f, seed + 5, 3);
+            float edge = shore(float(x));
             if (y < edge) continue;
             float t = (y - 460) / 140.0f;
             float n = Fbm(x / (30.0f + 40 * t), y / (3.0f + 6 * t), seed + 6, 4);
             Rgb g = Mix(Hex(0x6a6a44), Hex(0x40482a), t);
             g = Scale(g, 0.8f + 0.35f * n);
+            // Mown strips and worn tracks in the grass.
+            g = Scale(g, 0.94f + 0.08f * float(std::sin(x * 0.018 + y * 0.05)));
             g = Mix(g, Hex(0xe0a070), 0.18f * (1 - t) * std::exp(-std::fabs(x - kSunX) / 900));
+            // A sandy beach along the bay, darker where the water wets it.
+            if (x > 1860 && y < edge + 9) {
+                float b = (y - edge) / 9;
+                g = Mix(g, b < 0.25f ? Hex(0x6a5a44) : Hex(0xc0a67a), 0.85f * (1 - b * b));
+            }
             c.Set(x, y, Far(g, 0.4f * (1 - t), y));
         }
     }
     c.Dirty();
-    // Runway in perspective, with its centre line.
+    // Runway in perspective, ending short of the bay with its threshold bars.
     SetColour(cr, Hex(0x5e5a56));
-    Poly(cr, {0, 520, 2400, 508, 2400, 540, 0, 556});
+    Poly(cr, {0, 520, 1820, 511, 1820, 546, 0, 556});
     cairo_fill(cr);
     SetColour(cr, Hex(0xd8b090), 0.35);
-    Poly(cr, {0, 520, 2400, 508, 2400, 510, 0, 522});
+    Poly(cr, {0, 520, 1820, 511, 1820, 513, 0, 522});
     cairo_fill(cr);
     SetColour(cr, Hex(0xe6e0d0), 0.8);
-    for (double x = 20; x < 2400; x += 90) {
+    for (double x = 20; x < 1700; x += 90) {
         double y = 538 - x * (14.0 / 2400);
         cairo_rectangle(cr, x, y, 40, 2);
     }
+    for (int k = 0; k < 6; ++k)
+        cairo_rectangle(cr, 1760, 515 + k * 5.2, 40, 2.4);
     cairo_fill(cr);
-    // Hangars, tower and parked aircraft.
-    for (int i = 0; i < 6; ++i)
-        Hangar(cr, 140 + i * 380, 505, 190, 70, 0.12f);
-    Box(cr, Far(Hex(0x5a544c), 0.2f, 480), 1110, 440, 36, 66);  // control tower
-    Box(cr, Far(Hex(0x3a4450), 0.2f, 440), 1104, 430, 48, 14);
-    Box(cr, Far(Hex(0xf0c890), 0.2f, 440), 1108, 434, 40, 5);
-    Box(cr, Far(Hex(0x2a2a2a), 0.2f, 440), 1124, 404, 2, 26);
-    Box(cr, Far(Hex(0xd86a40), 0.2f, 420), 1126, 406, 16, 5);  // windsock
-    for (int i = 0; i < 9; ++i) {
-        double x = 80 + i * 260 + HashUnit(i, 3, seed) * 60;
-        ParkedPlane(cr, x, 586 + (i % 2) * 6, 2.4 + (i % 3) * 0.3,
-                    i % 3 == 0 ? Hex(0x4e5a3a) : Hex(0x5a6470), i % 3 == 1);
+    // Tyre marks where the aircraft touch down.
+    SetColour(cr, Hex(0x2a2826), 0.35);
+    for (int k = 0; k < 12; ++k) {
+        double x = 1100 + HashUnit(k, 41, seed) * 500, y = 522 + HashUnit(k, 42, seed) * 20;
+        cairo_rectangle(cr, x, y, 40 + HashUnit(k, 43, seed) * 60, 1.2);
     }
-    for (int i = 0; i < 3; ++i)
-        Tank(cr, 1864 + i * 56, 500, 40, 28, 0.25f);
+    cairo_fill(cr);
+
+    // View 1, the hangar line: three hangars, one open, and fighters on the apron.
+    Hangar(cr, 60, 505, 230, 82, 0.12f, true, seed + 21);
+    Hangar(cr, 330, 500, 170, 62, 0.16f, false, seed + 22);
+    Hangar(cr, 560, 505, 200, 74, 0.12f, false, seed + 23);
+    SetColour(cr, Hex(0x56524c), 0.8);  // the concrete apron before them
+    Poly(cr, {40, 505, 780, 505, 800, 519, 20, 521});
+    cairo_fill(cr);
+    // A fuel bowser by the open hangar.
+    Box(cr, Hex(0x3e4a2a), 300, 505, 26, 9);
+    Box(cr, Hex(0x56623a), 322, 500, 10, 14);
+    Box(cr, Hex(0xa08a5a), 330, 500, 2, 14);
+    for (double wx : {305.0, 327.0}) {
+        SetColour(cr, Hex(0x141414));
+        cairo_arc(cr, wx, 514, 2.6, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+    for (int i = 0; i < 4; ++i)
+        ParkedPlane(cr, 90 + i * 170, 590 - (i % 2) * 6, 2.5 + (i % 2) * 0.2, Hex(0x3f5f8c), false,
+                    i == 3);
+
+    // View 2, the tower and the dispersal: the control tower with its balcony, the
+    // wind sock and the mast, one hangar, and a twin-engined transport on the grass.
+    const double tx = 1130;
+    Box(cr, Far(Hex(0x6a645a), 0.15f, 480), tx, 418, 60, 88);
+    cairo_rectangle(cr, tx, 418, 60, 88);
+    ShadeAndWeather(cr, tx, 418, tx + 60, 506, 5, 0.15f, seed + 31);
+    Box(cr, Far(Hex(0x2e3844), 0.15f, 420), tx - 6, 404, 72, 16);  // glazed room
+    Box(cr, Far(Hex(0xf0c890), 0.15f, 420), tx - 2, 408, 64, 6);
+    for (double mx = tx + 4; mx < tx + 60; mx += 10)
+        Box(cr, Far(Hex(0x2e3844), 0.15f, 420), mx, 408, 2, 6);
+    Box(cr, Far(Hex(0x3a3630), 0.15f, 420), tx - 10, 400, 80, 4);  // roof
+    Box(cr, Far(Hex(0x3a3630), 0.15f, 440), tx - 10, 452, 80, 3);  // balcony
+    for (double bx = tx - 10; bx <= tx + 70; bx += 8)
+        Box(cr, Far(Hex(0x3a3630), 0.15f, 440), bx, 444, 1, 8);
+    for (int fl = 0; fl < 3; ++fl)
+        for (int wi = 0; wi < 3; ++wi)
+            Box(cr, Far(Hex(0x1e2228), 0.15f, 470), tx + 8 + wi * 17, 462 + fl * 14, 8, 7);
+    Box(cr, Far(Hex(0x2a2a2a), 0.15f, 400), tx + 28, 366, 2, 34);  // mast
+    Box(cr, Far(Hex(0x2a2a2a), 0.15f, 400), tx + 20, 372, 18, 1);
+    Box(cr, Far(Hex(0x2a2a2a), 0.15f, 440), 1230, 440, 2, 66);  // wind sock on its pole
+    SetColour(cr, Far(Hex(0xd86a40), 0.15f, 440));
+    Poly(cr, {1232, 442, 1254, 445, 1252, 450, 1232, 449});
+    cairo_fill(cr);
+    SetColour(cr, Far(Hex(0xf0e0d0), 0.15f, 440));
+    Poly(cr, {1240, 443, 1245, 444, 1244, 449.5, 1240, 449});
+    cairo_fill(cr);
+    Hangar(cr, 1300, 503, 190, 70, 0.14f, false, seed + 24);
+    // A blast pen of earth and sandbags round a fighter.
+    SetColour(cr, Hex(0x4a4630));
+    Poly(cr, {850, 596, 870, 566, 900, 560, 920, 590});
+    cairo_fill(cr);
+    Poly(cr, {1040, 596, 1060, 560, 1090, 566, 1110, 596});
+    cairo_fill(cr);
+    SetColour(cr, Hex(0xc09068), 0.4);
+    Poly(cr, {1060, 560, 1090, 566, 1110, 596, 1100, 596});
+    cairo_fill(cr);
+    ParkedPlane(cr, 930, 594, 3.2, Hex(0x3f5f8c), false, false);
+    ParkedPlane(cr, 1380, 590, 3.0, Hex(0x6a7078), true, true);
+    // Ground crew's trolley and a row of drums.
+    for (int k = 0; k < 5; ++k) {
+        Box(cr, Hex(0x3a3a30), 1250 + k * 9, 570, 7, 10);
+        Box(cr, Hex(0x8a7a5a), 1255 + k * 9, 570, 2, 10);
+    }
+
+    // View 3, the seaplane station: a slipway into the bay, the flying-boat hangar on
+    // the shore, the fuel tanks and a flying boat at its mooring.
+    Hangar(cr, 1505, 502, 90, 44, 0.2f, false, seed + 26);
+    for (int i = 0; i < 2; ++i)
+        Tank(cr, 1640 + i * 48, 506, 40, 30, 0.1f);
+    Hangar(cr, 1750, 507, 200, 78, 0.12f, true, seed + 25);
+    // A jetty out into the bay, on its piles, with the flying boat moored beside it.
+    SetColour(cr, Hex(0x2a2420));
+    for (double px = 1992; px < 2100; px += 12)
+        cairo_rectangle(cr, px, 500, 2, 14);
+    cairo_fill(cr);
+    Box(cr, Hex(0x5a4a38), 1980, 498, 124, 4);
+    Box(cr, Hex(0xc8966a), 1980, 498, 124, 1);
+    c.Flush();
+    c.Dirty();
+    DrawFlyingBoat(c, 2190, 514, 2.4);
+    // A launch at the buoy.
+    Box(cr, Hex(0x2a2e30), 2330, 496, 26, 4);
+    Box(cr, Hex(0x6a5a40), 2340, 491, 9, 5);
+    Box(cr, Hex(0xe0a878), 2347, 491, 2, 5);
 }
 
 void PaintDocks(Canvas& c, uint32_t seed) {
@@ -751,15 +1130,44 @@ void PaintSmoke(Canvas& c, int x0, int x1, int groundY, float amount, uint32_t s
                 float n = Fbm(x / 26.0f, y / 26.0f + i * 5, seed + i, 4);
                 float a = (1 - d * d) * Smooth(0.25f, 0.5f, n) * (1 - t * t) * 0.95f;
                 Rgb s = Mix(Hex(0x1a1816), Hex(0x5a524e), Smooth(0.3f, 0.8f, n) * t + 0.2f);
-                // Flames at the root, lit orange from below.
-                float flame =
-                    (1 - Smooth(0.0f, 0.16f, t)) * Smooth(0.35f, 0.6f, n + (1 - d) * 0.3f);
-                s = Mix(s, Mix(Hex(0xffe080), Hex(0xe04010), t / 0.16f), flame);
-                c.Blend(x, y, s, std::max(a, flame));
+                // The smoke's root is lit orange by the fire beneath it.
+                s = Mix(s, Hex(0xb04a18), 0.5f * (1 - Smooth(0.0f, 0.2f, t)));
+                c.Blend(x, y, s, a * Smooth(0.0f, 0.06f, t + 0.02f));
             }
         }
+        PaintFire(c, cx, ground, (0.9f + 0.8f * HashUnit(i, 3, seed)) * (0.6f + 0.6f * amount),
+                  seed + 17 * i);
     }
     c.Dirty();
+}
+
+void PaintFire(Canvas& c, float cx, int ground, float size, uint32_t seed) {
+    // The light it throws on what stands around it.
+    const float reach = 70 * size;
+    for (int y = std::max(0, int(ground - reach));
+         y < std::min(c.height(), int(ground + reach * 0.5f)); ++y)
+        for (int x = std::max(0, int(cx - reach)); x < std::min(c.width(), int(cx + reach)); ++x) {
+            float dx = (x - cx) / reach, dy = (y - ground) / (reach * 0.6f);
+            float glow = std::exp(-3.0f * (dx * dx + dy * dy));
+            c.Blend(x, y, Hex(0xff8a30), 0.5f * glow);
+        }
+    // Tongues of flame: noise stretched upward, thinning with height and toward the
+    // sides, coloured by how hot each part burns.
+    const float height = 46 * size, half = 24 * size;
+    for (int y = std::max(0, int(ground - height)); y < std::min(c.height(), ground + 6); ++y)
+        for (int x = std::max(0, int(cx - half)); x < std::min(c.width(), int(cx + half)); ++x) {
+            float root = ground + 3 * Fbm1(x / 7.0f, seed + 1, 3);
+            float v = Clamp01((root - y) / height);
+            float d = std::fabs(x - cx) / half;
+            float n = Fbm(x / (5.0f * size + 2), (y + 9 * size) / (14.0f * size + 4), seed, 4);
+            float heat = n * 1.7f * (1 - d * d) * std::pow(1 - v, 0.7f) - 0.25f * v;
+            heat *= Smooth(-1.0f, 1.5f, root - y);
+            if (heat <= 0.32f) continue;
+            float k = Smooth(0.32f, 0.95f, heat);
+            Rgb col = k < 0.5f ? Mix(Hex(0x8a1c08), Hex(0xf06a18), k * 2)
+                               : Mix(Hex(0xf06a18), Hex(0xfff2b0), (k - 0.5f) * 2);
+            c.Blend(x, y, col, Smooth(0.32f, 0.45f, heat));
+        }
 }
 
 }  // namespace art

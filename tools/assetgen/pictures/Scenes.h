@@ -17,5 +17,8 @@ std::unique_ptr<Canvas> PaintLevel(int kind);
 
 // Smoke and fire over a picture, for the damaged and lost views; amount 0 to 1.
 void PaintSmoke(Canvas& c, int x0, int x1, int groundY, float amount, uint32_t seed);
+// One fire burning on the ground at (cx, ground), with the light it throws; `size` 1
+// is about 50 pixels of flame.
+void PaintFire(Canvas& c, float cx, int ground, float size, uint32_t seed);
 
 }  // namespace art

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "Boards.h"
+#include "OnAir.h"
 #include "Scenes.h"
 #include "Texts.h"
 
@@ -252,7 +253,7 @@ std::unique_ptr<Canvas> Radio(const Texts& t, int language, LevelArt& art) {
     WrapText(cr, t.radio.body, 30, 130, 740, 22, Hex(0xe8d4b0));
     // The German labels must stay inside the narrower highlight of that language.
     // The notes sit on a plate of their own, clear of the board's seams.
-    SteelPanel(*c, 212, 192, 564, 206, 402);
+    SteelPanel(*c, 212, 192, 564, 214, 402);
     int labelWidth = language == 0 ? 108 : 200;
     Area plates[3];
     for (int i = 0; i < 3; ++i) {
@@ -260,12 +261,20 @@ std::unique_ptr<Canvas> Radio(const Texts& t, int language, LevelArt& art) {
         if (language == 0 && i == 2) plates[i].y0 = 360, plates[i].y1 = 385;
     }
     double tab = TabFontSize(*c, t.broadcasts.data(), plates, 3);
+    // Beside each button the station its announcer names, and what is heard.
     for (int i = 0; i < 3; ++i) {
         Area a = kRadio[i];
         BrassTab(*c, plates[i], t.broadcasts[i], tab);
-        UseFont(cr, Face::BodyItalic, 16);
+        UseFont(cr, Face::Stencil, 15);
+        SetColour(cr, Hex(0xd8b070));
+        DrawText(cr, onair::Broadcasts()[i].station, 222, a.y0 + 14, -1);
+        double size = 16;
+        for (; size > 11; size -= 0.5) {
+            UseFont(cr, Face::BodyItalic, size);
+            if (TextWidth(cr, t.broadcastNotes[i]) < 540) break;
+        }
         SetColour(cr, Hex(0xe8d4b0));
-        DrawText(cr, t.broadcastNotes[i], 222, a.y0 + 19, -1);
+        DrawText(cr, t.broadcastNotes[i], 222, a.y0 + 35, -1);
     }
     // A wireless set on the shelf.
     double x = 40, y = 412, w = 200, h = 130;
@@ -318,9 +327,13 @@ void DrawAircraft(cairo_t* cr, int kind, double x, double y, double s, bool face
     cairo_save(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, faceLeft ? -s : s, s);
-    Rgb body = kind >= 5 ? (kind == 5 ? Hex(0x9aa4aa) : Hex(0x5a7088)) : Hex(0x3a4030);
-    if (kind == 3) body = Hex(0x2e3438);
-    Rgb under = Scale(body, 0.7f), lit = Mix(body, Hex(0xffc890), 0.45f);
+    // The same colours as the sprites: the raiders' camouflage, our fighter dark blue,
+    // the flying boat pale.
+    static const uint32_t kBodies[7] = {0x55643a, 0x3f5e4e, 0x6b7a52, 0x6a6440,
+                                        0x7c8474, 0x3f5f8c, 0xa9bacb};
+    Rgb body = Hex(kBodies[std::clamp(kind, 0, 6)]);
+    Rgb under = kind == 5 ? Hex(0xb4c2d0) : Scale(body, 0.7f);
+    Rgb lit = Mix(body, Hex(0xffc890), 0.45f);
     double len = (kind == 3 || kind == 6) ? 34 : (kind == 2 || kind == 5 ? 20 : 26);
     double span = kind == 3 || kind == 6 ? 0.34 : 0.24;
     auto ellipse = [&](double cx, double cy, double rx, double ry) {
@@ -346,6 +359,15 @@ void DrawAircraft(cairo_t* cr, int kind, double x, double y, double s, bool face
     cairo_move_to(cr, len * 0.45, -2.2);
     cairo_curve_to(cr, len * 0.2, -3.0, -len * 0.3, -2.4, -len * 0.48, -1.2);
     cairo_stroke(cr);
+    if (kind == 6) {  // the flying boat's dark blue decking
+        SetColour(cr, Hex(0x34507a));
+        cairo_move_to(cr, len * 0.42, -2.2);
+        cairo_curve_to(cr, len * 0.2, -2.9, -len * 0.3, -2.3, -len * 0.48, -1.1);
+        cairo_line_to(cr, -len * 0.46, -0.5);
+        cairo_curve_to(cr, -len * 0.3, -1.6, len * 0.2, -2.1, len * 0.42, -1.4);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
     // Fin and tailplane.
     SetColour(cr, body);
     cairo_move_to(cr, -len * 0.5, -1);
@@ -396,9 +418,9 @@ void DrawAircraft(cairo_t* cr, int kind, double x, double y, double s, bool face
         ellipse(len * 0.05, 5.8, len * 0.28, 1.1);
         cairo_fill(cr);
     }
-    if (kind == 5) {  // the friendly yellow band
-        SetColour(cr, Hex(0xf0c830));
-        cairo_rectangle(cr, -len * 0.3, -2.4, len * 0.08, 4.4);
+    if (kind == 5) {  // the friendly fighter's yellow cowling ring
+        SetColour(cr, Hex(0xe8c23a));
+        ellipse(len * 0.44, 0, len * 0.06, 2.9);
         cairo_fill(cr);
     }
     if (kind == 6) {  // flying-boat hull
@@ -407,6 +429,11 @@ void DrawAircraft(cairo_t* cr, int kind, double x, double y, double s, bool face
         cairo_line_to(cr, -len * 0.3, 0.8);
         cairo_line_to(cr, len * 0.1, 3.2);
         cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+    if (kind == 2) {  // the escort fighter's red nose
+        SetColour(cr, Hex(0x8e3a26));
+        ellipse(len * 0.44, 0, len * 0.08, 2.6);
         cairo_fill(cr);
     }
     // Propeller disc.

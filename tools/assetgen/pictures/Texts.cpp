@@ -1,10 +1,32 @@
 #include "Texts.h"
 
+#include "OnAir.h"
+
 #include <utility>
 #include <vector>
 
 namespace art {
 namespace {
+
+// What the recordings are and who speaks in them comes from the recordings' own
+// catalogue; what a page says about the game is what the game does.
+std::string SpeakerLine(const char* before, const char* after) {
+    const onair::Address& a = onair::TheAddress();
+    return std::string(before) + a.speaker + after;
+}
+
+std::string QuotedSpeech(const char* open, const char* close) {
+    std::string q = open;
+    const auto& quote = onair::TheAddress().quote;
+    for (size_t i = 0; i < quote.size(); ++i)
+        q += (i ? " " : "") + std::string(quote[i]);
+    return q + close;
+}
+
+void BroadcastLabels(Texts& t) {
+    for (int i = 0; i < 3; ++i)
+        t.broadcasts[i] = onair::Broadcasts()[i].label;
+}
 
 Texts English() {
     Texts t;
@@ -18,41 +40,49 @@ Texts English() {
     t.loading = "Man the Guns!";
     t.loadingHint = "Aircraft reported over the hills. Stand by...";
     t.completed = "Wave Beaten Off";
-    t.completedHint = "The raiders turn for home. Reload and stand by for the next wave.";
+    t.completedHint = "The raiders turn for home. Stand by for the next wave.";
     t.lost = "The Base Has Fallen";
     t.lostHint = "Smoke hangs over the harbour. The guns fall silent.";
     t.howToPlay = {{
         {"Your Post",
-         "At dawn the alarm sounds over Port Kestrel. You command the harbour guns on the "
-         "quay, and the fleet, the airfield and the dry docks depend on you.\n"
-         "Enemy aircraft dive at the base in waves. Every raider that gets away hits the base "
-         "and lowers its strength. Hold out until the wave is over and the next one comes. "
-         "Six waves, over three parts of the base, decide the day.\n"
-         "When the base's strength is gone, the battle is lost."},
+         "At dawn the alarm sounds over Port Kestrel. You command the guns on the quay, and "
+         "the fleet, the airfield and the dry docks depend on you.\n"
+         "Enemy aircraft dive at the base, pull out and climb away. Every raider that escapes "
+         "costs the base some of its strength: two points in the first two waves, one in the "
+         "later ones. Hold out for two minutes and the wave is beaten off; every wave begins "
+         "with the base at full strength.\n"
+         "Six waves, over three parts of the base, decide the day. If the base's strength "
+         "falls to nothing, the battle is lost."},
         {"Aiming and Firing",
-         "Move the mouse to swing the crosshair. The view follows it along the whole "
-         "harbour: push to the left or right edge to look along the quay.\n"
+         "Move the mouse to aim. Any sideways movement swings the whole view along the "
+         "harbour with the crosshair; only at the far ends of the harbour does the crosshair "
+         "leave the middle of the view.\n"
          "Hold the crosshair near the top of the view to look up into the sky, near the "
-         "bottom to look down at the water.\n"
-         "Hold the left mouse button to fire. A shot strikes exactly where the crosshair is, "
-         "so lead a diving aircraft a little and keep the button down."},
+         "bottom to look down at the quay.\n"
+         "Hold the left mouse button to fire, fifteen rounds a second. A round strikes where "
+         "the crosshair is, but the aircraft moves on a little before it is struck: aim just "
+         "ahead of a fast one and keep the button down."},
         {"Two Guns",
-         "Press the right mouse button to change between the twin machine gun and the heavy "
-         "flak gun. The crew needs a moment to change over.\n"
-         "Both guns heat up while they fire. Watch the heat bar on the panel: when it is full "
-         "the gun locks until the barrels have cooled. Fire in bursts and let it breathe.\n"
-         "The counters show the time left in the wave, your score and the strength of the base."},
+         "Press the right mouse button to change between the machine gun and the twin flak "
+         "gun. The change is instant, and the gun you take over starts cool. Both hit alike: "
+         "each round that finds an aircraft is one hit.\n"
+         "Firing heats the gun. Watch the heat bar on the panel: after four and a half "
+         "seconds of steady fire it is full and the guns lock for two seconds, and changing "
+         "guns does not undo the lock. Fire in bursts and let the gun breathe.\n"
+         "The counters show the time left in the wave, your score and the strength of the "
+         "base."},
         {"Friend or Foe",
-         "Not every aircraft is an enemy. Our own fighters and the big flying boat of the "
-         "island patrol fly through the harbour too, in their light grey and blue with the "
-         "yellow band. Shooting one down costs the base dearly.\n"
-         "Every attacker shot down scores 50 points. Smoking aircraft are nearly finished.\n"
+         "Not every aircraft is an enemy. Our own stubby dark blue fighters with the yellow "
+         "cowling ring and the pale blue-grey flying boat of the island patrol swoop through "
+         "the harbour too. Shooting one down costs the base ten points of its strength.\n"
+         "Every raider shot down scores 50 points. An aircraft takes one to six hits; one "
+         "trailing smoke has three or fewer left, one trailing flame two or fewer.\n"
          "The best crews are entered on the roll of honour. Good hunting, gunner!"},
     }};
     t.archiveTitle = "The Kestrel Archive";
     t.archiveIntro = "Papers, photographs and recordings from the island's war years.";
     t.archiveEntries = {"About the Base", "The Day of the Raid", "Radio Broadcasts",
-                        "The Commodore's Address"};
+                        "The Governor's Address"};
     t.about = {{
         {"Port Kestrel",
          "Port Kestrel lies on a rocky island far out in the grey sea, a day's steaming from "
@@ -64,8 +94,8 @@ Texts English() {
          "Inside the breakwater the heavy ships lie at their buoys: the battleship, the cruisers "
          "and the destroyers of the island squadron, with colliers and tankers moored along the "
          "piers.\n"
-         "The stone mole with its little fort and red and white light closes the bay. Its guns "
-         "were old even when the war began."},
+         "The stone mole with its little fort and its light closes the bay. Its guns were old "
+         "even when the war began."},
         {"The Airfield",
          "Kestrel Field was cut out of the sheep pastures north of the town. Six hangars, a "
          "control tower and a single long runway serve the island's fighter flight and the "
@@ -75,34 +105,40 @@ Texts English() {
         {"Docks and Depot",
          "At the head of the bay stand the two great gantry cranes of the dry dock, where a "
          "damaged ship can be lifted clear of the water and mended in a week.\n"
-         "Behind them the white tanks of the fuel depot hold enough oil to keep the whole "
-         "squadron at sea for a month. The enemy knows it."},
+         "Beside them the tanks of the fuel depot hold enough oil to keep the whole squadron "
+         "at sea for a month. The enemy knows it."},
         {"The Machine Gun",
-         "The twin machine gun is quick to swing and quick to fire. Its light rounds tear into "
-         "a low-flying raider and its long bursts fill the sky with tracer.\n"
-         "Fired too long, its barrels glow and the gun must rest. The crew of three keeps the "
-         "belts coming from the ammunition boxes behind the sandbags."},
+         "The machine gun swings quickly on its mount and fires fifteen rounds a second for "
+         "as long as the trigger is held, through a single water-cooled barrel.\n"
+         "Held down for four and a half seconds, it overheats and locks for two. The crew of "
+         "three keeps the belts coming from the ammunition boxes behind the sandbags."},
         {"The Flak Gun",
-         "The heavy flak gun throws a shell that bursts in a black cloud among the bombers. "
-         "It is slower to serve than the machine gun, and every round shakes the whole pit.\n"
+         "The flak gun's twin barrels fire together, as fast as the machine gun, and every "
+         "round shakes the whole pit. Its reports are heavier, but its rounds strike as the "
+         "machine gun's do: one hit where the crosshair points.\n"
          "The loaders pass the shells by hand from the ready racks. The empty cases ring as "
          "they fall onto the concrete."},
         {"The Raiders: Dive and Torpedo",
-         "The dive bomber comes first: a stout single-engine aircraft with fixed wheels, "
-         "falling almost straight down before it pulls away.\n"
-         "The torpedo bomber, with its long glasshouse canopy, comes in low and flat over the "
-         "water toward the ships.\n"
-         "The escort fighter is small and quick and turns sharply. Hit it early."},
+         "Every raider dives at the guns, pulls out and climbs away. The dive bomber, stout, "
+         "single-engined and with fixed wheels, dives the fastest and the deepest, sliding "
+         "sideways and swinging back the other way as it pulls out.\n"
+         "The torpedo bomber with its long glasshouse canopy and the small escort fighter with "
+         "its red nose slant down toward the guns and hold their sideways course as they dive "
+         "and climb away.\n"
+         "Each takes one to six hits. Hit it early."},
         {"The Raiders: Bombers",
-         "The twin-engine level bomber is the largest of the raiders. It flies in a long, "
-         "steady line and takes many hits before it breaks up.\n"
-         "The floatplane, slow and ugly on its two floats, spots for the others and drops "
-         "light bombs on whatever it finds."},
+         "The twin-engine level bomber is the largest of the raiders. It drops almost straight "
+         "down on the base and is the slowest to pull out and climb away, so it stays in sight "
+         "the longest.\n"
+         "The floatplane, ugly on its big central float, slants down and away like the "
+         "torpedo bomber. It spots for the others."},
         {"Our Own Aircraft",
-         "The island's fighter flight flies short, stubby single-seaters painted light grey "
-         "with a yellow band round the fuselage.\n"
-         "The big flying boat of the sea patrol is painted blue-grey. It often comes home in "
-         "the middle of a raid, low and slow. Hold your fire when you see it."},
+         "The island's fighter flight flies short, stubby single-seaters painted dark blue, "
+         "with pale undersides and a yellow ring round the engine cowling. They cross the "
+         "harbour fast.\n"
+         "The big flying boat of the sea patrol is pale blue-grey with dark blue decking and "
+         "crosses more slowly. Both swoop down into view and climb away. Hold your fire when "
+         "you see them."},
         {"The Making of This Game",
          "Every picture, sound, tune and word in this game was made for it: the island, its "
          "people and its battle are all invented.\n"
@@ -132,18 +168,17 @@ Texts English() {
          "That evening the squadron put to sea, and the islanders lined the quay to cheer it."},
     }};
     t.radio = {"On the Air",
-               "Three broadcasts of the day, recorded by the harbour office. Choose one to hear "
-               "it."};
-    t.broadcasts = {"Harbour Radio", "Island Service", "Fleet News"};
-    t.broadcastNotes = {"Morning news, 6.40 am: the first reports of the raid.",
-                        "Midday bulletin: the town counts the damage.",
-                        "Evening news from the mainland: the squadron sails."};
-    t.speech = {"The Commodore's Address",
-                "Commodore Orlavent, commander of the island base, spoke to the garrison and "
-                "the townsfolk from the steps of the harbour office on the evening after the "
-                "raid.\n"
-                "\"Today this island was tested, and it held. The fleet is at sea because you "
-                "stood at your guns. Let no one say that Port Kestrel was caught asleep.\""};
+               "Three broadcasts of the day of the raid, taken off the air at the harbour "
+               "office. Choose one to hear it."};
+    BroadcastLabels(t);
+    t.broadcastNotes = {"A special bulletin breaks into the programme: the first reports.",
+                        "From a rooftop above the harbour: the second wave, as it happens.",
+                        "The late news from across the sea: further attacks are expected."};
+    t.speech = {"The Governor's Address",
+                SpeakerLine("On the evening of the raid ",
+                            ", Governor of the Kestrel Isles, spoke to the islands on the "
+                            "wireless from ") +
+                    onair::TheAddress().place + ".\n" + QuotedSpeech("\"", "\"")};
     return t;
 }
 
@@ -151,146 +186,152 @@ Texts German() {
     Texts t;
     t.folder = "german";
     t.gameTitle = "TALDRIN";
-    t.gameSubtitle = "Die Gesch\u00fctze von Port Kestrel";
+    t.gameSubtitle = "Die Geschütze von Port Kestrel";
     t.startButtons = {"Spiel starten", "Bestenliste", "Anleitung",
                       "Karte",         "Geschichte",  "Beenden"};
     t.previous = "Vorherige";
-    t.next = "N\u00e4chste";
-    t.back = "Zur\u00fcck";
-    t.loading = "An die Gesch\u00fctze!";
-    t.loadingHint = "Flugzeuge \u00fcber den H\u00fcgeln gemeldet. Bereithalten...";
+    t.next = "Nächste";
+    t.back = "Zurück";
+    t.loading = "An die Geschütze!";
+    t.loadingHint = "Flugzeuge über den Hügeln gemeldet. Bereithalten...";
     t.completed = "Angriff abgewehrt";
-    t.completedHint = "Die Angreifer drehen ab. Nachladen und auf die n\u00e4chste Welle warten.";
+    t.completedHint = "Die Angreifer drehen ab. Bereithalten für die nächste Welle.";
     t.lost = "Der Hafen ist gefallen";
-    t.lostHint = "Rauch liegt \u00fcber dem Hafen. Die Gesch\u00fctze schweigen.";
+    t.lostHint = "Rauch liegt über dem Hafen. Die Geschütze schweigen.";
     t.howToPlay = {{
         {"Dein Posten",
-         "Im Morgengrauen heulen die Sirenen \u00fcber Port Kestrel. Du f\u00fchrst die "
-         "Hafengesch\u00fctze am Kai, und die Flotte, der Flugplatz und die Docks verlassen "
-         "sich auf dich.\n"
-         "Feindliche Flugzeuge st\u00fcrzen sich in Wellen auf den St\u00fctzpunkt. Jeder "
-         "Angreifer, der entkommt, trifft den Hafen und schw\u00e4cht ihn. Halte durch, bis die "
-         "Welle vor\u00fcber ist. Sechs Wellen \u00fcber drei Teilen des Hafens entscheiden den "
-         "Tag.\n"
-         "Ist die St\u00e4rke des St\u00fctzpunkts aufgebraucht, ist die Schlacht verloren."},
+         "Im Morgengrauen heulen die Sirenen über Port Kestrel. Du führst die Geschütze am "
+         "Kai, und die Flotte, der Flugplatz und die Docks verlassen sich auf dich.\n"
+         "Feindliche Flugzeuge stürzen sich auf den Stützpunkt, fangen ab und steigen davon. "
+         "Jeder Angreifer, der entkommt, kostet den Stützpunkt Stärke: zwei Punkte in den "
+         "ersten beiden Wellen, einen in den späteren. Halte zwei Minuten durch, dann ist die "
+         "Welle abgewehrt; jede Welle beginnt mit voller Stärke.\n"
+         "Sechs Wellen über drei Teilen des Hafens entscheiden den Tag. Ist die Stärke "
+         "aufgebraucht, ist die Schlacht verloren."},
         {"Zielen und Feuern",
-         "Bewege die Maus, um das Fadenkreuz zu schwenken. Die Ansicht folgt ihm \u00fcber den "
-         "ganzen Hafen: am linken oder rechten Rand blickst du den Kai entlang.\n"
-         "Halte das Fadenkreuz oben, um in den Himmel zu sehen, unten, um aufs Wasser zu "
+         "Bewege die Maus, um zu zielen. Jede Bewegung zur Seite schwenkt die ganze Ansicht "
+         "mit dem Fadenkreuz den Hafen entlang; nur an den äußersten Enden des Hafens verlässt "
+         "das Fadenkreuz die Mitte.\n"
+         "Halte das Fadenkreuz oben, um in den Himmel zu sehen, unten, um auf den Kai zu "
          "blicken.\n"
-         "Halte die linke Maustaste gedr\u00fcckt, um zu feuern. Ein Schuss trifft genau unter "
-         "dem Fadenkreuz: halte bei st\u00fcrzenden Flugzeugen etwas vor."},
-        {"Zwei Gesch\u00fctze",
-         "Mit der rechten Maustaste wechselst du zwischen dem Zwillings-MG und der schweren "
-         "Flak. Die Mannschaft braucht einen Augenblick dazu.\n"
-         "Beide Gesch\u00fctze erhitzen sich beim Feuern. Ist die Hitzeanzeige voll, sperrt das "
-         "Gesch\u00fctz, bis die L\u00e4ufe abgek\u00fchlt sind. Feuere in kurzen "
-         "St\u00f6\u00dfen.\n"
-         "Die Z\u00e4hler zeigen die Restzeit der Welle, deine Punkte und die St\u00e4rke des "
-         "St\u00fctzpunkts."},
+         "Halte die linke Maustaste gedrückt, um zu feuern: fünfzehn Schuss in der Sekunde. "
+         "Ein Schuss trifft unter dem Fadenkreuz, doch das Flugzeug fliegt vorher noch ein "
+         "Stück weiter: halte bei schnellen Flugzeugen knapp vor."},
+        {"Zwei Geschütze",
+         "Mit der rechten Maustaste wechselst du zwischen dem Maschinengewehr und der "
+         "Zwillingsflak. Der Wechsel geht sofort, und das übernommene Geschütz ist kalt. Beide "
+         "treffen gleich: jeder Schuss, der ein Flugzeug erreicht, ist ein Treffer.\n"
+         "Feuern erhitzt das Geschütz. Nach viereinhalb Sekunden Dauerfeuer ist die "
+         "Hitzeanzeige voll, und die Geschütze sperren zwei Sekunden lang; ein Wechsel hebt "
+         "die Sperre nicht auf. Feuere in Stößen.\n"
+         "Die Zähler zeigen die Restzeit der Welle, deine Punkte und die Stärke des "
+         "Stützpunkts."},
         {"Freund oder Feind",
-         "Nicht jedes Flugzeug ist ein Feind. Unsere J\u00e4ger und das gro\u00dfe Flugboot der "
-         "Inselwache fliegen ebenfalls \u00fcber den Hafen, hellgrau und blau mit gelbem Band. "
-         "Wer eines abschie\u00dft, schadet dem St\u00fctzpunkt schwer.\n"
-         "Jeder abgeschossene Angreifer bringt 50 Punkte. Rauchende Flugzeuge sind fast "
-         "erledigt.\n"
+         "Nicht jedes Flugzeug ist ein Feind. Unsere gedrungenen dunkelblauen Jäger mit dem "
+         "gelben Motorring und das hell blaugraue Flugboot der Inselwache fliegen ebenfalls "
+         "durch den Hafen. Wer eines abschießt, kostet den Stützpunkt zehn Punkte Stärke.\n"
+         "Jeder abgeschossene Angreifer bringt 50 Punkte. Ein Flugzeug hält ein bis sechs "
+         "Treffer aus; zieht es Rauch, bleiben ihm drei oder weniger, zieht es Flammen, zwei "
+         "oder weniger.\n"
          "Die besten Mannschaften kommen in die Ehrenliste. Gute Jagd, Kanonier!"},
     }};
     t.archiveTitle = "Das Kestrel-Archiv";
     t.archiveIntro = "Papiere, Bilder und Aufnahmen aus den Kriegsjahren der Insel.";
-    t.archiveEntries = {"Der St\u00fctzpunkt", "Der Tag des Angriffs", "Rundfunk", "Die Ansprache"};
+    t.archiveEntries = {"Der Stützpunkt", "Der Tag des Angriffs", "Rundfunk", "Die Ansprache"};
     t.about = {{
         {"Port Kestrel",
-         "Port Kestrel liegt auf einer felsigen Insel weit drau\u00dfen im grauen Meer, eine "
+         "Port Kestrel liegt auf einer felsigen Insel weit draußen im grauen Meer, eine "
          "Tagesreise vom Festland. Die tiefe Bucht bietet bei jedem Wind Schutz, und so baute "
-         "die Marine hier einen St\u00fctzpunkt: einen Ankerplatz f\u00fcr die Flotte, einen "
-         "Flugplatz hinter der Stadt, Trockendocks und ein Tanklager.\n"
-         "Etwa viertausend Insulaner leben in der wei\u00dfen Stadt am H\u00fcgel."},
+         "die Marine hier einen Stützpunkt: einen Ankerplatz für die Flotte, einen Flugplatz "
+         "hinter der Stadt, Trockendocks und ein Tanklager.\n"
+         "Etwa viertausend Insulaner leben in der weißen Stadt am Hügel."},
         {"Der Ankerplatz",
          "Hinter der Mole liegen die schweren Schiffe an ihren Bojen: das Schlachtschiff, die "
-         "Kreuzer und die Zerst\u00f6rer des Inselgeschwaders, dazu Kohlenschiffe und Tanker an "
+         "Kreuzer und die Zerstörer des Inselgeschwaders, dazu Kohlenschiffe und Tanker an "
          "den Piers.\n"
-         "Die steinerne Mole mit dem kleinen Fort und dem rot-wei\u00dfen Leuchtfeuer "
-         "schlie\u00dft "
-         "die Bucht."},
+         "Die steinerne Mole mit dem kleinen Fort und ihrem Leuchtfeuer schließt die Bucht. "
+         "Ihre Geschütze waren schon bei Kriegsbeginn alt."},
         {"Der Flugplatz",
-         "Kestrel Field wurde aus den Schafweiden n\u00f6rdlich der Stadt geschnitten. Sechs "
-         "Hallen, ein Turm und eine lange Startbahn dienen der J\u00e4gerstaffel und den "
+         "Kestrel Field wurde aus den Schafweiden nördlich der Stadt geschnitten. Sechs "
+         "Hallen, ein Turm und eine lange Startbahn dienen der Jägerstaffel und den "
          "Flugbooten der Inselwache.\n"
          "Vom Turm sieht man die ganze Bucht."},
         {"Docks und Tanklager",
-         "Am Ende der Bucht stehen die zwei gro\u00dfen Portalkr\u00e4ne des Trockendocks, in dem "
-         "ein besch\u00e4digtes Schiff in einer Woche repariert werden kann.\n"
-         "Dahinter fassen die wei\u00dfen Tanks genug \u00d6l f\u00fcr einen Monat auf See. Der "
-         "Feind wei\u00df das."},
+         "Am Ende der Bucht stehen die zwei großen Portalkräne des Trockendocks, in dem ein "
+         "beschädigtes Schiff in einer Woche repariert werden kann.\n"
+         "Daneben fassen die Tanks genug Öl für einen Monat auf See. Der Feind weiß das."},
         {"Das Maschinengewehr",
-         "Das Zwillings-MG schwenkt schnell und feuert schnell. Seine lange Garbe f\u00fcllt den "
-         "Himmel mit Leuchtspur.\n"
-         "Feuert es zu lange, gl\u00fchen die L\u00e4ufe, und es muss ruhen. Drei Mann halten "
-         "die Gurte aus den Munitionskisten hinter den Sands\u00e4cken bereit."},
+         "Das Maschinengewehr schwenkt schnell auf seiner Lafette und feuert fünfzehn Schuss "
+         "in der Sekunde, solange der Abzug gehalten wird, durch einen wassergekühlten Lauf.\n"
+         "Nach viereinhalb Sekunden Dauerfeuer ist es überhitzt und sperrt zwei Sekunden. "
+         "Drei Mann halten die Gurte aus den Munitionskisten hinter den Sandsäcken bereit."},
         {"Die Flak",
-         "Die schwere Flak wirft Granaten, die in schwarzen Wolken zwischen den Bombern "
-         "platzen. Sie ist langsamer zu bedienen, und jeder Schuss ersch\u00fcttert die ganze "
-         "Stellung.\n"
-         "Die leeren H\u00fclsen klirren auf den Beton."},
+         "Die beiden Läufe der Flak feuern zugleich, so schnell wie das Maschinengewehr, und "
+         "jeder Schuss erschüttert die ganze Stellung. Sie knallt schwerer, trifft aber wie "
+         "das MG: ein Treffer dort, wohin das Fadenkreuz zeigt.\n"
+         "Die Ladeschützen reichen die Granaten von Hand. Die leeren Hülsen klirren auf den "
+         "Beton."},
         {"Die Angreifer: Sturz und Torpedo",
-         "Zuerst kommt der Sturzkampfbomber mit festem Fahrwerk, der fast senkrecht "
-         "herabst\u00fcrzt, bevor er abf\u00e4ngt.\n"
-         "Der Torpedobomber mit der langen Kanzel fliegt tief und flach \u00fcbers Wasser auf die "
-         "Schiffe zu.\n"
-         "Der Begleitj\u00e4ger ist klein, schnell und wendig. Triff ihn fr\u00fch."},
+         "Jeder Angreifer stürzt auf die Geschütze herab, fängt ab und steigt davon. Der "
+         "Sturzkampfbomber mit festem Fahrwerk stürzt am schnellsten und tiefsten, driftet zur "
+         "Seite und schwingt beim Abfangen zurück.\n"
+         "Der Torpedobomber mit der langen Kanzel und der kleine Begleitjäger mit der roten "
+         "Nase stoßen schräg herab und halten im Sturz wie im Steigen ihren Kurs zur Seite.\n"
+         "Jeder hält ein bis sechs Treffer aus. Triff ihn früh."},
         {"Die Angreifer: Bomber",
-         "Der zweimotorige Horizontalbomber ist der gr\u00f6\u00dfte Angreifer. Er fliegt lange "
-         "gerade Bahnen und h\u00e4lt viele Treffer aus.\n"
-         "Das Wasserflugzeug, langsam auf seinen zwei Schwimmern, sp\u00e4ht f\u00fcr die anderen "
-         "und wirft leichte Bomben."},
+         "Der zweimotorige Horizontalbomber ist der größte Angreifer. Er fällt fast senkrecht "
+         "auf den Stützpunkt, fängt am langsamsten ab und steigt am langsamsten davon, so "
+         "bleibt er am längsten im Blick.\n"
+         "Das Wasserflugzeug auf seinem großen Mittelschwimmer stößt schräg herab wie der "
+         "Torpedobomber. Es späht für die anderen."},
         {"Unsere Flugzeuge",
-         "Die J\u00e4gerstaffel der Insel fliegt kurze, gedrungene Einsitzer, hellgrau mit gelbem "
-         "Band um den Rumpf.\n"
-         "Das gro\u00dfe Flugboot der Seewache ist blaugrau. Oft kehrt es mitten im Angriff heim, "
-         "tief und langsam. Nicht schie\u00dfen!"},
-        {"\u00dcber dieses Spiel",
-         "Jedes Bild, jeder Klang und jedes Wort dieses Spiels wurde eigens daf\u00fcr gemacht: "
-         "die Insel, ihre Menschen und ihre Schlacht sind erfunden.\n"
+         "Die Jägerstaffel der Insel fliegt kurze, gedrungene Einsitzer, dunkelblau mit hellem "
+         "Bauch und gelbem Ring um die Motorhaube. Sie queren den Hafen schnell.\n"
+         "Das große Flugboot der Seewache ist hell blaugrau mit dunkelblauem Deck und fliegt "
+         "langsamer. Beide stoßen ins Bild und steigen davon. Nicht schießen!"},
+        {"Über dieses Spiel",
+         "Jedes Bild, jeder Klang und jedes Wort dieses Spiels wurde eigens dafür gemacht: die "
+         "Insel, ihre Menschen und ihre Schlacht sind erfunden.\n"
          "Port Kestrel hat es nie gegeben; keine wirkliche Person, kein Ort und kein Schiff "
          "wird gezeigt."},
     }};
     t.history = {{
-        {"Vor der D\u00e4mmerung",
-         "Am Morgen des Angriffs lag das Geschwader nach langer Fahrt vor Anker. Die H\u00e4lfte "
+        {"Vor der Dämmerung",
+         "Am Morgen des Angriffs lag das Geschwader nach langer Fahrt vor Anker. Die Hälfte "
          "der Besatzungen war an Land. In den Stellungen am Kai trank die Nachtwache Tee und sah "
-         "das erste Licht \u00fcber den H\u00fcgeln."},
+         "das erste Licht über den Hügeln."},
         {"Der Alarm",
-         "Um zehn nach sechs sah ein Sch\u00e4fer auf den n\u00f6rdlichen H\u00fcgeln Flugzeuge, "
-         "Dutzende, tief \u00fcber dem Meer. Er rannte zum Telefon. Vier Minuten sp\u00e4ter "
-         "heulte die Sirene am Hafenamt, und die Kanoniere rissen die Planen von den "
-         "Gesch\u00fctzen."},
+         "Um zehn nach sechs sah ein Schäfer auf den nördlichen Hügeln Flugzeuge, Dutzende, "
+         "tief über dem Meer. Er rannte zum Telefon. Vier Minuten später heulte die Sirene am "
+         "Hafenamt, und die Kanoniere rissen die Planen von den Geschützen."},
         {"Die erste Welle",
          "Die Sturzbomber kamen aus der aufgehenden Sonne auf den Ankerplatz herab. Die "
-         "Gesch\u00fctze am Kai antworteten, und der erste Angreifer fiel brennend neben der Mole "
+         "Geschütze am Kai antworteten, und der erste Angreifer fiel brennend neben der Mole "
          "ins Wasser. Das Schlachtschiff wurde getroffen, blieb aber schwimmen."},
         {"Flugplatz und Docks",
          "Die zweite Welle galt dem Flugplatz, die dritte dem Tanklager und den Docks. Ein "
-         "Tank brannte den ganzen Tag; die Portalkr\u00e4ne blieben stehen. Zwei unserer "
-         "J\u00e4ger "
-         "kamen durch das Feuer der eigenen Gesch\u00fctze unversehrt heim."},
+         "Tank brannte den ganzen Tag; die Portalkräne blieben stehen. Zwei unserer Jäger "
+         "kamen durch das Feuer der eigenen Geschütze unversehrt heim."},
         {"Mittag",
          "Zu Mittag war der Himmel leer. Sechs Stunden hatten die Mannschaften ohne Pause "
-         "gek\u00e4mpft. Die Stadt hatte ihr Kirchendach verloren, der Flugplatz seine Hallen, "
-         "doch die Flotte war gerettet. Am Abend lief das Geschwader aus."},
+         "gekämpft. Die Stadt hatte ihr Kirchendach verloren, der Flugplatz seine Hallen, doch "
+         "die Flotte war gerettet. Am Abend lief das Geschwader aus."},
     }};
     t.radio = {"Im Rundfunk",
-               "Drei Sendungen des Tages, vom Hafenamt aufgenommen. W\u00e4hle eine aus."};
-    t.broadcasts = {"Hafenfunk", "Inselfunk", "Flottenfunk"};
-    t.broadcastNotes = {"Morgennachrichten, 6.40 Uhr: die ersten Meldungen.",
-                        "Mittagsbericht: die Stadt z\u00e4hlt die Sch\u00e4den.",
-                        "Abendnachrichten vom Festland: das Geschwader l\u00e4uft aus."};
-    t.speech = {
-        "Die Ansprache des Kommodore",
-        "Kommodore Orlavent, Befehlshaber des Inselst\u00fctzpunkts, sprach am Abend nach "
-        "dem Angriff von der Treppe des Hafenamts zur Besatzung und zu den B\u00fcrgern.\n"
-        "\u201eHeute wurde diese Insel gepr\u00fcft, und sie hat standgehalten. Die Flotte ist "
-        "auf See, weil ihr an euren Gesch\u00fctzen standet.\u201c"};
+               "Drei Sendungen vom Tag des Angriffs, im Hafenamt mitgeschnitten. Wähle eine "
+               "aus."};
+    BroadcastLabels(t);
+    t.broadcastNotes = {"Eine Sondermeldung unterbricht das Programm: die ersten Berichte.",
+                        "Von einem Dach über dem Hafen: die zweite Welle, wie sie geschieht.",
+                        "Die Spätnachrichten von jenseits des Meeres: weitere Angriffe erwartet."};
+    const onair::Address& addr = onair::TheAddress();
+    t.speech = {"Die Ansprache des Gouverneurs",
+                std::string("Am Abend des Angriffs sprach Gouverneur ") + addr.name + " aus dem " +
+                    addr.place +
+                    " im Rundfunk zu den Kestrel-Inseln.\n"
+                    "„Noch ehe die Sonne über den Hügeln stand, feuerte jedes Geschütz am Kai, "
+                    "und die Angreifer wurden zurückgeschlagen. Die kommenden Tage werden hart. "
+                    "Aber Port Kestrel wird nicht fallen.“"};
     return t;
 }
 
@@ -306,7 +347,7 @@ Texts American() {
                                                                        {"Harbour", "Harbor"},
                                                                        {"honour", "honor"},
                                                                        {"grey", "gray"},
-                                                                       {"6.40 am", "6:40 a.m."}};
+                                                                       {"programme", "program"}};
     auto fix = [&](std::string& s) {
         for (auto& [a, b] : spelling)
             Replace(s, a, b);
@@ -328,10 +369,10 @@ Texts American() {
     return t;
 }
 
-// Dutch and Hungarian: translated titles and labels over the English pages.
 Texts Dutch() {
-    Texts t = English();
+    Texts t;
     t.folder = "holland";
+    t.gameTitle = "TALDRIN";
     t.gameSubtitle = "De kanonnen van Port Kestrel";
     t.startButtons = {"Start spel", "Topscores",    "Speluitleg",
                       "Kaart",      "Geschiedenis", "Afsluiten"};
@@ -341,80 +382,287 @@ Texts Dutch() {
     t.loading = "Beman de kanonnen!";
     t.loadingHint = "Vliegtuigen boven de heuvels gemeld. Paraat staan...";
     t.completed = "Aanval afgeslagen";
-    t.completedHint = "De aanvallers keren om. Herladen en wachten op de volgende golf.";
+    t.completedHint = "De aanvallers keren om. Paraat voor de volgende golf.";
     t.lost = "De basis is gevallen";
     t.lostHint = "Rook hangt boven de haven. De kanonnen zwijgen.";
-    const char* how[] = {"Jouw post", "Richten en vuren", "Twee kanonnen", "Vriend of vijand"};
-    for (int i = 0; i < 4; ++i)
-        t.howToPlay[i].title = how[i];
+    t.howToPlay = {{
+        {"Jouw post",
+         "Bij dageraad klinkt het alarm over Port Kestrel. Jij voert het bevel over de "
+         "kanonnen op de kade, en de vloot, het vliegveld en de droogdokken rekenen op jou.\n"
+         "Vijandelijke vliegtuigen duiken op de basis, trekken op en klimmen weg. Elke "
+         "aanvaller die ontsnapt, kost de basis kracht: twee punten in de eerste twee golven, "
+         "één in de latere. Houd twee minuten stand en de golf is afgeslagen; elke golf begint "
+         "met de basis op volle kracht.\n"
+         "Zes golven, boven drie delen van de basis, beslissen de dag. Is de kracht van de "
+         "basis op, dan is de slag verloren."},
+        {"Richten en vuren",
+         "Beweeg de muis om te richten. Elke beweging opzij draait het hele beeld met het "
+         "vizier langs de haven; alleen aan de uiterste einden van de haven verlaat het vizier "
+         "het midden.\n"
+         "Houd het vizier bovenin om naar de lucht te kijken, onderin om naar de kade te "
+         "kijken.\n"
+         "Houd de linkermuisknop ingedrukt om te vuren: vijftien schoten per seconde. Een "
+         "schot treft onder het vizier, maar het vliegtuig vliegt eerst nog een stukje door: "
+         "richt net voor een snel toestel."},
+        {"Twee kanonnen",
+         "Met de rechtermuisknop wissel je tussen het machinegeweer en het dubbelloops "
+         "luchtdoelkanon. Het wisselen gaat meteen, en het kanon dat je overneemt is koel. "
+         "Beide treffen gelijk: elk schot dat een vliegtuig raakt, is één treffer.\n"
+         "Vuren verhit het kanon. Na vierenhalve seconde aanhoudend vuur is de hittebalk vol "
+         "en blokkeren de kanonnen twee seconden; wisselen heft de blokkade niet op. Vuur in "
+         "korte stoten.\n"
+         "De tellers tonen de resterende tijd van de golf, je score en de kracht van de basis."},
+        {"Vriend of vijand",
+         "Niet elk vliegtuig is een vijand. Onze gedrongen donkerblauwe jagers met de gele "
+         "ring om de motorkap en de lichte blauwgrijze vliegboot van de eilandpatrouille "
+         "vliegen ook door de haven. Wie er een neerschiet, kost de basis tien punten kracht.\n"
+         "Elke neergeschoten aanvaller levert 50 punten op. Een vliegtuig kan één tot zes "
+         "treffers hebben; trekt het rook, dan heeft het er nog drie of minder, trekt het "
+         "vlammen, nog twee of minder.\n"
+         "De beste bemanningen komen op de erelijst. Goede jacht, kanonnier!"},
+    }};
     t.archiveTitle = "Het Kestrel-archief";
     t.archiveIntro = "Papieren, foto's en opnamen uit de oorlogsjaren van het eiland.";
     t.archiveEntries = {"Over de basis", "De dag van de aanval", "Radio", "De toespraak"};
-    const char* about[] = {"Port Kestrel",
-                           "De ankerplaats",
-                           "Het vliegveld",
-                           "Dokken en depot",
-                           "Het machinegeweer",
-                           "Het luchtdoelkanon",
-                           "Duik- en torpedobommenwerpers",
-                           "De bommenwerpers",
-                           "Onze eigen vliegtuigen",
-                           "Over dit spel"};
-    for (int i = 0; i < 10; ++i)
-        t.about[i].title = about[i];
-    const char* hist[] = {"Voor de dageraad", "Het alarm", "De eerste golf", "Vliegveld en dokken",
-                          "Middag"};
-    for (int i = 0; i < 5; ++i)
-        t.history[i].title = hist[i];
-    t.radio.title = "In de uitzending";
-    t.broadcasts = {"Havenradio", "Eilandomroep", "Vlootnieuws"};
-    t.speech.title = "De toespraak van de commodore";
+    t.about = {{
+        {"Port Kestrel",
+         "Port Kestrel ligt op een rotsachtig eiland ver in de grijze zee, een dag varen van "
+         "het vasteland. De diepe baai biedt beschutting bij elke wind, en dus bouwde de marine "
+         "er een basis: een ankerplaats voor de vloot, een vliegveld achter de stad, "
+         "droogdokken en een brandstofdepot.\n"
+         "Zo'n vierduizend eilanders wonen in het witte stadje op de heuvel."},
+        {"De ankerplaats",
+         "Binnen de golfbreker liggen de zware schepen aan hun boeien: het slagschip, de "
+         "kruisers en de torpedobootjagers van het eskader, met kolenschepen en tankers langs "
+         "de pieren.\n"
+         "De stenen pier met het kleine fort en zijn licht sluit de baai af. Zijn kanonnen "
+         "waren al oud toen de oorlog begon."},
+        {"Het vliegveld",
+         "Kestrel Field werd uitgesneden uit de schapenweiden ten noorden van de stad. Zes "
+         "hangars, een verkeerstoren en één lange startbaan dienen de jagers van het eiland "
+         "en de patrouillevliegboten.\n"
+         "Vanaf de toren zie je de hele baai."},
+        {"Dokken en depot",
+         "Aan het eind van de baai staan de twee grote portaalkranen van het droogdok, waar "
+         "een beschadigd schip in een week hersteld kan worden.\n"
+         "Ernaast houden de tanks van het depot genoeg olie om het eskader een maand op zee te "
+         "houden. De vijand weet het."},
+        {"Het machinegeweer",
+         "Het machinegeweer zwenkt snel op zijn affuit en vuurt vijftien schoten per seconde "
+         "zolang de trekker wordt vastgehouden, door één watergekoelde loop.\n"
+         "Na vierenhalve seconde aanhoudend vuur is het oververhit en blokkeert het twee "
+         "seconden. Drie man houden de munitiebanden uit de kisten achter de zandzakken gereed."},
+        {"Het luchtdoelkanon",
+         "De twee lopen van het luchtdoelkanon vuren tegelijk, even snel als het "
+         "machinegeweer, en elk schot doet de hele stelling schudden. Het knalt zwaarder, maar "
+         "treft zoals het machinegeweer: één treffer waar het vizier wijst.\n"
+         "De laders geven de granaten met de hand aan. De lege hulzen rinkelen op het beton."},
+        {"Duik- en torpedobommenwerpers",
+         "Elke aanvaller duikt op de kanonnen, trekt op en klimt weg. De duikbommenwerper met "
+         "het vaste landingsgestel duikt het snelst en het diepst, schuift opzij en zwaait bij "
+         "het optrekken terug.\n"
+         "De torpedobommenwerper met de lange glazen kap en de kleine escortejager met de rode "
+         "neus duiken schuin omlaag en houden bij het duiken en klimmen hun koers opzij vast.\n"
+         "Elk toestel kan één tot zes treffers hebben. Raak het vroeg."},
+        {"De bommenwerpers",
+         "De tweemotorige bommenwerper is de grootste aanvaller. Hij valt bijna loodrecht op "
+         "de basis en trekt het traagst op en klimt het traagst weg, zodat hij het langst in "
+         "beeld blijft.\n"
+         "Het watervliegtuig op zijn grote middendrijver duikt schuin omlaag zoals de "
+         "torpedobommenwerper. Het verkent voor de anderen."},
+        {"Onze eigen vliegtuigen",
+         "De jagers van het eiland zijn korte, gedrongen eenzitters, donkerblauw met een lichte "
+         "buik en een gele ring om de motorkap. Ze steken de haven snel over.\n"
+         "De grote vliegboot van de zeepatrouille is licht blauwgrijs met een donkerblauw dek "
+         "en vliegt trager. Beide duiken in beeld en klimmen weg. Niet schieten!"},
+        {"Over dit spel",
+         "Elk beeld, elk geluid en elk woord in dit spel is ervoor gemaakt: het eiland, zijn "
+         "mensen en zijn slag zijn verzonnen.\n"
+         "Port Kestrel heeft nooit bestaan; geen echte persoon, plaats of schip wordt getoond."},
+    }};
+    t.history = {{
+        {"Voor de dageraad",
+         "Op de ochtend van de aanval lag het eskader voor anker, net terug van een lange "
+         "patrouille. De helft van de bemanningen was aan wal. In de stellingen op de kade "
+         "dronk de nachtwacht thee en zag het eerste licht achter de heuvels."},
+        {"Het alarm",
+         "Om tien over zes zag een herder op de noordelijke heuvels vliegtuigen, tientallen, "
+         "laag boven zee. Hij rende naar de telefoon. Vier minuten later loeide de sirene op "
+         "het havenkantoor en rukten de kanonniers de hoezen van hun kanonnen."},
+        {"De eerste golf",
+         "De duikbommenwerpers kwamen uit de opkomende zon op de ankerplaats neer. De kanonnen "
+         "op de kade antwoordden, en de eerste aanvaller viel brandend in de baai naast de "
+         "pier. Het slagschip werd geraakt, maar bleef drijven."},
+        {"Vliegveld en dokken",
+         "De tweede golf ging op Kestrel Field af, de derde op het depot en de droogdokken. "
+         "Eén tank brandde de hele dag; de portaalkranen bleven staan. Twee van onze jagers "
+         "kwamen ongedeerd thuis door het vuur van hun eigen kanonnen."},
+        {"Middag",
+         "Tegen de middag was de lucht leeg. Zes uur lang hadden de bemanningen zonder rust "
+         "gevochten. De stad had haar kerkdak verloren en het vliegveld zijn hangars, maar de "
+         "vloot was gered. Die avond koos het eskader zee."},
+    }};
+    t.radio = {"In de uitzending",
+               "Drie uitzendingen van de dag van de aanval, opgenomen op het havenkantoor. "
+               "Kies er een om te luisteren."};
+    BroadcastLabels(t);
+    t.broadcastNotes = {"Een extra bericht onderbreekt het programma: de eerste berichten.",
+                        "Vanaf een dak boven de haven: de tweede golf, terwijl het gebeurt.",
+                        "Het late nieuws van over zee: nieuwe aanvallen worden verwacht."};
+    const onair::Address& addr = onair::TheAddress();
+    t.speech = {"De toespraak van de gouverneur",
+                std::string("Op de avond van de aanval sprak gouverneur ") + addr.name +
+                    " vanuit " + addr.place +
+                    " via de radio tot de Kestrel-eilanden.\n"
+                    "\u201cVoordat de zon boven de heuvels stond, vuurde elk kanon op de kade, "
+                    "en de aanvallers werden teruggeslagen. De komende dagen worden zwaar. Maar "
+                    "Port Kestrel zal niet vallen.\u201d"};
     return t;
 }
 
 Texts Hungarian() {
-    Texts t = English();
+    Texts t;
     t.folder = "ungarn";
-    t.gameSubtitle = "Port Kestrel \u00e1gy\u00fai";
-    t.startButtons = {"J\u00e1t\u00e9k",  "Legjobbak",          "Le\u00edr\u00e1s",
-                      "T\u00e9rk\u00e9p", "T\u00f6rt\u00e9net", "Kil\u00e9p\u00e9s"};
-    t.previous = "El\u0151z\u0151";
-    t.next = "K\u00f6vetkez\u0151";
+    t.gameTitle = "TALDRIN";
+    t.gameSubtitle = "Port Kestrel ágyúi";
+    t.startButtons = {"Játék", "Legjobbak", "Leírás", "Térkép", "Történet", "Kilépés"};
+    t.previous = "Előző";
+    t.next = "Következő";
     t.back = "Vissza";
-    t.loading = "Az \u00e1gy\u00fakhoz!";
-    t.loadingHint = "Rep\u00fcl\u0151g\u00e9pek a dombok felett. K\u00e9sz\u00fclj!";
-    t.completed = "A t\u00e1mad\u00e1s visszaverve";
-    t.completedHint = "A t\u00e1mad\u00f3k visszafordulnak. T\u00f6lts \u00fajra!";
-    t.lost = "A b\u00e1zis elesett";
-    t.lostHint = "F\u00fcst borul a kik\u00f6t\u0151re. Az \u00e1gy\u00fak elhallgatnak.";
-    const char* how[] = {"A posztod", "C\u00e9lz\u00e1s \u00e9s t\u00fcz",
-                         "K\u00e9t \u00e1gy\u00fa", "Bar\u00e1t vagy ellens\u00e9g"};
-    for (int i = 0; i < 4; ++i)
-        t.howToPlay[i].title = how[i];
-    t.archiveTitle = "A Kestrel-arch\u00edvum";
-    t.archiveIntro =
-        "Iratok, k\u00e9pek \u00e9s felv\u00e9telek a sziget h\u00e1bor\u00fas \u00e9veib\u0151l.";
-    t.archiveEntries = {"A b\u00e1zisr\u00f3l", "A t\u00e1mad\u00e1s napja",
-                        "R\u00e1di\u00f3ad\u00e1sok", "A parancsnok besz\u00e9de"};
-    const char* about[] = {"Port Kestrel",
-                           "A horgonyz\u00f3hely",
-                           "A rep\u00fcl\u0151t\u00e9r",
-                           "Dokkok \u00e9s rakt\u00e1r",
-                           "A g\u00e9pfegyver",
-                           "A l\u00e9gv\u00e9delmi \u00e1gy\u00fa",
-                           "Zuhan\u00f3- \u00e9s torped\u00f3bomb\u00e1z\u00f3k",
-                           "A bomb\u00e1z\u00f3k",
-                           "Saj\u00e1t g\u00e9peink",
-                           "A j\u00e1t\u00e9kr\u00f3l"};
-    for (int i = 0; i < 10; ++i)
-        t.about[i].title = about[i];
-    const char* hist[] = {"Hajnal el\u0151tt", "A riad\u00f3", "Az els\u0151 hull\u00e1m",
-                          "Rep\u00fcl\u0151t\u00e9r \u00e9s dokkok", "D\u00e9l"};
-    for (int i = 0; i < 5; ++i)
-        t.history[i].title = hist[i];
-    t.radio.title = "Ad\u00e1sban";
-    t.broadcasts = {"Kik\u00f6t\u0151i r\u00e1di\u00f3", "Szigeti ad\u00f3", "Flottah\u00edrek"};
-    t.speech.title = "A parancsnok besz\u00e9de";
+    t.loading = "Az ágyúkhoz!";
+    t.loadingHint = "Repülőgépek a dombok felett. Készülj!";
+    t.completed = "A támadás visszaverve";
+    t.completedHint = "A támadók hazafordulnak. Készülj a következő hullámra!";
+    t.lost = "A bázis elesett";
+    t.lostHint = "Füst borul a kikötőre. Az ágyúk elhallgatnak.";
+    t.howToPlay = {{
+        {"A posztod",
+         "Hajnalban megszólal a riadó Port Kestrel felett. Te parancsolsz a rakparti "
+         "ágyúknak, és a flotta, a repülőtér meg a szárazdokkok rád számítanak.\n"
+         "Ellenséges gépek zuhannak a bázisra, kivesznek a zuhanásból és elszállnak. Minden "
+         "támadó, amely megmenekül, erőt vesz el a bázistól: az első két hullámban két pontot, "
+         "a későbbiekben egyet. Tarts ki két percig, és visszaverted a hullámot; minden hullám "
+         "teljes erővel kezdődik.\n"
+         "Hat hullám a bázis három részén dönti el a napot. Ha a bázis ereje elfogy, a csata "
+         "elveszett."},
+        {"Célzás és tűz",
+         "Az egérrel célzol. Minden oldalirányú mozdulat a célkereszttel együtt az egész "
+         "képet viszi a kikötő mentén; csak a kikötő két szélén hagyja el a célkereszt a kép "
+         "közepét.\n"
+         "Tartsd a célkeresztet fent, hogy az égre láss, lent, hogy a rakpartra.\n"
+         "Tüzelni a bal egérgomb nyomva tartásával lehet: másodpercenként tizenöt lövés. A "
+         "lövés a célkereszt alatt talál, de a gép előtte még tovább repül egy kicsit: gyors "
+         "gép elé célozz egy hajszálnyit."},
+        {"Két ágyú",
+         "A jobb egérgombbal váltasz a géppuska és az ikercsövű légvédelmi ágyú között. A "
+         "váltás azonnali, és az átvett fegyver hideg. Mindkettő egyformán talál: minden "
+         "lövés, amely gépet ér, egy találat.\n"
+         "A tüzelés hevíti a fegyvert. Négy és fél másodperc folyamatos tűz után a "
+         "hőjelző megtelik, és a fegyverek két másodpercre leállnak; a váltás ezt nem oldja "
+         "fel. Rövid sorozatokban tüzelj.\n"
+         "A számlálók a hullámból hátralévő időt, a pontjaidat és a bázis erejét mutatják."},
+        {"Barát vagy ellenség",
+         "Nem minden gép ellenség. Saját zömök, sötétkék vadászaink a sárga motorgyűrűvel és "
+         "a szigeti őrjárat világos kékesszürke repülőcsónakja is átrepül a kikötőn. Aki "
+         "egyet lelő, tíz pontot vesz el a bázis erejéből.\n"
+         "Minden lelőtt támadó 50 pontot ér. Egy gép egy-hat találatot bír ki; ha füstöt húz, "
+         "legfeljebb három maradt neki, ha lángot, legfeljebb kettő.\n"
+         "A legjobb legénységek felkerülnek a dicsőségtáblára. Jó vadászatot, tüzér!"},
+    }};
+    t.archiveTitle = "A Kestrel-archívum";
+    t.archiveIntro = "Iratok, képek és felvételek a sziget háborús éveiből.";
+    t.archiveEntries = {"A bázisról", "A támadás napja", "Rádióadások", "A kormányzó beszéde"};
+    t.about = {{
+        {"Port Kestrel",
+         "Port Kestrel egy sziklás szigeten fekszik messze kint a szürke tengeren, egynapi "
+         "hajóútra a szárazföldtől. Mély öble minden szélben menedéket ad, ezért a haditengerészet "
+         "bázist épített itt: horgonyzóhelyet a flottának, repülőteret a város mögött, "
+         "szárazdokkokat és üzemanyagraktárt.\n"
+         "Mintegy négyezer szigetlakó él a domboldali fehér városban."},
+        {"A horgonyzóhely",
+         "A hullámtörőn belül a nehéz hajók a bójáikon állnak: a csatahajó, a cirkálók és a "
+         "rombolók, a mólók mentén szénszállítókkal és tankhajókkal.\n"
+         "A kis erőddel és jelzőfénnyel ellátott kőmóló zárja le az öblöt. Ágyúi már a háború "
+         "elején is régiek voltak."},
+        {"A repülőtér",
+         "A Kestrel Fieldet a várostól északra fekvő birkalegelőkből alakították ki. Hat "
+         "hangár, egy irányítótorony és egyetlen hosszú kifutó szolgálja a sziget vadászait és "
+         "az őrjárat repülőcsónakjait.\n"
+         "A toronyból az egész öböl belátható."},
+        {"Dokkok és raktár",
+         "Az öböl végében áll a szárazdokk két nagy bakdarúja; itt egy megrongált hajót egy "
+         "hét alatt rendbe hoznak.\n"
+         "Mellettük a raktár tartályai annyi olajat tárolnak, amennyi egy hónapig tengeren "
+         "tartja a hajórajt. Az ellenség tudja ezt."},
+        {"A géppuska",
+         "A géppuska gyorsan fordul az állványán, és másodpercenként tizenöt lövést ad le, "
+         "amíg a ravaszt nyomják, egyetlen vízhűtéses csövön át.\n"
+         "Négy és fél másodperc folyamatos tűz után túlhevül, és két másodpercre leáll. A "
+         "háromfős kezelőszemélyzet a homokzsákok mögötti ládákból adogatja a hevedereket."},
+        {"A légvédelmi ágyú",
+         "A légvédelmi ágyú két csöve egyszerre tüzel, ugyanolyan gyorsan, mint a géppuska, "
+         "és minden lövés megrázza az egész állást. Nagyobbat szól, de úgy talál, mint a "
+         "géppuska: egy találat ott, ahová a célkereszt mutat.\n"
+         "A töltők kézből adogatják a lövedékeket. Az üres hüvelyek csengve hullanak a betonra."},
+        {"Zuhanó- és torpedóbombázók",
+         "Minden támadó az ágyúkra zuhan, kiveszi a gépet a zuhanásból és elszáll. A merev "
+         "futós zuhanóbombázó zuhan a leggyorsabban és a legmélyebbre, oldalra csúszik, majd a "
+         "kivételnél visszalendül.\n"
+         "A hosszú üvegkabinos torpedóbombázó és a piros orrú kis kísérővadász "
+         "ferdén bukik le, és zuhanás és emelkedés közben is tartja oldalirányú pályáját.\n"
+         "Mindegyik egy-hat találatot bír ki. Találd el korán!"},
+        {"A bombázók",
+         "A kétmotoros bombázó a legnagyobb támadó. Szinte függőlegesen esik a bázisra, és a "
+         "leglassabban veszi ki a gépet a zuhanásból és száll el, így marad a legtovább "
+         "látható.\n"
+         "A nagy középső úszón ülő hidroplán ferdén bukik le, mint a torpedóbombázó. A "
+         "többieknek felderít."},
+        {"Saját gépeink",
+         "A sziget vadászai rövid, zömök együléses gépek, sötétkékek, világos hassal és sárga "
+         "gyűrűvel a motorburkolaton. Gyorsan szelik át a kikötőt.\n"
+         "A tengeri őrjárat nagy repülőcsónakja világos kékesszürke, sötétkék fedélzettel, és "
+         "lassabban repül. Mindkettő lebukik a képbe, majd elszáll. Ne lőj rájuk!"},
+        {"A játékról",
+         "A játék minden képe, hangja és szava hozzá készült: a sziget, az emberei és a "
+         "csatája kitalált.\n"
+         "Port Kestrel sosem létezett; valódi személy, hely vagy hajó nem szerepel benne."},
+    }};
+    t.history = {{
+        {"Hajnal előtt",
+         "A támadás reggelén a hajóraj egy hosszú őrjárat után horgonyzott. A legénység fele "
+         "a parton volt. A rakparti állásokban az éjszakai őrség teát ivott, és nézte, ahogy "
+         "az első fény feljön a dombok mögött."},
+        {"A riadó",
+         "Hat óra tízkor egy pásztor az északi dombokon repülőgépeket látott, tucatszám, "
+         "alacsonyan a tenger felett. A telefonhoz rohant. Négy perccel később felbőgött a "
+         "sziréna a kikötői hivatalon, és a tüzérek letépték a ponyvákat az ágyúkról."},
+        {"Az első hullám",
+         "A zuhanóbombázók a felkelő nap felől csaptak le a horgonyzóhelyre. A rakparti ágyúk "
+         "válaszoltak, és az első támadó égve zuhant az öbölbe a móló mellett. A csatahajót "
+         "találat érte, de a felszínen maradt."},
+        {"Repülőtér és dokkok",
+         "A második hullám a Kestrel Fieldre ment, a harmadik a raktárra és a dokkokra. Egy "
+         "tartály egész nap égett; a bakdaruk állva maradtak. Két vadászunk sértetlenül tért "
+         "haza saját ágyúink tüzén át."},
+        {"Dél",
+         "Délre kiürült az ég. A legénységek hat órán át pihenés nélkül harcoltak. A város "
+         "elvesztette a templomtetőt, a repülőtér a hangárjait, de a flotta megmenekült. Aznap "
+         "este a hajóraj kifutott."},
+    }};
+    t.radio = {"Adásban",
+               "Három adás a támadás napjáról, a kikötői hivatalban vették fel. Válassz egyet, "
+               "és hallgasd meg."};
+    BroadcastLabels(t);
+    t.broadcastNotes = {"Rendkívüli hír szakítja félbe a műsort: az első jelentések.",
+                        "Egy háztetőről a kikötő felett: a második hullám, élőben.",
+                        "Késő esti hírek a tengeren túlról: újabb támadások várhatók."};
+    const onair::Address& addr = onair::TheAddress();
+    t.speech = {"A kormányzó beszéde",
+                std::string("A támadás estéjén ") + addr.name + " kormányzó a " + addr.place +
+                    " épületéből szólt a rádióban a Kestrel-szigetekhez.\n"
+                    "\u201eMég mielőtt a nap a dombok fölé ért, a rakpart minden ágyúja tüzelt, "
+                    "és a támadókat visszavertük. Nehéz napok jönnek. De Port Kestrel nem "
+                    "esik el.\u201d"};
     return t;
 }
 

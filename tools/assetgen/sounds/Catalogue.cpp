@@ -3,6 +3,7 @@
 #include "Ambience.h"
 #include "Effects.h"
 #include "Music.h"
+#include "OnAir.h"
 #include "Radio.h"
 
 #include <cstdio>
@@ -43,8 +44,8 @@ bool Broadcast(const Context& context, const char* name, Sound& out) {
         text.append(buffer, n);
     std::fclose(f);
     Script script;
-    std::string error;
-    if (!ParseScript(text, script, error) ||
+    std::string error, spoken;
+    if (!onair::ExpandScript(name, text, spoken, error) || !ParseScript(spoken, script, error) ||
         !RenderBroadcast(context.espeak, script, Seed, out, error)) {
         std::fprintf(stderr, "taldrin-sounds: %s: %s\n", path.c_str(), error.c_str());
         return false;
@@ -68,29 +69,34 @@ bool Address(const Context& c, Sound& out) {
 }  // namespace
 
 const std::vector<Entry>& Catalogue() {
+    // Effects by their loudest moment, as heard at the volume the game plays them:
+    // blasts and flak above the machine gun, the klaxon just under the guns so that it
+    // is heard without covering them, the engines under the guns, and the music, the
+    // harbour and the broadcasts (whole-file loudness) under all of the effects.
     // Longest renders first, so that the threads finish together.
+    constexpr Measure M = Measure::kMomentaryMax, I = Measure::kIntegrated;
     static const std::vector<Entry> kEntries = {
-        {"orlavent.wav", -1.0, Address},
-        {"cbs.wav", -1.0, Cbs},
-        {"nbc.wav", -1.0, Nbc},
-        {"bbc.wav", -1.0, Bbc},
-        {"about.wav", -1.0, Play<HistoryTheme>},
-        {"Startscreen.wav", -1.0, Play<StartMarch>},
-        {"verloren.wav", -1.0, Play<LostLament>},
-        {"gewonnen.wav", -1.0, Play<VictoryFanfare>},
-        {"Beach1.wav", -1.0, Synth<HarbourLoop>},
-        {"Beach2.wav", -1.0, Synth<DocksideLoop>},
-        {"alarm2.wav", -1.0, Synth<SirenLoop>},
-        {"explos3.wav", -1.0, Synth<GroundBlast>},
-        {"Plane1.wav", -1.0, Synth<FlyOver>},
-        {"plane4.wav", -1.0, Synth<Approach>},
-        {"explos1.wav", -1.0, Synth<AircraftCrash>},
-        {"Flak2_1.wav", -1.0, Synth<FlakLoop>},
-        {"mg1.wav", -1.0, Synth<MachineGunLoop>},
-        {"dead2.wav", -1.0, Synth<LowBaseWarning>},
-        {"nachladen.wav", -1.0, Synth<ReloadClank>},
-        {"paper.wav", -1.0, Synth<PageTurn>},
-        {"shot1.wav", -1.0, Synth<MenuClick>},
+        {"orlavent.wav", -19, I, false, 0, Address},
+        {"cbs.wav", -19, I, false, 0, Cbs},
+        {"nbc.wav", -19, I, false, 0, Nbc},
+        {"bbc.wav", -19, I, false, 0, Bbc},
+        {"about.wav", -20, I, true, 0, Play<HistoryTheme>},
+        {"Startscreen.wav", -18, I, true, 0, Play<StartMarch>},
+        {"verloren.wav", -20, I, true, 0, Play<LostLament>},
+        {"gewonnen.wav", -18, I, true, 0, Play<VictoryFanfare>},
+        {"Beach1.wav", -26, I, true, 0, Synth<HarbourLoop>},
+        {"Beach2.wav", -26, I, true, 0, Synth<DocksideLoop>},
+        {"alarm2.wav", -14, M, true, -10, Synth<SirenLoop>},
+        {"explos3.wav", -9, M, false, 0, Synth<GroundBlast>},
+        {"Plane1.wav", -15, M, false, 0, Synth<FlyOver>},
+        {"plane4.wav", -12, M, false, -5, Synth<Approach>},
+        {"explos1.wav", -10, M, false, 0, Synth<AircraftCrash>},
+        {"Flak2_1.wav", -10, M, true, 0, Synth<FlakLoop>},
+        {"mg1.wav", -13, M, true, 0, Synth<MachineGunLoop>},
+        {"dead2.wav", -15, M, false, 0, Synth<LowBaseWarning>},
+        {"nachladen.wav", -15, M, false, 0, Synth<ReloadClank>},
+        {"paper.wav", -18, M, false, 0, Synth<PageTurn>},
+        {"shot1.wav", -14, M, false, 0, Synth<MenuClick>},
     };
     return kEntries;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Loudness.h"
 #include "Sound.h"
 
 namespace snd {
@@ -14,9 +15,16 @@ struct Context {
     std::string textFolder;
 };
 
+// The level every file is written at, and the ceiling no peak may pass.
+inline constexpr double kPeakCeilingDb = -1.0;
+
 struct Entry {
     const char* file;  // name under sfx/, spelt as the game spells it
-    double peakDb;
+    // Loudness as written, in LUFS; the game plays some slots quieter still (playDb).
+    double lufs;
+    Measure measure;
+    bool loops;
+    double playDb;  // the volume the game plays it at, dB (0 for full)
     // Returns false (after a message on stderr) when the sound cannot be made.
     bool (*render)(const Context&, Sound&);
 };

@@ -150,13 +150,15 @@ Sound FlakLoop() {
 }
 
 Sound ReloadClank() {
-    Sound s = Sound::Mono(kRate, Samples(0.85));
+    // The other gun is ready at once: the sound is over in about half a second, so a
+    // second switch soon after does not cut a long tail.
+    Sound s = Sound::Mono(kRate, Samples(0.6));
     // Bolt back: a light clack, the slide scraping, then the heavy clank of the breech.
-    AddAt(s.left, Metal(kRate, 2100, {1, 2.41, 3.93, 5.8}, {0.05, 0.03, 0.02, 0.015}, 0.2, 11), 0,
+    AddAt(s.left, Metal(kRate, 2100, {1, 2.41, 3.93, 5.8}, {0.05, 0.03, 0.02, 0.015}, 0.16, 11), 0,
           0.6);
     Rng noise(12);
     Svf slide;
-    double slideStart = 0.09, slideLen = 0.17;
+    double slideStart = 0.06, slideLen = 0.12;
     auto scrape = Generate(Samples(slideLen), [&](size_t i) {
         double t = static_cast<double>(i) / kRate;
         slide.Set(kRate, 1800 + 1500 * t / slideLen, 3.0);
@@ -164,9 +166,9 @@ Sound ReloadClank() {
         return slide.Run(noise.Bipolar()).band * std::sin(kPi * t / slideLen) * rattle;
     });
     AddAt(s.left, scrape, static_cast<long>(Samples(slideStart)), 0.35);
-    long clank = static_cast<long>(Samples(0.3));
+    long clank = static_cast<long>(Samples(0.19));
     AddAt(s.left,
-          Metal(kRate, 780, {1, 2.13, 3.47, 5.02, 6.7}, {0.12, 0.08, 0.06, 0.04, 0.03}, 0.5, 13),
+          Metal(kRate, 780, {1, 2.13, 3.47, 5.02, 6.7}, {0.1, 0.07, 0.05, 0.04, 0.03}, 0.36, 13),
           clank, 1.0);
     Oscillator low;
     auto thump = Generate(Samples(0.12), [&](size_t i) {
@@ -174,8 +176,8 @@ Sound ReloadClank() {
         return low.Sine(110 * (1 + ExpDecay(t, 0.01)), kRate) * Ramp(t, 0.001) * ExpDecay(t, 0.03);
     });
     AddAt(s.left, thump, clank, 0.8);
-    AddAt(s.left, Metal(kRate, 3300, {1, 2.7, 4.1}, {0.06, 0.04, 0.02}, 0.2, 14),
-          static_cast<long>(Samples(0.46)), 0.18);
+    AddAt(s.left, Metal(kRate, 3300, {1, 2.7, 4.1}, {0.05, 0.035, 0.02}, 0.18, 14),
+          static_cast<long>(Samples(0.33)), 0.18);
     // The gun pit's walls.
     std::vector<float> dry = s.left;
     OnePole lp;
@@ -198,7 +200,8 @@ struct FlightPath {
     double height;    // m, part of `closest` that is vertical
 };
 
-Sound Flight(const FlightPath& path, double seconds, bool stereo, double baseHz, uint64_t seed) {
+Sound Flight(const FlightPath& path, double seconds, double fadeOut, bool stereo, double baseHz,
+             uint64_t seed) {
     const double c = 343.0;
     auto position = [&](double t, double& x, double& r) {
         x = path.speed * (t - path.passTime);
@@ -237,7 +240,7 @@ Sound Flight(const FlightPath& path, double seconds, bool stereo, double baseHz,
         double nearness = path.closest / r;
         air.Set(kRate, 500 + 4500 * nearness, 0.8);
         double y = air.Run(v).low + 0.3 * rush.Run(noise.Bipolar()) * nearness * nearness;
-        y *= nearness * Ramp(t, 0.05) * Ramp(seconds - t, 0.4);
+        y *= nearness * Ramp(t, 0.05) * Ramp(seconds - t, fadeOut);
         if (stereo) {
             double pan = 0.5 + 0.45 * x / r;  // 0 left, 1 right
             s.left[i] = static_cast<float>(y * std::cos(0.5 * kPi * pan));
@@ -252,13 +255,16 @@ Sound Flight(const FlightPath& path, double seconds, bool stereo, double baseHz,
 }  // namespace
 
 Sound Approach() {
-    // Diving in over the hills toward the guns; the sound ends as the pass begins.
-    return Flight({95, 45, 3.35, 45}, 4.0, false, 96, 0x9A4E);
+    // Played as an aircraft appears above the view. An attacker bottoms out of its dive
+    // about a second later, nearest the guns, and is gone above the view a little over
+    // two seconds in; a friendly crosses in about two and a half. So the engine swells
+    // to its loudest at a second and is faded out, climbing away, by two and a half.
+    return Flight({120, 36, 0.92, 36}, 2.5, 1.1, false, 96, 0x9A4E);
 }
 
 Sound FlyOver() {
     // Left to right across the harbour, low and fast.
-    return Flight({115, 60, 3.2, 60}, 6.5, true, 108, 0xF17);
+    return Flight({115, 60, 3.2, 60}, 6.5, 0.4, true, 108, 0xF17);
 }
 
 namespace {
@@ -324,31 +330,37 @@ void AddEchoes(std::vector<float>& v, const std::vector<std::pair<double, double
 }  // namespace
 
 Sound AircraftCrash() {
-    Sound s = Sound::Mono(kRate, Samples(2.4));
-    AddAt(s.left, Blast({2.2, 1.0, 62, 0.16, 4500, 260, 0.42, 0.5}, 0xE1), 0);
-    AddAt(s.left, Blast({1.4, 0.6, 80, 0.1, 5000, 400, 0.3, 0.3}, 0xE2),
-          static_cast<long>(Samples(0.27)), 0.5);  // the fuel tank goes up
-    Scatter(s.left, 70, 0.08, 1.9, 1800, 5200, 0.35, 0xE3);
-    AddEchoes(s.left, {{0.33, 0.18}}, 1200);
+    // The wreck burns out in under a second on screen; the debris is heard falling a
+    // little longer, and the crash stays shorter and brighter than a ground blast.
+    const double seconds = 1.7;
+    Sound s = Sound::Mono(kRate, Samples(seconds));
+    AddAt(s.left, Blast({1.6, 1.0, 62, 0.14, 4500, 260, 0.3, 0.35}, 0xE1), 0);
+    AddAt(s.left, Blast({1.1, 0.6, 80, 0.1, 5000, 400, 0.25, 0.25}, 0xE2),
+          static_cast<long>(Samples(0.22)), 0.5);  // the fuel tank goes up
+    Scatter(s.left, 60, 0.08, 1.35, 1800, 5200, 0.35, 0xE3);
+    AddEchoes(s.left, {{0.3, 0.18}}, 1200);
     for (size_t i = 0; i < s.frames(); ++i)
-        s.left[i] *= static_cast<float>(Ramp(2.4 - static_cast<double>(i) / kRate, 0.3));
+        s.left[i] *= static_cast<float>(Ramp(seconds - static_cast<double>(i) / kRate, 0.3));
     SoftClip(s.left, 1.6);
     return s;
 }
 
 Sound GroundBlast() {
-    Sound s = Sound::Mono(kRate, Samples(3.9));
-    AddAt(s.left, Blast({3.6, 0.7, 40, 0.45, 1700, 110, 1.0, 1.5}, 0xB1), 0);
-    Scatter(s.left, 45, 0.55, 2.6, 900, 3000, 0.25, 0xB2);
+    // At the lowest health a blast goes off every 20 ticks on average, so the six slots
+    // come round about every two seconds: the rumble has died away by then.
+    const double seconds = 2.3;
+    Sound s = Sound::Mono(kRate, Samples(seconds));
+    AddAt(s.left, Blast({2.2, 0.7, 40, 0.4, 1700, 110, 0.62, 0.8}, 0xB1), 0);
+    Scatter(s.left, 40, 0.4, 1.6, 900, 3000, 0.25, 0xB2);
     Rng rng(0xB3);
     for (int k = 0; k < 4; ++k) {
-        double hz = rng.Range(1200, 2200), at = rng.Range(0.9, 2.2);
+        double hz = rng.Range(1200, 2200), at = rng.Range(0.6, 1.4);
         AddAt(s.left, Metal(kRate, hz, {1, 2.6, 4.3}, {0.05, 0.03, 0.02}, 0.15, rng.Next()),
               static_cast<long>(Samples(at)), 0.07);
     }
-    AddEchoes(s.left, {{0.42, 0.28}, {1.05, 0.14}}, 700);
+    AddEchoes(s.left, {{0.42, 0.28}, {0.85, 0.12}}, 700);
     for (size_t i = 0; i < s.frames(); ++i)
-        s.left[i] *= static_cast<float>(Ramp(3.9 - static_cast<double>(i) / kRate, 0.5));
+        s.left[i] *= static_cast<float>(Ramp(seconds - static_cast<double>(i) / kRate, 0.5));
     SoftClip(s.left, 1.8);
     return s;
 }

@@ -1,5 +1,6 @@
 #include "WavFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -32,19 +33,33 @@ uint32_t Get32(const uint8_t* p) {
 
 }  // namespace
 
-Pcm16 Quantise(const Sound& sound, double peakDb) {
+namespace {
+
+Pcm16 Scaled(const Sound& sound, double gain) {
     Pcm16 pcm;
     pcm.rate = sound.rate;
     pcm.channels = sound.stereo() ? 2 : 1;
-    double peak = Peak(sound);
-    double gain = peak > 0 ? std::pow(10.0, peakDb / 20.0) * 32767.0 / peak : 0.0;
     pcm.samples.reserve(sound.frames() * pcm.channels);
+    auto put = [&](float v) {
+        long q = std::lround(v * gain);
+        pcm.samples.push_back(static_cast<int16_t>(std::clamp(q, -32768L, 32767L)));
+    };
     for (size_t i = 0; i < sound.frames(); ++i) {
-        pcm.samples.push_back(static_cast<int16_t>(std::lround(sound.left[i] * gain)));
-        if (sound.stereo())
-            pcm.samples.push_back(static_cast<int16_t>(std::lround(sound.right[i] * gain)));
+        put(sound.left[i]);
+        if (sound.stereo()) put(sound.right[i]);
     }
     return pcm;
+}
+
+}  // namespace
+
+Pcm16 Quantise(const Sound& sound, double peakDb) {
+    double peak = Peak(sound);
+    return Scaled(sound, peak > 0 ? std::pow(10.0, peakDb / 20.0) * 32767.0 / peak : 0.0);
+}
+
+Pcm16 Quantise(const Sound& sound) {
+    return Scaled(sound, 32767.0);
 }
 
 std::vector<uint8_t> EncodeWav(const Pcm16& pcm) {

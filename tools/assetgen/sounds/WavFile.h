@@ -19,6 +19,8 @@ struct Pcm16 {
 // Scales the sound so that its highest peak sits at `peakDb` dBFS (a silent sound
 // stays silent) and rounds it to 16 bits.
 Pcm16 Quantise(const Sound& sound, double peakDb);
+// Rounds the sound to 16 bits as it stands, full scale at 1.0 (beyond it, clipped).
+Pcm16 Quantise(const Sound& sound);
 
 std::vector<uint8_t> EncodeWav(const Pcm16& pcm);
 

@@ -1,8 +1,10 @@
 // taldrin-sounds: writes the stock data set's sound effects, music and broadcasts.
-//   taldrin-sounds [--espeak PROGRAM] [--texts FOLDER] OUTDIR [FILE...]
-// Without FILEs it writes them all, several at once.
+//   taldrin-sounds [--espeak PROGRAM] [--texts FOLDER] [--report] OUTDIR [FILE...]
+// Without FILEs it writes them all, several at once; --report prints each file's
+// length, loudness and peak.
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -17,11 +19,14 @@ int main(int argc, char** argv) {
     snd::Context context;
     std::string outDir;
     std::vector<std::string> wanted;
+    bool report = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--espeak") && i + 1 < argc) {
             context.espeak = argv[++i];
         } else if (!std::strcmp(argv[i], "--texts") && i + 1 < argc) {
             context.textFolder = argv[++i];
+        } else if (!std::strcmp(argv[i], "--report")) {
+            report = true;
         } else if (outDir.empty()) {
             outDir = argv[i];
         } else {
@@ -29,8 +34,9 @@ int main(int argc, char** argv) {
         }
     }
     if (outDir.empty()) {
-        std::fprintf(
-            stderr, "usage: taldrin-sounds [--espeak PROGRAM] [--texts FOLDER] OUTDIR [FILE...]\n");
+        std::fprintf(stderr,
+                     "usage: taldrin-sounds [--espeak PROGRAM] [--texts FOLDER] [--report] OUTDIR "
+                     "[FILE...]\n");
         return 2;
     }
     std::vector<const snd::Entry*> jobs;
@@ -53,8 +59,21 @@ int main(int argc, char** argv) {
             snd::Sound sound;
             bool ok = e.render(context, sound);
             std::string path = outDir + "/" + e.file;
-            ok = ok &&
-                 snd::WriteFileAtomically(path, snd::EncodeWav(snd::Quantise(sound, e.peakDb)));
+            double reached = 0;
+            if (ok) reached = snd::LevelTo(sound, e.lufs, e.measure, e.loops, snd::kPeakCeilingDb);
+            ok = ok && snd::WriteFileAtomically(path, snd::EncodeWav(snd::Quantise(sound)));
+            if (ok && std::fabs(reached - e.lufs) > 0.5) {
+                // Too loud a target for the ceiling: the peaks cannot bend far enough.
+                std::lock_guard<std::mutex> hold(logLock);
+                std::fprintf(stderr, "taldrin-sounds: %s reaches %.1f LUFS, not %.1f\n", e.file,
+                             reached, e.lufs);
+            }
+            if (ok && report) {
+                std::lock_guard<std::mutex> hold(logLock);
+                std::printf("%-16s %6.2f s  %6.1f LUFS (target %5.1f)  peak %6.2f dBFS\n", e.file,
+                            double(sound.frames()) / sound.rate, reached, e.lufs,
+                            20 * std::log10(std::max(snd::Peak(sound), 1e-9)));
+            }
             if (!ok) {
                 std::lock_guard<std::mutex> hold(logLock);
                 std::fprintf(stderr, "taldrin-sounds: cannot make %s\n", path.c_str());

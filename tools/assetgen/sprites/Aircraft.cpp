@@ -528,20 +528,32 @@ std::vector<RgbaFrame> TrailFrames(Kind kind, bool heavy) {
         Canvas canvas(w, h, px, py);
         cairo_t* cr = canvas.cr();
         // Oldest first, so the fresh smoke near the aircraft lies on top.
+        // Each puff is a dense clump with a thinner fringe, so that it reads as a puff
+        // once reduced to opaque or clear pixels; it thins out only as it ages. The
+        // frame keeps the size the path gives it: a puff is a little larger than the
+        // spacing it was laid out with and the margin takes the difference.
         for (auto it = puffs.rbegin(); it != puffs.rend(); ++it) {
             const P& p = *it;
             double x = px + p.x, y = py + p.y;
+            double r = p.r * 1.3 + 0.8;
+            double fade = 1.0 - 0.7 * std::pow(p.age, 1.6);
+            uint32_t lump = ki * 977 + static_cast<uint32_t>(k) * 31 +
+                            static_cast<uint32_t>(it - puffs.rbegin());
             if (heavy && p.age < 0.18) {
                 double heat = 1 - p.age / 0.18;
-                Puff(cr, x, y, p.r * 1.05, Mix(Hex(0xF07020), Hex(0xFFF0A0), heat), Hex(0xC83A10),
-                     1.0);
+                RaggedPuff(cr, x, y, r, Mix(Hex(0xE05814), Hex(0xFFC850), heat), Hex(0xB03010), 1.0,
+                           lump);
+                RaggedPuff(cr, x, y, r * 0.55, Hex(0xFFF4C0), Hex(0xFFA030), 1.0, lump + 1);
             } else if (heavy) {
                 Col core = Mix(Hex(0x241E1A), Hex(0x5A5650), p.age);
-                Puff(cr, x, y, p.r, core, Shade(core, 0.7), 1.0 - 0.6 * p.age);
-                if (p.age < 0.3) Puff(cr, x, y, p.r * 0.45, Hex(0xFFB040), Hex(0xC83A10), 0.9);
+                Puff(cr, x, y, r, core, Shade(core, 0.7), fade);
+                Puff(cr, x + r * 0.15, y - r * 0.2, r * 0.6, Shade(core, 1.25), core, fade);
+                if (p.age < 0.3) Puff(cr, x, y, r * 0.45, Hex(0xFFB040), Hex(0xC83A10), 1.0);
             } else {
                 Col core = Mix(Hex(0x6E6C68), Hex(0xBAB8B2), p.age);
-                Puff(cr, x, y, p.r, core, Shade(core, 0.78), 0.95 - 0.65 * p.age);
+                Puff(cr, x, y, r, core, Shade(core, 0.78), fade);
+                // The sun catches the upper right of the clump.
+                Puff(cr, x + r * 0.2, y - r * 0.25, r * 0.55, Shade(core, 1.2), core, fade);
             }
         }
         frames.push_back(canvas.Take(Edge::kDither));
@@ -574,13 +586,22 @@ std::vector<RgbaFrame> WreckFrames(Kind kind) {
                 double r = (7 + 16 * std::sqrt(t)) * size * (0.7 + 0.5 * Noise(b, 5));
                 double alpha = f > 9 ? 1.0 - (f - 9) / 5.0 : 1.0;
                 Col smoke = Mix(Hex(0x3A3430), Hex(0x77736E), t);
+                uint32_t lump = ki * 131 + static_cast<uint32_t>(f * 17 + b);
                 if (t < 0.45) {
-                    Col hot = Mix(Hex(0xFFF0A0), Hex(0xD2461A), t / 0.45);
-                    Puff(cr, bx, by, r, hot, Mix(hot, Hex(0x802010), 0.5), 1.0);
+                    // Burning fuel: yellow-white at the heart of each billow, orange and
+                    // a smoky red at its ragged edge, darker as it cools.
+                    double cool = t / 0.45;
+                    Col heart = Mix(Hex(0xFFFAD0), Hex(0xFFC040), cool);
+                    Col flame = Mix(Hex(0xFF9020), Hex(0xE05010), cool);
+                    Col edge = Mix(Hex(0xC83A10), Hex(0x5A2414), cool);
+                    RaggedPuff(cr, bx, by, r, flame, edge, 1.0, lump);
+                    RaggedPuff(cr, bx - r * 0.1, by + r * 0.1, r * 0.55, heart, flame, 1.0,
+                               lump + 5);
                 } else {
-                    Puff(cr, bx, by, r, smoke, Shade(smoke, 0.7), alpha);
+                    RaggedPuff(cr, bx, by, r, Shade(smoke, 1.15), Shade(smoke, 0.75), alpha, lump);
                     if (t < 0.75)
-                        Puff(cr, bx, by + r * 0.2, r * 0.45, Hex(0xFF9A30), Hex(0xA02A10), alpha);
+                        RaggedPuff(cr, bx, by + r * 0.2, r * 0.45, Hex(0xFF9A30), Hex(0xA02A10),
+                                   alpha, lump + 7);
                 }
             }
         }

@@ -104,7 +104,8 @@ std::vector<RgbaFrame> GroundBlastFrames(bool far) {
             double spread = (Noise(b, far, 22) - 0.5) * (16 + 70 * lift + 40 * t) * s;
             double r = (7 + 12 * lift + 6 * Noise(b, far, 23)) * s * (0.6 + 0.7 * t);
             Col dust = Mix(Hex(0x3A3028), Hex(0xA09480), std::min(1.0, lift * 0.7 + 0.5 * t));
-            Puff(cr, px + spread, py - height - r * 0.4, r, dust, Shade(dust, 0.72), fade);
+            RaggedPuff(cr, px + spread, py - height - r * 0.4, r, Shade(dust, 1.12),
+                       Shade(dust, 0.7), fade, static_cast<uint32_t>(b * 31 + f * 7 + far));
         }
         // Fire at the foot and in the rising core while it is young.
         if (f < 9) {
@@ -113,7 +114,12 @@ std::vector<RgbaFrame> GroundBlastFrames(bool far) {
                 double y = py - (6 + 90 * Noise(b, far, 25) * std::min(1.0, 0.4 + t * 3)) * s;
                 double x = px + (Noise(b, far, 26) - 0.5) * 40 * s;
                 double r = (10 + 12 * Noise(b, far, 27)) * s * (0.5 + heat);
-                Puff(cr, x, y, r, Mix(Hex(0xFFA030), Hex(0xFFF6C0), heat), Hex(0xC03C10), 1.0);
+                // Burning: a hot heart inside each ragged billow, not a shiny ball.
+                uint32_t lump = static_cast<uint32_t>(b * 13 + f * 5 + far * 101);
+                Col flame = Mix(Hex(0xD84810), Hex(0xFF9A28), heat);
+                RaggedPuff(cr, x, y, r, flame, Mix(Hex(0x7A2810), Hex(0xC03C10), heat), 1.0, lump);
+                RaggedPuff(cr, x, y + r * 0.1, r * 0.55, Mix(Hex(0xFFB040), Hex(0xFFF6C0), heat),
+                           flame, 1.0, lump + 3);
             }
         }
         if (f == 0) Puff(cr, px, py - 16 * s, 34 * s, Hex(0xFFFFF0), Hex(0xFFC850), 1.0);

@@ -150,7 +150,22 @@ std::vector<RgbaFrame> CursorFrames() {
     std::vector<RgbaFrame> frames;
     for (int lit = 0; lit < 2; ++lit) {
         Canvas glow(41, 41, 20, 20), cross(41, 41, 20, 20);
-        if (lit) Puff(glow.cr(), 20.5, 20.5, 19, Hex(0xFFD070), Hex(0xFF9020), 0.45);
+        if (lit) {
+            // Sprites have no partial transparency, so the glow is an opaque halo whose
+            // colour fades from the lit ring outward, rather than a dither of lone pixels.
+            cairo_t* g = glow.cr();
+            cairo_pattern_t* halo = cairo_pattern_create_radial(20.5, 20.5, 6, 20.5, 20.5, 17);
+            cairo_pattern_add_color_stop_rgb(halo, 0, 0.55, 0.28, 0.06);
+            cairo_pattern_add_color_stop_rgb(halo, 0.3, 0.98, 0.72, 0.3);
+            cairo_pattern_add_color_stop_rgb(halo, 0.45, 1.0, 0.86, 0.45);
+            cairo_pattern_add_color_stop_rgb(halo, 0.62, 0.98, 0.72, 0.3);
+            cairo_pattern_add_color_stop_rgb(halo, 1, 0.55, 0.28, 0.06);
+            cairo_set_source(g, halo);
+            cairo_set_line_width(g, 10);
+            Ellipse(g, 20.5, 20.5, 11.5, 11.5);
+            cairo_stroke(g);
+            cairo_pattern_destroy(halo);
+        }
         cairo_t* cr = cross.cr();
         Col c = lit ? Hex(0xFFE066) : Hex(0xE8F4E0);
         double w = lit ? 2.6 : 2.0;
@@ -166,7 +181,7 @@ std::vector<RgbaFrame> CursorFrames() {
         cairo_stroke(cr);
         Rect(cr, 19.5, 19.5, 21.5, 21.5);
         cairo_fill(cr);
-        std::vector<Rgba> px = glow.Pixels(Edge::kDither);
+        std::vector<Rgba> px = glow.Pixels(Edge::kHard);
         // Crisp lines with a dark rim, so the crosshair reads on bright sky and dark ground.
         Canvas rim(41, 41, 20, 20);
         cairo_t* r = rim.cr();

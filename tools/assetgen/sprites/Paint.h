@@ -97,4 +97,38 @@ inline void Puff(cairo_t* cr, double x, double y, double r, Col core, Col rim, d
     cairo_pattern_destroy(g);
 }
 
+// A billow of fire or smoke: a lumpy outline (its radius wanders with `seed`) filled
+// from `core` at the centre to `rim` at the edge, lit from no single point, so that it
+// reads as a flame or a cloud and not as a shiny ball.
+inline void RaggedPuff(cairo_t* cr, double x, double y, double r, Col core, Col rim, double alpha,
+                       uint32_t seed) {
+    constexpr int kPoints = 20;
+    double radius[kPoints];
+    for (int i = 0; i < kPoints; ++i)
+        radius[i] = r * (0.72 + 0.4 * Noise(seed, static_cast<uint32_t>(i), 71));
+    cairo_new_path(cr);
+    for (int i = 0; i <= kPoints; ++i) {
+        // Through the midpoints with the points as controls: a smooth, lumpy edge.
+        int a = i % kPoints, b = (i + 1) % kPoints;
+        double ta = 2 * M_PI * a / kPoints, tb = 2 * M_PI * b / kPoints;
+        double ax = x + std::cos(ta) * radius[a], ay = y + std::sin(ta) * radius[a];
+        double bx = x + std::cos(tb) * radius[b], by = y + std::sin(tb) * radius[b];
+        double mx = (ax + bx) / 2, my = (ay + by) / 2;
+        if (i == 0)
+            cairo_move_to(cr, mx, my);
+        else
+            cairo_curve_to(cr, ax, ay, ax, ay, mx, my);
+    }
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r * 1.1);
+    cairo_pattern_add_color_stop_rgba(g, 0, core.r, core.g, core.b, alpha);
+    cairo_pattern_add_color_stop_rgba(g, 0.55, core.r * 0.5 + rim.r * 0.5,
+                                      core.g * 0.5 + rim.g * 0.5, core.b * 0.5 + rim.b * 0.5,
+                                      alpha);
+    cairo_pattern_add_color_stop_rgba(g, 1, rim.r, rim.g, rim.b, alpha * 0.6);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
 }  // namespace spritegen
