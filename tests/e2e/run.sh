@@ -68,6 +68,9 @@ printf '1 fly\n' >"$work/bad.script"
 "$taldrin" --backend headless --data "$work/data" --input "$work/bad.script" 2>"$work/bad.err"
 check "bad script fails" test $? -eq 1
 check "bad script message" grep -q "line 1: unknown event fly" "$work/bad.err"
+"$taldrin" --backend headless --data "$work/data" --input "$work" 2>"$work/folder.err"
+check "a folder as the script fails" test $? -eq 1
+check "a folder as the script says so" grep -q "cannot read the input script" "$work/folder.err"
 "$taldrin" --bogus 2>/dev/null
 check "unknown option exits 2" test $? -eq 2
 "$taldrin" --backend headless --data "$work/nowhere" 2>/dev/null

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -203,7 +204,9 @@ std::unique_ptr<Backend> CreateHeadlessBackend(const PortOptions& options, std::
     InputScript script;
     if (!options.inputScript.empty()) {
         std::ifstream in(options.inputScript, std::ios::binary);
-        if (!in) {
+        // A folder opens as a stream that reads as empty; a pipe is a fine script.
+        std::error_code ec;
+        if (!in || std::filesystem::is_directory(options.inputScript, ec)) {
             *error = "cannot read the input script " + options.inputScript;
             return nullptr;
         }
