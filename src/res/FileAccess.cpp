@@ -86,7 +86,7 @@ uint8_t* FileAccess::LoadFile(const char* name) {
         return nullptr;
     }
     int64_t length = plat::FileLength(fd);
-    auto* buffer = length >= 0 && length <= INT32_MAX
+    auto* buffer = length >= 0 && length <= kMaxLoadFile
                        ? static_cast<uint8_t*>(PoolAlloc(static_cast<uint32_t>(length)))
                        : nullptr;
     if (!buffer) {

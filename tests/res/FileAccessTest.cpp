@@ -151,6 +151,15 @@ TEST_F(FileAccessTest, LoadFileHoldsExactlyTheBytes) {
     EXPECT_EQ(files.PoolFree(empty), 1);
 }
 
+TEST_F(FileAccessTest, LoadFileTakesNoFileLargerThanItsLimit) {
+    // Sparse: no room on the disk, and no buffer of that size is made.
+    folder.Write("huge.spr", "");
+    ASSERT_EQ(::truncate(folder.File("huge.spr").c_str(), kMaxLoadFile + 1), 0);
+    EXPECT_EQ(files.LoadFile("huge.spr"), nullptr);
+    EXPECT_EQ(TakeErrors(),
+              std::vector<std::string>{"Kann Speicher nicht allocieren (huge.spr)\n"});
+}
+
 TEST_F(FileAccessTest, AFailedWriteKeepsTheOldFile) {
     Write("old table", "scores");
     const std::string before = folder.Read("scores");
