@@ -29,18 +29,8 @@ uint32_t ReadFully(int fd, uint8_t* to, uint32_t count) {
     return done;
 }
 
-// The palette index nearest black, for the rows a short file leaves out.
-uint8_t Darkest(const uint8_t* palette, uint32_t entries) {
-    uint32_t best = 0, bestSum = 3 * 255 + 1;
-    for (uint32_t i = 0; i < std::min<uint32_t>(entries, 256); ++i) {
-        const uint32_t sum = palette[3 * i] + palette[3 * i + 1] + palette[3 * i + 2];
-        if (sum < bestSum) bestSum = sum, best = i;
-    }
-    return static_cast<uint8_t>(best);
-}
-
 // A picture block: header, pixels, then 768 palette bytes when asked; null, logged,
-// when it is larger than the engine takes or the pool has no room.
+// when the pool has no room or it is larger than the engine takes.
 IMG* NewImg(MemoryPool& pool, uint32_t width, uint32_t height, uint64_t pixelBytes,
             bool withPalette, uint32_t format, const char* name) {
     if (width > kMaxSurfaceSide || height > kMaxSurfaceSide || pixelBytes > kMaxPictureBytes) {
@@ -57,6 +47,16 @@ IMG* NewImg(MemoryPool& pool, uint32_t width, uint32_t height, uint64_t pixelByt
     img->height = static_cast<int16_t>(height);
     img->format = format;
     return img;
+}
+
+// The palette index nearest black, for the rows a short file leaves out.
+uint8_t Darkest(const uint8_t* palette, uint32_t entries) {
+    uint32_t best = 0, bestSum = 3 * 255 + 1;
+    for (uint32_t i = 0; i < std::min<uint32_t>(entries, 256); ++i) {
+        const uint32_t sum = palette[3 * i] + palette[3 * i + 1] + palette[3 * i + 2];
+        if (sum < bestSum) bestSum = sum, best = i;
+    }
+    return static_cast<uint8_t>(best);
 }
 
 }  // namespace
@@ -183,7 +183,6 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
         LogError("Kann PCXLineBuffer nicht Allocieren\n");
         return nullptr;
     }
-    uint32_t pos = 0, end = 0;
     // A 1-plane file's pixel data stops at its palette; a short file's palette is
     // not read as pixels.
     int64_t dataLeft = (planes == 1 ? fileLength - 769 : fileLength) - 128;
@@ -193,6 +192,7 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
         dataLeft -= n;
         return n;
     };
+    uint32_t pos = 0, end = 0;
     bool complete = true;
     uint8_t* out = img->Pixels();
     const uint32_t L = static_cast<uint32_t>(lineLength);
