@@ -18,7 +18,6 @@
 #include "platform/Files.h"
 #include "platform/Options.h"
 #include "platform/Platform.h"
-#include "res/EngineObject.h"
 
 namespace {
 

@@ -506,12 +506,8 @@ bool IDirectDrawSurface7::SaveAsPng(const char* hostPath, const PALETTEENTRY* pa
                      palette[i].peBlue;
         v.format.palette = rgb;
     }
-    try {
-        std::vector<uint8_t> pixels = FrameToRgb24(v);
-        return WritePngRgb24(hostPath, pixels.data(), v.width, v.height);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    std::vector<uint8_t> pixels = FrameToRgb24(v);
+    return WritePngRgb24(hostPath, pixels.data(), v.width, v.height);
 }
 
 HRESULT IDirectDrawSurface7::Flip(IDirectDrawSurface7* override, uint32_t) {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
-#include <new>
 
 #include "platform/Backend.h"
 #include "platform/Clock.h"
@@ -83,13 +82,10 @@ void PresentFrame(const FrameView& frame) {
         std::snprintf(name, sizeof name, "/frame-%06llu.png",
                       static_cast<unsigned long long>(index));
         std::string path = options.captureDir + name;
-        bool written = false;
-        try {
-            std::vector<uint8_t> rgb = FrameToRgb24(frame);
-            written = WritePngRgb24(path.c_str(), rgb.data(), frame.width, frame.height);
-        } catch (const std::bad_alloc&) {
+        std::vector<uint8_t> rgb = FrameToRgb24(frame);
+        if (!WritePngRgb24(path.c_str(), rgb.data(), frame.width, frame.height)) {
+            std::fprintf(stderr, "taldrin: cannot write %s\n", path.c_str());
         }
-        if (!written) std::fprintf(stderr, "taldrin: cannot write %s\n", path.c_str());
     }
     backend->Present(frame);
     ++presented;

@@ -47,11 +47,6 @@ uint32_t MemoryPool::PoolSize(const void* pointer) {
     return pointer ? HeaderOf(pointer)->size : 0;
 }
 
-void MemoryPool::PoolFreeAll() {
-    while (poolHead)
-        PoolFree(poolHead);
-}
-
 uint32_t MemoryPool::PoolLiveBlocks() {
     uint32_t count = 0;
     for (void* p = poolHead; p; p = HeaderOf(p)->next)
@@ -64,4 +59,9 @@ uint64_t MemoryPool::PoolLiveBytes() {
     for (void* p = poolHead; p; p = HeaderOf(p)->next)
         bytes += HeaderOf(p)->size;
     return bytes;
+}
+
+void MemoryPool::PoolFreeAll() {
+    while (poolHead)
+        PoolFree(poolHead);
 }

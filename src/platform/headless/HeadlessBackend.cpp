@@ -21,31 +21,33 @@ constexpr uint32_t kFramesPerRetrace = Mixer::kRate / kRefreshRate;  // 735
 
 class HeadlessBackend : public Backend {
   public:
-    // Without a frame limit and without a quit in the script nothing would ever close
-    // the window, so the run ends a while after the script's last event.
-    HeadlessBackend(InputScript script, std::string audioCapture, bool frameLimit)
-        : script_(std::move(script)), audioCapture_(std::move(audioCapture)) {
-        idleLimit_ = !frameLimit && std::none_of(script_.events.begin(), script_.events.end(),
-                                                 [](const ScriptEvent& e) {
-                                                     return e.type == ScriptEventType::Quit;
-                                                 });
-    }
+    HeadlessBackend(InputScript script, std::string audioCapture)
+        : script_(std::move(script)), audioCapture_(std::move(audioCapture)) {}
     ~HeadlessBackend() override { CloseAudio(); }
 
     bool OpenWindow(const char*, int) override { return true; }
     void HideWindow() override {}
 
+    // No frame is presented while the window is minimised, so there the script's
+    // next event is due at once, one per pump, and each pump stands for a retrace.
+    // A minimise ends the pump, so that the game sees at least one minimised turn.
     void PumpEvents(MessageSink& sink, uint64_t presentedFrames) override {
-        const size_t before = next_;
-        Pump(sink, presentedFrames);
-        if (next_ != before) lastEvent_ = now_;
-        if (idleLimit_ && !closing_ && next_ == script_.events.size() &&
-            now_ - lastEvent_ >= kIdleLimit) {
-            std::fprintf(stderr,
-                         "taldrin: ten minutes of game time passed after the input script's "
-                         "last event; closing the window\n");
-            closing_ = true;
-            sink.Post(WM_CLOSE, 0, 0);
+        CloseWhenIdle(sink);
+        if (minimised_) {
+            now_ += kFrequency / kRefreshRate;
+            MixRetrace();
+            if (next_ < script_.events.size()) {
+                Apply(script_.events[next_++], sink);
+            } else if (!closing_) {
+                closing_ = true;  // nothing can restore the window any more
+                sink.Post(WM_CLOSE, 0, 0);
+            }
+            return;
+        }
+        while (next_ < script_.events.size() && script_.events[next_].frame <= presentedFrames) {
+            const ScriptEvent& e = script_.events[next_++];
+            Apply(e, sink);
+            if (e.type == ScriptEventType::Minimise) break;
         }
     }
 
@@ -93,33 +95,32 @@ class HeadlessBackend : public Backend {
     bool TakeSurfaceLoss() override { return std::exchange(surfacesLost_, false); }
 
   private:
-    static constexpr int64_t kIdleLimit = 600 * kFrequency;
-
-    // No frame is presented while the window is minimised, so there the script's
-    // next event is due at once, one per pump, and each pump stands for a retrace.
-    // A minimise ends the pump, so that the game sees at least one minimised turn.
-    void Pump(MessageSink& sink, uint64_t presentedFrames) {
-        if (minimised_) {
-            now_ += kFrequency / kRefreshRate;
-            MixRetrace();
-            if (next_ < script_.events.size()) {
-                Apply(script_.events[next_++], sink);
-            } else if (!closing_) {
-                closing_ = true;  // nothing can restore the window any more
-                sink.Post(WM_CLOSE, 0, 0);
-            }
-            return;
-        }
-        while (next_ < script_.events.size() && script_.events[next_].frame <= presentedFrames) {
-            const ScriptEvent& e = script_.events[next_++];
-            Apply(e, sink);
-            if (e.type == ScriptEventType::Minimise) break;
-        }
-    }
-
     void MixRetrace() {
         if (!mixer_) return;
         mixer_->Render(retrace_.data(), kFramesPerRetrace);
+    }
+
+  public:
+    // Without --frames and without a quit in the script nothing would ever close the
+    // window, so then the run ends ten minutes of game time after the last event.
+    void EndWhenIdle(bool frameLimit) {
+        idleLimit_ = !frameLimit && std::none_of(script_.events.begin(), script_.events.end(),
+                                                 [](const ScriptEvent& e) {
+                                                     return e.type == ScriptEventType::Quit;
+                                                 });
+    }
+
+  private:
+    static constexpr int64_t kIdleLimit = 600 * kFrequency;
+
+    void CloseWhenIdle(MessageSink& sink) {
+        if (!idleLimit_ || closing_ || next_ < script_.events.size()) return;
+        if (now_ - lastEvent_ < kIdleLimit) return;
+        std::fprintf(stderr,
+                     "taldrin: ten minutes of game time passed after the input script's last "
+                     "event; closing the window\n");
+        closing_ = true;
+        sink.Post(WM_CLOSE, 0, 0);
     }
 
     static void WriteStarts(const std::string& path, const std::vector<SoundStart>& starts) {
@@ -140,6 +141,7 @@ class HeadlessBackend : public Backend {
     }
 
     void Apply(const ScriptEvent& e, MessageSink& sink) {
+        lastEvent_ = now_;
         LPARAM at = MakeLParam(cursor_.x, cursor_.y);
         switch (e.type) {
             case ScriptEventType::Move:
@@ -219,8 +221,9 @@ std::unique_ptr<Backend> CreateHeadlessBackend(const PortOptions& options, std::
         }
         if (script.seed) SetScriptSeed(*script.seed);
     }
-    return std::make_unique<HeadlessBackend>(std::move(script), options.audioCapture,
-                                             options.frames.has_value());
+    auto backend = std::make_unique<HeadlessBackend>(std::move(script), options.audioCapture);
+    backend->EndWhenIdle(options.frames.has_value());
+    return backend;
 }
 
 }  // namespace plat
