@@ -54,6 +54,9 @@ class Backend {
     // backend play the events that are due.
     virtual void PumpEvents(MessageSink& sink, uint64_t presentedFrames) = 0;
 
+    // True when the clock is virtual and moves only as frames are presented (and the
+    // sound is mixed at each present): waiting on it means presenting, not sleeping.
+    virtual bool VirtualClock() const { return false; }
     virtual int64_t CounterFrequency() = 0;
     virtual int64_t Counter() = 0;
     virtual void Sleep(uint32_t milliseconds) = 0;

@@ -139,6 +139,14 @@ uint32_t IDirectDrawPalette::Release() {
 
 // ---- display object ----
 
+HRESULT DirectDrawCreate(const void* guid, IDirectDraw7** out, void* outer) {
+    if (!out) return DDERR_INVALIDPARAMS;
+    void* object = nullptr;
+    HRESULT hr = DirectDrawCreateEx(guid, &object, &IID_IDirectDraw7, outer);
+    *out = static_cast<IDirectDraw7*>(object);
+    return hr;
+}
+
 HRESULT DirectDrawCreateEx(const void* guid, void** out, const void* iid, void* outer) {
     if (!out || guid || outer || !iid) return DDERR_INVALIDPARAMS;
     *out = nullptr;
@@ -202,6 +210,17 @@ HRESULT IDirectDraw7::SetDisplayMode(uint32_t width, uint32_t height, uint32_t b
     height_ = static_cast<int>(height);
     format_ = f;
     modeSet_ = true;
+    return DD_OK;
+}
+
+HRESULT IDirectDraw7::GetDisplayMode(DDSURFACEDESC2* desc) {
+    if (!desc) return DDERR_INVALIDPARAMS;
+    if (!modeSet_) return DDERR_NOCOOPERATIVELEVELSET;
+    *desc = DDSURFACEDESC2{};
+    desc->dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+    desc->dwWidth = static_cast<uint32_t>(width_);
+    desc->dwHeight = static_cast<uint32_t>(height_);
+    desc->ddpfPixelFormat = format_;
     return DD_OK;
 }
 
@@ -366,17 +385,60 @@ HRESULT IDirectDrawSurface7::SetColorKey(uint32_t, const DDCOLORKEY* key) {
 
 HRESULT IDirectDrawSurface7::Blt(const RECT* destRect, IDirectDrawSurface7* source,
                                  const RECT* sourceRect, uint32_t flags, const DDBLTFX* fx) {
-    if (source || sourceRect || !(flags & DDBLT_COLORFILL) || !fx) return DDERR_UNSUPPORTED;
-    if (Lost()) return DDERR_SURFACELOST;
+    if (!source && (sourceRect || !(flags & DDBLT_COLORFILL) || !fx)) return DDERR_UNSUPPORTED;
+    if (Lost() || (source && source->Lost())) return DDERR_SURFACELOST;
     if (locks_ || dcOut_) return DDERR_SURFACEBUSY;
     RECT r{0, 0, width_, height_};
     if (destRect) {
         if (!RectInside(*destRect, width_, height_)) return DDERR_INVALIDRECT;
         r = *destRect;
     }
-    for (int y = r.top; y < r.bottom; ++y)
-        FillRow(Row(y) + r.left * bytes_, r.right - r.left, bytes_, fx->dwFillColor);
+    if (source) {
+        HRESULT hr = StretchFrom(r, source, sourceRect);
+        if (hr != DD_OK) return hr;
+    } else {
+        for (int y = r.top; y < r.bottom; ++y)
+            FillRow(Row(y) + r.left * bytes_, r.right - r.left, bytes_, fx->dwFillColor);
+    }
     Changed();
+    // A primary without a back buffer is the screen itself: what lands on it is seen.
+    if ((caps_ & DDSCAPS_PRIMARYSURFACE) && !back_) PresentFrame(View());
+    return DD_OK;
+}
+
+// Nearest-pixel stretch between two surfaces of one pixel layout.
+HRESULT IDirectDrawSurface7::StretchFrom(const RECT& dest, IDirectDrawSurface7* source,
+                                         const RECT* sourceRect) {
+    if (source == this) return DDERR_UNSUPPORTED;
+    if (source->locks_ || source->dcOut_) return DDERR_SURFACEBUSY;
+    if (source->bytes_ != bytes_ || source->format_.dwRBitMask != format_.dwRBitMask ||
+        source->format_.dwGBitMask != format_.dwGBitMask ||
+        source->format_.dwBBitMask != format_.dwBBitMask)
+        return DDERR_INVALIDPIXELFORMAT;
+    RECT sr{0, 0, source->width_, source->height_};
+    if (sourceRect) sr = *sourceRect;
+    if (!RectInside(sr, source->width_, source->height_)) return DDERR_INVALIDRECT;
+    const int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
+    const int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return DD_OK;
+    const size_t rowBytes = static_cast<size_t>(dw) * bytes_;
+    if (sw == dw) {
+        for (int y = 0; y < dh; ++y) {
+            int sy = sr.top + static_cast<int>(int64_t{y} * sh / dh);
+            std::memcpy(Row(dest.top + y) + dest.left * bytes_, source->Row(sy) + sr.left * bytes_,
+                        rowBytes);
+        }
+        return DD_OK;
+    }
+    std::vector<int> column(static_cast<size_t>(dw));
+    for (int x = 0; x < dw; ++x)
+        column[x] = (sr.left + static_cast<int>(int64_t{x} * sw / dw)) * bytes_;
+    for (int y = 0; y < dh; ++y) {
+        const uint8_t* from = source->Row(sr.top + static_cast<int>(int64_t{y} * sh / dh));
+        uint8_t* to = Row(dest.top + y) + dest.left * bytes_;
+        for (int x = 0; x < dw; ++x)
+            std::memcpy(to + x * bytes_, from + column[x], static_cast<size_t>(bytes_));
+    }
     return DD_OK;
 }
 

@@ -161,7 +161,10 @@ class IDirectDrawSurface7 {
     // Whole surface only (rect must be null). The pointer stays valid until Unlock.
     HRESULT Lock(const RECT* rect, DDSURFACEDESC2* desc, uint32_t flags, void* event);
     HRESULT Unlock(const RECT* rect);
-    // Colour fill only: the rectangle (or the whole surface) takes dwFillColor.
+    // With DDBLT_COLORFILL and no source the rectangle (or the whole surface) takes
+    // dwFillColor; with a source of the same pixel layout, sourceRect (or all of it) is
+    // stretched to the rectangle. Drawing onto a primary surface without a back buffer
+    // presents it.
     HRESULT Blt(const RECT* destRect, IDirectDrawSurface7* source, const RECT* sourceRect,
                 uint32_t flags, const DDBLTFX* fx);
     // A copy of sourceRect (or all of source) to (x, y); with DDBLTFAST_SRCCOLORKEY
@@ -204,6 +207,7 @@ class IDirectDrawSurface7 {
     uint8_t* Row(int y) { return pixels_ + static_cast<size_t>(y) * pitch_; }
     bool Lost();
     void MarkLost();
+    HRESULT StretchFrom(const RECT& dest, IDirectDrawSurface7* source, const RECT* sourceRect);
     void Changed() { runsValid_ = false; }
     // False, with no runs kept, when there is no memory for them.
     bool BuildRuns();
@@ -238,6 +242,9 @@ class IDirectDraw7 {
     HRESULT SetDisplayMode(uint32_t width, uint32_t height, uint32_t bitsPerPixel,
                            uint32_t refreshRate, uint32_t flags);
     HRESULT CreateSurface(const DDSURFACEDESC2* desc, IDirectDrawSurface7** out, void* outer);
+    // The mode SetDisplayMode set: size and pixel format.
+    HRESULT GetDisplayMode(DDSURFACEDESC2* desc);
+    uint32_t AddRef() { return ++refs_; }
     HRESULT CreatePalette(uint32_t flags, const PALETTEENTRY* entries, IDirectDrawPalette** out,
                           void* outer);
     uint32_t Release();
@@ -262,6 +269,8 @@ class IDirectDraw7 {
 inline constexpr int IID_IDirectDraw7 = 7;
 // Creates the display object; guid and outer must be null.
 HRESULT DirectDrawCreateEx(const void* guid, void** out, const void* iid, void* outer);
+// The same object, as the older entry point hands it out.
+HRESULT DirectDrawCreate(const void* guid, IDirectDraw7** out, void* outer);
 
 // For tests and tools: the channel masks the next 16, 24 or 32-bit display mode
 // reports instead of 5-6-5 or 8-8-8 (all zero restores the defaults), and whether

@@ -17,6 +17,7 @@ PortOptions options;
 uint64_t presented = 0;
 uint32_t seed = 0;
 FILE* trace = nullptr;
+PresentObserver presentObserver = nullptr;
 constexpr std::array<uint8_t, 256> kNoKeys{};
 
 }  // namespace
@@ -89,6 +90,11 @@ void PresentFrame(const FrameView& frame) {
     }
     backend->Present(frame);
     ++presented;
+    if (presentObserver) presentObserver(frame, presented);
+}
+
+void SetPresentObserver(PresentObserver observer) {
+    presentObserver = observer;
 }
 
 uint64_t PresentedFrames() {

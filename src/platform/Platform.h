@@ -24,6 +24,11 @@ const PortOptions& ActiveOptions();
 // it to the backend (which waits for the display's retrace).
 void PresentFrame(const FrameView& frame);
 uint64_t PresentedFrames();
+// Called after every presented frame with its pixels and the count of presented frames,
+// for tests that read what was shown and benchmarks that time a screen to its first
+// frame; null for none.
+using PresentObserver = void (*)(const FrameView& frame, uint64_t presentedFrames);
+void SetPresentObserver(PresentObserver observer);
 bool TakeSurfaceLoss();
 
 // The 256-byte keyboard state in DirectInput numbering; all zero before start-up.

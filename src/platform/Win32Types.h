@@ -54,7 +54,9 @@ inline constexpr uint32_t WS_POPUP = 0x80000000;
 
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOW = 5;
 
 inline constexpr uint16_t LoWord(uintptr_t v) {
     return static_cast<uint16_t>(v & 0xFFFF);

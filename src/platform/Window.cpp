@@ -140,6 +140,12 @@ void PostQuitMessage(int exitCode) {
     queue.push_back(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0});
 }
 
+bool PostMessageA(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam) {
+    if (!IsLive(window)) return false;
+    queue.push_back(MSG{window, message, wParam, lParam});
+    return true;
+}
+
 void* SetCursor(void*) {
     return nullptr;
 }

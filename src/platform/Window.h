@@ -32,6 +32,8 @@ bool TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageA(const MSG* msg);
 LRESULT DefWindowProcA(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
+// Queues a message for a live window; false for a window that is gone.
+bool PostMessageA(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam);
 
 void* SetCursor(void* cursor);
 int GetSystemMetrics(int index);

@@ -19,3 +19,6 @@ int UnpackCommand(const Args& args);
 // Pictures, sprite files and fonts; InfoGraphics gives -1 for a file of another kind.
 int InfoGraphics(const std::string& file);
 int PngCommand(const Args& args);
+// Videos (AVI and whatever else the player decodes).
+int InfoVideo(const std::string& file);
+int FramesCommand(const Args& args);

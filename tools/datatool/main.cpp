@@ -24,6 +24,8 @@ constexpr const char* kUsage =
     "  pack IN CONTAINER       a container holding the bytes of IN\n"
     "  png FILE OUT.png [--depth 8|16|24|32]\n"
     "                          a picture, a sprite's frames side by side, a font's glyphs\n"
+    "  frames VIDEO DIR [--every N]\n"
+    "                          a video's frames as PNG, as the game's player shows them\n"
     "  --help, --version\n";
 
 std::string scratch, scratchLog;  // set once, before any handler can run
@@ -46,11 +48,13 @@ int Info(const Args& args) {
         std::fprintf(stderr, "Kann %s nicht oeffnen\n", file.c_str());
         return 1;
     }
-    char magic[4] = {};
-    size_t n = std::fread(magic, 1, 4, f);
+    char magic[12] = {};
+    size_t n = std::fread(magic, 1, sizeof magic, f);
     std::fclose(f);
-    if (n == 4 && std::memcmp(magic, "QXCR", 4) == 0) return InfoContainer(file);
-    if (n == 4 && std::memcmp(magic, "RIFF", 4) == 0) return InfoWave(file);
+    if (n == 12 && std::memcmp(magic, "RIFF", 4) == 0 && std::memcmp(magic + 8, "AVI ", 4) == 0)
+        return InfoVideo(file);
+    if (n >= 4 && std::memcmp(magic, "QXCR", 4) == 0) return InfoContainer(file);
+    if (n >= 4 && std::memcmp(magic, "RIFF", 4) == 0) return InfoWave(file);
     if (int status = InfoGraphics(file); status >= 0) return status;
     std::fprintf(stderr, "%s: not a file kind taldrin-data knows\n", file.c_str());
     return 1;
@@ -128,6 +132,8 @@ int main(int argc, char** argv) {
         status = PngCommand(args);
     } else if (command == "pack") {
         status = PackCommand(args);
+    } else if (command == "frames") {
+        status = FramesCommand(args);
     } else if (command == "unpack") {
         status = UnpackCommand(args);
     } else {

@@ -51,6 +51,7 @@ class HeadlessBackend : public Backend {
         }
     }
 
+    bool VirtualClock() const override { return true; }
     int64_t CounterFrequency() override { return kFrequency; }
     // Every reading moves the clock on by one count, so that a busy wait on it ends.
     int64_t Counter() override { return ++now_; }

@@ -1,0 +1,108 @@
+// The generated videos as the game reads them: every name it plays, in the codec and
+// sizes of the era, pictures and sound of one length, the intros one painting with
+// five sets of titles, and the same bytes from every run of the generator.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/VideoDecoder.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+const char* const kVideos[] = {
+    "video\\brinlogo.avi",         "video\\us\\Morvane.AVI", "video\\german\\TDintro.avi",
+    "video\\english\\TDintro.avi", "video\\us\\TDintro.avi", "video\\holland\\TDintro.avi",
+    "video\\ungarn\\TDintro.avi",  "video\\tdcut03.avi",     "video\\tdlost.avi",
+};
+
+std::string Stock(const char* name) {
+    return plat::ResolveCaseInsensitive(TALDRIN_TEST_DATA_DIR, name);
+}
+
+// Every picture of a video at its own size, in 16-bit 5-6-5.
+std::vector<std::vector<uint8_t>> Pictures(const std::string& path, size_t* soundFrames) {
+    plat::VideoDecoder d;
+    std::vector<std::vector<uint8_t>> out;
+    if (!d.Open(path, nullptr, nullptr)) return out;
+    const int w = d.Info().width, h = d.Info().height;
+    if (!d.SetOutput(w, h, plat::PixelFormat{})) return out;
+    size_t sound = 0;
+    while (d.Next(nullptr) == 1) {
+        out.emplace_back(static_cast<size_t>(w) * h * 2);
+        d.Convert(out.back().data(), w * 2);
+        d.FillSound(1 << 20);
+        sound += d.TakeSound(nullptr, 1 << 20);
+    }
+    sound += d.TakeSound(nullptr, 1 << 30);
+    if (soundFrames) *soundFrames = sound;
+    return out;
+}
+
+TEST(StockVideos, EveryVideoTheGamePlaysInTheFormatsOfTheEra) {
+    uintmax_t total = 0;
+    for (const char* name : kVideos) {
+        SCOPED_TRACE(name);
+        const std::string path = Stock(name);
+        ASSERT_TRUE(std::filesystem::exists(path));
+        total += std::filesystem::file_size(path);
+        plat::VideoDecoder d;
+        ASSERT_TRUE(d.Open(path, nullptr, nullptr));
+        const plat::VideoInfo& v = d.Info();
+        EXPECT_EQ(v.container, "avi");
+        EXPECT_EQ(v.codec, "msvideo1");
+        EXPECT_EQ(v.width, 320);
+        EXPECT_EQ(v.height, 240);
+        EXPECT_DOUBLE_EQ(v.frameRate, 15.0);
+        EXPECT_GE(v.duration, 5.0);
+        EXPECT_LE(v.duration, 20.0);
+        EXPECT_EQ(v.soundCodec, "pcm_s16le");
+        EXPECT_EQ(v.soundRate, 22050);
+        EXPECT_EQ(v.soundChannels, 2);
+        size_t sound = 0;
+        size_t pictures = Pictures(path, &sound).size();
+        EXPECT_EQ(static_cast<double>(pictures), v.duration * 15);
+        // The sound track lasts as long as the pictures (at the mixer's 44100 Hz).
+        EXPECT_NEAR(static_cast<double>(sound), pictures / 15.0 * 44100, 100);
+    }
+    EXPECT_LE(total, 60u * 1000 * 1000);
+}
+
+// Frame 150 (10 s) carries no titles and starts a key frame; frame 105 (7 s) carries
+// the alarm, in words of each language (the english and the us one differ there).
+TEST(StockVideos, TheIntrosAreOnePaintingWithTheirOwnTitles) {
+    const auto us = Pictures(Stock("video\\us\\TDintro.avi"), nullptr);
+    ASSERT_EQ(us.size(), 225u);
+    for (const char* folder : {"german", "english", "holland", "ungarn"}) {
+        SCOPED_TRACE(folder);
+        const auto other =
+            Pictures(Stock((std::string("video\\") + folder + "\\TDintro.avi").c_str()), nullptr);
+        ASSERT_EQ(other.size(), us.size());
+        EXPECT_TRUE(other[150] == us[150]);
+        EXPECT_TRUE(other[105] != us[105]);
+    }
+}
+
+TEST(StockVideos, TheGeneratorWritesTheSameBytesEveryTime) {
+    TempFolder folder;
+    const std::string command =
+        std::string("'") + TALDRIN_TEST_VIDEOGEN + "' '" + folder.path() + "' brinlogo";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    const std::string again = bytes(folder.File("video/brinlogo.avi"));
+    ASSERT_FALSE(again.empty());
+    EXPECT_TRUE(again == bytes(Stock("video\\brinlogo.avi")));
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// taldrin-videos DIR [NAME_PART]: writes the stock videos (or those whose path holds
+// NAME_PART) into the data folder DIR, several at once.
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AviWriter.h"
+#include "Films.h"
+#include "WavFile.h"
+
+namespace {
+
+bool Write(const std::string& folder, const vid::Film& film) {
+    const int frames = static_cast<int>(film.seconds * vid::kFilmFps + 0.5);
+    snd::Sound track = film.track();
+    if (!track.stereo()) track.right = track.left;
+    snd::Pcm16 pcm = snd::Quantise(track, -1.0);
+    const size_t soundFrames = pcm.samples.size() / 2;
+
+    std::filesystem::path path = std::filesystem::path(folder) / film.path;
+    std::filesystem::create_directories(path.parent_path());
+    vid::AviSpec spec;
+    spec.width = vid::kFilmWidth;
+    spec.height = vid::kFilmHeight;
+    spec.fps = vid::kFilmFps;
+    spec.codec = "msvideo1";
+    spec.soundRate = vid::kTrackRate;
+    spec.soundChannels = 2;
+    vid::AviWriter writer;
+    std::string error;
+    if (!writer.Open(path.string(), spec, &error)) {
+        std::fprintf(stderr, "taldrin-videos: %s\n", error.c_str());
+        return false;
+    }
+    art::Canvas canvas(vid::kFilmWidth, vid::kFilmHeight);
+    std::vector<uint8_t> rgb(static_cast<size_t>(vid::kFilmWidth) * vid::kFilmHeight * 3);
+    std::vector<int16_t> silence;
+    size_t soundAt = 0;
+    for (int i = 0; i < frames; ++i) {
+        film.paint(canvas, i, static_cast<double>(i) / vid::kFilmFps);
+        canvas.Flush();
+        const uint8_t* data = cairo_image_surface_get_data(canvas.surface());
+        const int stride = cairo_image_surface_get_stride(canvas.surface());
+        for (int y = 0; y < vid::kFilmHeight; ++y) {
+            const uint8_t* from = data + static_cast<size_t>(y) * stride;
+            uint8_t* to = rgb.data() + static_cast<size_t>(y) * vid::kFilmWidth * 3;
+            for (int x = 0; x < vid::kFilmWidth; ++x) {
+                to[3 * x] = from[4 * x + 2];
+                to[3 * x + 1] = from[4 * x + 1];
+                to[3 * x + 2] = from[4 * x];
+            }
+        }
+        // The sound of this frame's time, silence past the end of the track.
+        size_t end = static_cast<size_t>(vid::kTrackRate) * (i + 1) / vid::kFilmFps;
+        size_t n = end - soundAt;
+        const int16_t* sound = nullptr;
+        if (end <= soundFrames) {
+            sound = pcm.samples.data() + soundAt * 2;
+        } else {
+            silence.assign(n * 2, 0);
+            if (soundAt < soundFrames)
+                std::copy(pcm.samples.begin() + static_cast<long>(soundAt * 2), pcm.samples.end(),
+                          silence.begin());
+            sound = silence.data();
+        }
+        soundAt = end;
+        if (!writer.AddFrame(rgb.data(), vid::kFilmWidth * 3, sound, n)) {
+            std::fprintf(stderr, "taldrin-videos: %s: cannot encode frame %d\n",
+                         path.string().c_str(), i);
+            return false;
+        }
+    }
+    if (!writer.Close(&error)) {
+        std::fprintf(stderr, "taldrin-videos: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: taldrin-videos DIR [NAME_PART]\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const std::string part = argc == 3 ? argv[2] : "";
+    std::vector<vid::Film> films;
+    for (vid::Film& f : vid::StockFilms())
+        if (f.path.find(part) != std::string::npos) films.push_back(std::move(f));
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < films.size();)
+                if (!Write(folder, films[i])) ok = false;
+        });
+    for (std::thread& t : pool)
+        t.join();
+    return ok ? 0 : 1;
+}
