@@ -1,44 +1,18 @@
 // Running out of memory: every allocation the engine makes for a file (pictures,
-// file images, frame surfaces, captures) is a logged failure, never an abort. The
-// work runs in a child process under an address-space limit a little above what it
-// already uses; the sanitizers reserve far more address space than that, so there
-// the test is skipped.
+// file images, frame surfaces) is a logged failure, never an abort.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 #include "gfx/GfxFixtures.h"
 #include "gfx/GraphicsSystem.h"
 #include "res/EngineObject.h"
 #include "support/ErrorLog.h"
+#include "support/MemoryLimit.h"
 #include "support/TempFolder.h"
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-long AddressSpaceInUse() {
-    long pages = 0;
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return -1;
-    if (std::fscanf(f, "%ld", &pages) != 1) pages = -1;
-    std::fclose(f);
-    return pages < 0 ? -1 : pages * ::sysconf(_SC_PAGESIZE);
-}
 
 bool Logged(const std::string& text) {
     for (int i = 0; i < ErrorCount(); ++i)
@@ -47,14 +21,9 @@ bool Logged(const std::string& text) {
 }
 
 // Each check that fails sets one bit of the child's exit status.
-int RunLimited(const TempFolder& folder) {
+int RunLimited() {
     GraphicsSystem g;
     if (!fixture::Open(g, fixture::AllModes()[1])) return 1;
-    const long inUse = AddressSpaceInUse();
-    if (inUse < 0) return 1;
-    const rlimit limit{static_cast<rlim_t>(inUse + (40L << 20)),
-                       static_cast<rlim_t>(inUse + (40L << 20))};
-    if (::setrlimit(RLIMIT_AS, &limit) != 0) return 1;
     int status = 0;
     // 48 MB of pixels, inside what the engine takes but past what is left.
     if (g.OpenPicture("big.pcx", kDepth24) != nullptr ||
@@ -73,12 +42,11 @@ int RunLimited(const TempFolder& folder) {
     IDirectDrawSurface7* s = nullptr;
     if (g.CreateOffscreenSurface(8192, 4096, &s) != plat::DDERR_OUTOFMEMORY || s) status |= 32;
     g.ReleaseDisplay();
-    (void)folder;
     return status;
 }
 
 TEST(MemoryLimit, FailedAllocationsAreLoggedFailures) {
-    if (kSanitized) GTEST_SKIP() << "the sanitizers need more address space than the limit";
+    if (SanitizerBuild()) GTEST_SKIP() << "the sanitizers need more address space than the limit";
     TempFolder folder;
     std::string pcx(128, '\0');
     pcx[0] = 10;
@@ -108,20 +76,7 @@ TEST(MemoryLimit, FailedAllocationsAreLoggedFailures) {
     ASSERT_EQ(::truncate(folder.File("long.bin").c_str(), 200L << 20), 0);
     TakeErrors();
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int result = 64;
-        try {
-            result = RunLimited(folder);
-        } catch (...) {  // keep the test runner's own handler out of the child
-        }
-        ::_exit(result);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(RunUnderAddressLimit(40u << 20, RunLimited), 0);
 }
 
 }  // namespace
