@@ -1,5 +1,6 @@
 #include "app/GlobalMenu.h"
 
+#include "app/Services.h"
 #include "platform/Platform.h"
 #include "res/EngineObject.h"
 
@@ -14,6 +15,9 @@ void RunGlobalMenu(int32_t startCode, const ScreenTable& table) {
             code = kMenuQuit;
             continue;
         }
+        // Every screen, the level included, starts with the keys the last one saw
+        // held read as up until they are let go.
+        if (gInput) gInput->HoldOverKeys();
         const int32_t next = screen(MenuArgument(code));
         plat::TraceScreen(code, next);
         code = next;

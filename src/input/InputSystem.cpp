@@ -84,7 +84,31 @@ void InputSystem::PollKeyboard() {
         keyboardDevice->Acquire();
     } else if (r < 0) {
         LogError("%s", InputErrorText(r));
+    } else {
+        MaskHeldOverKeys();
     }
+}
+
+void InputSystem::MaskHeldOverKeys() {
+    for (int k = 0; k < 256; ++k) {
+        if (!heldOver_[k]) continue;
+        if (keyState[k] & 0x80) {
+            keyState[k] = 0;
+        } else {
+            heldOver_[k] = 0;
+        }
+    }
+}
+
+void InputSystem::HoldOverKeys() {
+    for (int k = 0; k < 256; ++k)
+        if (keyState[k] & 0x80) heldOver_[k] = 1;
+    // The device too: a key pressed since the last poll (during a video, which reads
+    // the keyboard its own way) is as much the previous screen's.
+    uint8_t now[256];
+    if (keyboardDevice && keyboardDevice->GetDeviceState(sizeof now, now) >= 0)
+        for (int k = 0; k < 256; ++k)
+            if (now[k] & 0x80) heldOver_[k] = 1;
 }
 
 void InputSystem::PollMouse() {

@@ -28,6 +28,9 @@ class InputSystem : public EngineObject {
     void PollMouse();
     // The character of the lowest held key that has one, or -1.
     int32_t GetKeyChar() const;
+    // Keys held now, or at the last poll, read as up until a poll sees them released:
+    // a press meant for one screen or page does not act again on the next.
+    void HoldOverKeys();
 
     plat::IDirectInputDevice7A* keyboardDevice = nullptr;
     bool initialised = false;
@@ -37,4 +40,8 @@ class InputSystem : public EngineObject {
     int32_t mouseX = 0, mouseY = 0;
     int32_t pressX = 0, pressY = 0;
     uint32_t mouseFlags = 0;
+
+  private:
+    void MaskHeldOverKeys();
+    uint8_t heldOver_[256] = {};
 };

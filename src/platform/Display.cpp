@@ -353,7 +353,9 @@ HRESULT IDirectDrawSurface7::Unlock(const RECT*) {
     if (locks_ == 0) return DDERR_NOTLOCKED;
     if (--locks_ == 0 && writeLocked_) {
         writeLocked_ = false;
-        if (hasKey_) BuildRuns();
+        // Built by the first keyed BltFast: a keyed surface that is only ever copied
+        // whole (a screen's background) never needs them.
+        Changed();
     }
     return DD_OK;
 }

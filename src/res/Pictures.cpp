@@ -10,6 +10,7 @@
 namespace {
 
 constexpr uint32_t kReadBuffer = 20000;
+constexpr uint32_t kRunSlack = 64;
 
 uint16_t Le16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -27,6 +28,51 @@ uint32_t ReadFully(int fd, uint8_t* to, uint32_t count) {
         done += static_cast<uint32_t>(n);
     }
     return done;
+}
+
+constexpr uint32_t kStartWords = (kReadBuffer + 63) / 64;
+
+// Bit i of starts[i / 64] is set when bytes[i] begins a run-length code: a count byte
+// (0xC0 and up) takes the byte after it as its value, so only the bytes behind count
+// bytes are not codes. bytes[0] begins one. Knowing every start up front lets the
+// decoder take the codes without each waiting for the previous one's length. The same
+// bit of singles is set when that code is a single byte. Returns how often the codes
+// switch between single bytes and runs, about.
+uint32_t FindCodeStarts(const uint8_t* bytes, uint32_t count, uint64_t* starts, uint64_t* singles) {
+    uint32_t switches = 0;
+    constexpr uint64_t kEven = 0x5555555555555555ull;
+    constexpr uint64_t kTopBits = 0x8080808080808080ull;
+    uint64_t carry = 0;  // the next word's first byte is the value of a count byte
+    for (uint32_t w = 0; w * 64 < count; ++w) {
+        uint64_t counts = 0;
+        const uint32_t n = std::min<uint32_t>(64, count - w * 64);
+        uint8_t tail[64] = {};
+        const uint8_t* from = bytes + w * 64;
+        if (n < 64) from = static_cast<const uint8_t*>(std::memcpy(tail, from, n));
+        for (uint32_t k = 0; k < 64; k += 8) {
+            uint64_t x;
+            std::memcpy(&x, from + k, 8);
+            // Bit 7 of each byte that has bits 7 and 6 set, gathered into a byte.
+            const uint64_t top = (x & (x << 1) & kTopBits) >> 7;
+            counts |= ((top * 0x0102040810204080ull) >> 56) << k;
+        }
+        if (n < 64) counts &= (1ull << n) - 1;
+        // In a row of count bytes the first is a code and they alternate from there;
+        // the rows that start at even bits are found by the carry of adding their
+        // first bits.
+        const uint64_t r = counts & ~carry;
+        const uint64_t rowStarts = r & ~(r << 1);
+        const uint64_t evenRows = r & ~(r + (rowStarts & kEven));
+        const uint64_t oddRows = r & ~evenRows;
+        const uint64_t codes = (evenRows & kEven) | (oddRows & ~kEven);
+        const uint64_t values = (codes << 1) | carry;
+        starts[w] = ~values;
+        singles[w] = ~values & ~counts;
+        // A run begins where a code follows a single byte.
+        switches += static_cast<uint32_t>(__builtin_popcountll(codes & (singles[w] << 1)));
+        carry = codes >> 63;
+    }
+    return switches;
 }
 
 // A picture block: header, pixels, then 768 palette bytes when asked; null, logged,
@@ -176,7 +222,8 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
         LogError("Kann PCXBuffer nicht Allocieren\n");
         return nullptr;
     }
-    uint8_t* line = static_cast<uint8_t*>(PoolAlloc(static_cast<uint32_t>(lineLength)));
+    // Runs are stored eight bytes at a time, so the line has room for the overshoot.
+    uint8_t* line = static_cast<uint8_t*>(PoolAlloc(static_cast<uint32_t>(lineLength) + kRunSlack));
     if (!line) {
         PoolFree(buffer);
         PoolFree(img);
@@ -193,6 +240,8 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
         return n;
     };
     uint32_t pos = 0, end = 0;
+    uint64_t starts[kStartWords], singles[kStartWords];
+    bool choppy = true, decided = false;
     bool complete = true;
     uint8_t* out = img->Pixels();
     const uint32_t L = static_cast<uint32_t>(lineLength);
@@ -206,20 +255,77 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
                     pos = 0;
                     end = left + readData(buffer + left, kReadBuffer - left);
                     if (end == 0) break;
+                    // Smooth pictures have long stretches of single bytes or runs, and a
+                    // loop that branches on each code predicts them well; dithered ones
+                    // switch every few bytes and go through the starts instead. The
+                    // first buffer decides for the whole picture.
+                    if (choppy) {
+                        const uint32_t switches = FindCodeStarts(buffer, end, starts, singles);
+                        if (!decided) choppy = switches > end / 7;
+                        decided = true;
+                    }
                 }
-                const uint8_t c = buffer[pos];
-                if (c >= 0xC0) {
-                    if (end - pos < 2) {  // a run code without its value at the end
+                if (end - pos < 2) {  // the file's last byte
+                    const uint8_t c = buffer[pos];
+                    if (c >= 0xC0) {  // a run code without its value
                         end = pos;
                         break;
                     }
-                    const uint32_t n = std::min<uint32_t>(c & 0x3F, L - filled);
-                    std::memset(line + filled, buffer[pos + 1], n);
-                    filled += n;
-                    pos += 2;
-                } else {
                     line[filled++] = c;
                     pos += 1;
+                    continue;
+                }
+                const uint32_t stop = end - 1;
+                if (!choppy) {
+                    while (filled < L && pos < stop) {
+                        const uint8_t c = buffer[pos];
+                        if (c >= 0xC0) {
+                            const uint32_t n = std::min<uint32_t>(c & 0x3F, L - filled);
+                            std::memset(line + filled, buffer[pos + 1], n);
+                            filled += n;
+                            pos += 2;
+                        } else {
+                            line[filled++] = c;
+                            pos += 1;
+                        }
+                    }
+                    continue;
+                }
+                // The codes that start before the last buffered byte, so that a count
+                // always has its value. Dithered pictures alternate runs and single
+                // bytes every few bytes, too irregularly to predict, so both take the
+                // same path: a single byte is a run of one of itself.
+                uint32_t word = pos / 64;
+                uint64_t bits = starts[word] & (~0ull << (pos % 64));
+                while (filled < L) {
+                    while (bits == 0 && (word + 1) * 64 < stop)
+                        bits = starts[++word];
+                    // pos is where the next code starts; none before the last byte
+                    // is left.
+                    if (bits == 0) break;
+                    const uint32_t i = word * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
+                    if (i >= stop) break;
+                    const uint32_t at = i % 64;
+                    // Eight single bytes in a row (smooth gradients) go in one copy.
+                    if (at <= 56 && ((singles[word] >> at) & 0xFF) == 0xFF && L - filled >= 8 &&
+                        i + 8 <= stop) {
+                        std::memcpy(line + filled, buffer + i, 8);
+                        filled += 8;
+                        bits &= ~(0xFFull << at);
+                        pos = i + 8;
+                        continue;
+                    }
+                    bits &= bits - 1;
+                    // Without a branch: run is 1 for a count byte, and a single byte
+                    // counts 1.
+                    const uint32_t c = buffer[i];
+                    const uint32_t run = (c + 0x40) >> 8;
+                    const uint64_t v = uint64_t{buffer[i + run]} * 0x0101010101010101ull;
+                    const uint32_t n = std::min<uint32_t>(1 + run * ((c & 0x3F) - 1), L - filled);
+                    std::memcpy(line + filled, &v, 8);
+                    if (n > 8) std::memset(line + filled + 8, static_cast<int>(v & 0xFF), n - 8);
+                    filled += n;
+                    pos = i + 1 + run;
                 }
             }
             if (filled < L) complete = false;

@@ -1,14 +1,44 @@
-// The high-score table kept for the whole run. For now only its PlayVideos setting,
-// at its default; the table and its file join here.
+// The high-score table kept for the whole run and its file "scores": twenty entries,
+// best first (only the first ten are ranked and shown; the rest ride along
+// unchanged), and the PlayVideos setting.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+
+inline constexpr int kHighScoreEntries = 20;
+inline constexpr int kRankedEntries = 10;
+inline constexpr int kNameBytes = 8;
+inline constexpr int kNameLength = 7;
+inline constexpr int32_t kHighScoreFileBytes = 324;
+inline constexpr const char* kHighScoreFile = "scores";
+
+struct HighScoreEntry {
+    int32_t score;
+    int32_t level;
+    char name[kNameBytes];
+};
 
 struct HighScoreTable {
-    uint32_t playVideos = 1;
+    HighScoreEntry entries[kHighScoreEntries];
+    uint32_t playVideos;
 };
 
 extern HighScoreTable highScores;
 
-// 1 when the file was read.
+// The name as shown: up to its NUL, and never more than 7 characters, whatever the
+// file held in its 8 bytes.
+std::string_view EntryName(const HighScoreEntry& entry);
+
+void FillDefaultHighScores(HighScoreTable& table);
+// The table's 324 bytes as the file holds them, and back.
+void PackHighScores(const HighScoreTable& table, uint8_t bytes[kHighScoreFileBytes]);
+void UnpackHighScores(const uint8_t bytes[kHighScoreFileBytes], HighScoreTable& table);
+
+// The defaults, then the file over them; 1 when the file was read.
 int LoadHighScores();
+// A failed write is logged and changes nothing.
+void SaveHighScores();
+// The entry (0 to 9) that now holds the score, with an empty name, or -1 when it
+// did not make the first ten. A tie goes above the older entry.
+int InsertScore(int32_t score, int32_t level);

@@ -58,39 +58,8 @@ int32_t RunStandIn(int32_t onClick, int32_t onEscape) {
 
 }  // namespace
 
-int32_t StartScreen(int32_t) {
-    return RunStandIn(MenuCode(kMenuLevel, 0), kMenuQuit);
-}
-
 // Won with the base untouched and no score.
 int32_t RunLevel(int32_t level) {
     int32_t won = ((((0 << 7) | 100) << 3 | (level & 7)) << 4) | kMenuLevelMap;
     return RunStandIn(won, kMenuStart);
-}
-
-int32_t HowToPlayScreen(int32_t) {
-    return RunStandIn(kMenuStart, kMenuStart);
-}
-int32_t HighScoreScreen(int32_t) {
-    return RunStandIn(kMenuStart, kMenuStart);
-}
-int32_t HistoryScreen(int32_t) {
-    return RunStandIn(kMenuStart, kMenuStart);
-}
-int32_t MapScreen(int32_t) {
-    return RunStandIn(kMenuStart, kMenuStart);
-}
-
-// The next level, and after the sixth the won game.
-int32_t LevelMapScreen(int32_t argument) {
-    int32_t level = argument & 7;
-    int32_t score = argument >> 10;
-    int32_t next = level < 5 ? MenuCode(kMenuLevel, level + 1)
-                             : MenuCode(kMenuWinLost, (score << 4) | (level << 1) | 1);
-    return RunStandIn(next, next);
-}
-
-int32_t WinLostScreen(int32_t argument) {
-    int32_t next = (argument << 4) | 0x16;
-    return RunStandIn(next, next);
 }

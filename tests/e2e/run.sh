@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # End-to-end checks of the real binaries on the headless backend.
-# usage: run.sh TALDRIN TALDRIN_DATA WORKDIR
+# usage: run.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
 set -uo pipefail
-taldrin=$1 datatool=$2 work=$3
-rm -rf "$work" && mkdir -p "$work/data"
+taldrin=$1 datatool=$2 work=$3 stock=$4
+source "$(dirname "$0")/lib.sh"
+rm -rf "$work" && mkdir -p "$work"
+stock_data "$stock" "$work/data"
+scores_fixture "$datatool" "$work/data"
 failures=0
 check() {  # check DESCRIPTION COMMAND...
     local what=$1; shift
@@ -21,12 +24,12 @@ check "closing the window returns 3 from the start screen" \
 # A scripted road: start screen -> level -> map, then the window is closed.
 cat >"$work/road.script" <<'SCRIPT'
 seed 7
-2 move 120 200
+2 move 700 370
 2 ldown
 3 lup
-5 ldown
-6 lup
-8 quit
+40 ldown
+41 lup
+45 quit
 SCRIPT
 check "scripted road exits 0" run --input "$work/road.script" --trace "$work/road.trace"
 expected=$'2 4\n4 12808\n12808 3'

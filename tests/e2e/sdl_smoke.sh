@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The SDL backend starts, opens a window, presents and ends cleanly: with SDL's dummy
 # video driver, and in a real X window under Xvfb when xvfb-run is installed.
-# usage: sdl_smoke.sh TALDRIN WORKDIR
+# usage: sdl_smoke.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
 set -uo pipefail
-taldrin=$1 work=$2
-rm -rf "$work" && mkdir -p "$work/data"
+taldrin=$1 datatool=$2 work=$3 stock=$4
+source "$(dirname "$0")/lib.sh"
+rm -rf "$work" && mkdir -p "$work"
+stock_data "$stock" "$work/data"
+scores_fixture "$datatool" "$work/data"
 export SDL_AUDIODRIVER=dummy
 # Under the sanitizers: what the system's D-Bus library keeps for the process's life
 # is not ours to free.
@@ -52,10 +55,12 @@ if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
         done
         [[ -n "$wid" ]] || { kill $pid; exit 1; }
         sleep 0.3
-        xdotool mousemove --window "$wid" 300 200 mousedown 1; sleep 0.2; xdotool mouseup 1
-        sleep 0.3
+        # Start game, then Escape in the level and again on the start screen; each
+        # screen takes half a second to leave.
+        xdotool mousemove --window "$wid" 700 370 mousedown 1; sleep 0.2; xdotool mouseup 1
+        sleep 1
         xdotool keydown --window "$wid" Escape; sleep 0.2; xdotool keyup --window "$wid" Escape
-        sleep 0.3
+        sleep 1
         xdotool keydown --window "$wid" Escape; sleep 0.2; xdotool keyup --window "$wid" Escape
         wait $pid' _ "$taldrin" "$work" || { echo "record: the played game failed"; exit 1; }
     [[ "$(cat "$work/played.trace")" == $'2 4\n4 2\n2 1' ]] ||

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Sound end to end: taldrin-data info on WAV files written by sox, the headless mix
 # written to a WAV file, and the SDL audio device with SDL's disk and dummy drivers.
-# usage: sound.sh TALDRIN TALDRIN_DATA WORKDIR
+# usage: sound.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
 set -uo pipefail
-taldrin=$(realpath "$1") datatool=$(realpath "$2") work=$3
-rm -rf "$work" && mkdir -p "$work/data"
+taldrin=$(realpath "$1") datatool=$(realpath "$2") work=$3 stock=$4
+source "$(dirname "$0")/lib.sh"
+rm -rf "$work" && mkdir -p "$work"
+stock_data "$stock" "$work/data"
+scores_fixture "$datatool" "$work/data"
 failures=0
 check() {  # check DESCRIPTION COMMAND...
     local what=$1; shift
@@ -12,7 +15,6 @@ check() {  # check DESCRIPTION COMMAND...
 }
 info() { "$datatool" info "$1" >"$1.info" 2>"$1.err"; }
 has() { grep -qx "$2" "$1.info"; }
-le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"; }
 
 if command -v sox >/dev/null; then
     cd "$work"

@@ -75,6 +75,56 @@ TEST(Pictures, PcxRunsLinesAndDepths) {
               std::vector<std::string>{"Kann Hi/True Color nicht in Pal Format wandeln!"});
 }
 
+TEST(Pictures, PcxStreamsLongerThanTheReadBufferDecodeWhole) {
+    // Runs of 1 to 63 (values above 0xBF need one), single bytes, and a line end
+    // inside a run that is not carried over, across many refills of the read buffer.
+    // Streams that switch between runs and single bytes every few bytes, and ones
+    // with long stretches of each (decoded along different paths); with every value
+    // above 0xBF, count and value bytes alike are 0xC0 and up for the whole file, and
+    // only their order tells them apart.
+    enum Kind { kChoppy, kAllHigh, kSmooth };
+    for (const Kind kind : {kChoppy, kAllHigh, kSmooth}) {
+        SCOPED_TRACE(kind);
+        const bool allHigh = kind == kAllHigh;
+        const int width = 701, height = 500, bytesPerLine = 702;
+        std::string expected, data;
+        uint32_t seed = 12345;
+        auto next = [&] {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) & 0x7FFF;
+        };
+        for (int y = 0; y < height; ++y) {
+            int filled = 0;
+            while (filled < bytesPerLine) {
+                uint8_t v = static_cast<uint8_t>(allHigh ? 0xC0 | next() : next());
+                int n = next() % 6 == 0 ? 1 + next() % 63 : 1;
+                if (kind == kSmooth) {
+                    // Long runs in some lines, single bytes below 0xC0 in the others.
+                    n = y % 2 ? 20 + next() % 44 : 1;
+                    if (n == 1) v &= 0x7F;
+                }
+                if (n == 1 && v < 0xC0) {
+                    data += static_cast<char>(v);
+                } else {
+                    data += static_cast<char>(0xC0 | n);
+                    data += static_cast<char>(v);
+                }
+                for (int i = 0; i < n && filled < bytesPerLine; ++i, ++filled)
+                    if (filled < width) expected += static_cast<char>(v);
+            }
+        }
+        ASSERT_GT(data.size(), 3u * 20000);
+        TempFolder folder;
+        folder.Write("big.pcx", Pcx(width, height, 1, bytesPerLine, data));
+        GraphicsSystem g;
+        IMG* img = g.OpenPicture("big.pcx", kDepth16);
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(img->Pixels()), expected.size()), expected);
+        g.PoolFree(img);
+        EXPECT_TRUE(TakeErrors().empty());
+    }
+}
+
 TEST(Pictures, RefusedFilesAndTheirMessages) {
     TempFolder folder;
     // A run fills at most the rest of its line, so each line has its own.

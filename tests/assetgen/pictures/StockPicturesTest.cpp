@@ -1,6 +1,7 @@
 // The pictures and fonts the build wrote into its data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -64,6 +65,13 @@ bool Brass(const testread::Pcx& p, int x, int y) {
     return c[0] > 120 && c[0] > c[2] + 50 && c[1] > c[2] + 20;
 }
 
+// Any part of a plate, its dark rim included; the grey steel and the shadows on it
+// are not warm.
+bool Warm(const testread::Pcx& p, int x, int y) {
+    const uint8_t* c = &p.rgb[(size_t(y) * p.width + x) * 3];
+    return c[0] > c[2] + 30;
+}
+
 struct Area {
     int x0, y0, x1, y1;
 };
@@ -113,6 +121,30 @@ TEST(StockPictures, ButtonsSitInTheirHotAreas) {
     }
     ExpectPlate(Load("pic/map.pcx"), back);
     ExpectPlate(Load("pic/highscore.pcx"), back);
+}
+
+TEST(StockPictures, RadioLabelsSitInsideTheirRowsAndHighlights) {
+    // The screen lights a chosen row with a rectangle 25 pixels high, 108 wide in German
+    // (its third row two pixels lower) and 200 wide elsewhere; its hot areas are
+    // 200 wide and 26 or 27 high. A label that reached past either would show unlit.
+    const Area rows[3] = {{0, 208, 200, 235}, {0, 283, 200, 309}, {0, 358, 200, 384}};
+    for (const char* folder : kFolders) {
+        SCOPED_TRACE(folder);
+        const bool german = std::string(folder) == "german";
+        testread::Pcx p = Load(std::string("pic/") + folder + "/radio.pcx");
+        ASSERT_EQ(p.error, "");
+        for (int i = 0; i < 3; ++i) {
+            int y0 = german && i == 2 ? 360 : rows[i].y0;
+            Area plate = {0, y0, german ? 108 : 200, std::min(y0 + 25, rows[i].y1)};
+            SCOPED_TRACE(plate.y0);
+            ExpectPlate(p, plate);
+            for (int x : {plate.x0 + 20, plate.x1 / 2, plate.x1 - 20}) {
+                EXPECT_FALSE(Warm(p, x, plate.y0 - 1)) << "plate above the row at " << x;
+                EXPECT_FALSE(Warm(p, x, plate.y1)) << "plate below the row at " << x;
+            }
+            EXPECT_FALSE(Warm(p, plate.x1 + 3, (plate.y0 + plate.y1) / 2)) << "plate to the right";
+        }
+    }
 }
 
 TEST(StockPictures, InactivePageButtonsAreNotLit) {

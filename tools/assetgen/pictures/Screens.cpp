@@ -251,14 +251,15 @@ std::unique_ptr<Canvas> Radio(const Texts& t, int language, LevelArt& art) {
     cairo_t* cr = c->cr();
     UseFont(cr, Face::BodyItalic, 17);
     WrapText(cr, t.radio.body, 30, 130, 740, 22, Hex(0xe8d4b0));
-    // The German labels must stay inside the narrower highlight of that language.
-    // The notes sit on a plate of their own, clear of the board's seams.
+    // A label fills both its row's hot area and the red highlight the screen draws
+    // over it: 25 pixels high, narrower in German and there two pixels lower on the
+    // third row. The notes sit on a plate of their own, clear of the board's seams.
     SteelPanel(*c, 212, 192, 564, 214, 402);
     int labelWidth = language == 0 ? 108 : 200;
     Area plates[3];
     for (int i = 0; i < 3; ++i) {
-        plates[i] = {kRadio[i].x0, kRadio[i].y0, kRadio[i].x0 + labelWidth, kRadio[i].y1};
-        if (language == 0 && i == 2) plates[i].y0 = 360, plates[i].y1 = 385;
+        int y = language == 0 && i == 2 ? 360 : kRadio[i].y0;
+        plates[i] = {kRadio[i].x0, y, kRadio[i].x0 + labelWidth, std::min(y + 25, kRadio[i].y1)};
     }
     double tab = TabFontSize(*c, t.broadcasts.data(), plates, 3);
     // Beside each button the station its announcer names, and what is heard.

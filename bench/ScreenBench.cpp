@@ -1,0 +1,174 @@
+// Entering a menu screen, from its call to its first presented frame on the real
+// clock, beside reading the same files and converting the picture's pixels with
+// SDL_ConvertSurface. bench/README.md has the figures.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameMain.h"
+#include "app/GlobalMenu.h"
+#include "app/Services.h"
+#include "platform/Files.h"
+#include "platform/Platform.h"
+#include "scores/HighScoreTable.h"
+#include "screens/Screens.h"
+
+namespace {
+
+const std::string kData = TALDRIN_STOCK_DATA_DIR;
+
+struct UserFolder {
+    UserFolder() {
+        char tmpl[] = "/tmp/taldrin-bench-XXXXXX";
+        path = ::mkdtemp(tmpl);
+        // The screen presents its first frame; the window closes before the second.
+        std::ofstream(path + "/quit.script") << "1 quit\n";
+    }
+    ~UserFolder() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
+struct ScreenFiles {
+    ScreenFunction screen;
+    int32_t argument;
+    const char* picture;  // host paths under the data folder
+    std::vector<const char*> whole;
+    const char* music;
+};
+
+// The bytes the stream's ring holds when it starts: three seconds.
+size_t MusicBytes(const std::string& bytes) {
+    if (bytes.size() < 44) return bytes.size();
+    uint32_t perSecond;
+    std::memcpy(&perSecond, bytes.data() + 28, 4);
+    return std::min(bytes.size(), size_t{44} + 3 * size_t{perSecond});
+}
+
+std::string ReadFile(const std::string& path, size_t limit = SIZE_MAX) {
+    std::string bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    char buffer[65536];
+    size_t n;
+    while (bytes.size() < limit && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, n);
+    std::fclose(f);
+    if (bytes.size() > limit) bytes.resize(limit);
+    return bytes;
+}
+
+std::chrono::steady_clock::time_point firstFrame;
+void NoteFirstFrame(const plat::FrameView&, uint64_t presented) {
+    if (presented == 1) firstFrame = std::chrono::steady_clock::now();
+}
+
+void EnterScreen(benchmark::State& state, const ScreenFiles& s) {
+    UserFolder folder;
+    plat::SetPresentObserver(NoteFirstFrame);
+    for (auto _ : state) {
+        plat::SetFolders(kData, folder.path);
+        plat::PortOptions options;
+        options.backend = "headless";
+        options.inputScript = folder.path + "/quit.script";
+        std::string error;
+        if (!plat::StartPlatform(options, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        auto services = std::make_unique<ServiceObjects>();
+        InitWindowAndDevices(plat::SW_SHOWNORMAL);
+        FillDefaultHighScores(highScores);
+        const auto start = std::chrono::steady_clock::now();
+        const int32_t code = s.screen(s.argument);
+        if (code != kMenuWindowClosed || plat::PresentedFrames() != 1) {
+            state.SkipWithError("the screen did not present its frame");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(firstFrame - start).count());
+        ShutdownApp();
+        services.reset();
+        plat::StopPlatform();
+    }
+    plat::SetPresentObserver(nullptr);
+}
+
+void ReadAndConvert(benchmark::State& state, const ScreenFiles& s) {
+    // The picture's indices and palette as SDL_image decodes them, outside the timing:
+    // the comparison converts pixels it already has.
+    SDL_Surface* decoded = IMG_Load((kData + "/" + s.picture).c_str());
+    if (!decoded) {
+        state.SkipWithError("cannot decode the picture");
+        return;
+    }
+    for (auto _ : state) {
+        size_t total = ReadFile(kData + "/" + s.picture).size();
+        for (const char* f : s.whole)
+            total += ReadFile(kData + "/" + f).size();
+        const std::string music = ReadFile(kData + "/" + s.music, 1 << 20);
+        total += MusicBytes(music);
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB565, 0);
+        benchmark::DoNotOptimize(converted);
+        benchmark::DoNotOptimize(total);
+        SDL_FreeSurface(converted);
+    }
+    SDL_FreeSurface(decoded);
+}
+
+const ScreenFiles kStart = {
+    StartScreen, 0, "pic/us/start.pcx", {"spr/cursor.spr", "sfx/shot1.wav"}, "sfx/Startscreen.wav"};
+const ScreenFiles kMap = {MapScreen, 0, "pic/map.pcx", {"spr/cursor.spr"}, "sfx/about.wav"};
+const ScreenFiles kLevelMap = {
+    LevelMapScreen, 1 | 60 << 3, "pic/map_lev150.pcx", {"spr/cursor.spr"}, "sfx/gewonnen.wav"};
+
+const ScreenFiles kHowToPlay = {HowToPlayScreen,
+                                0,
+                                "pic/us/howtoplay001.pcx",
+                                {"spr/cursor.spr", "sfx/shot1.wav", "sfx/paper.wav"},
+                                "sfx/gewonnen.wav"};
+
+void BM_EnterStartScreen(benchmark::State& state) {
+    EnterScreen(state, kStart);
+}
+void BM_ReadStartScreenFiles(benchmark::State& state) {
+    ReadAndConvert(state, kStart);
+}
+void BM_EnterMapScreen(benchmark::State& state) {
+    EnterScreen(state, kMap);
+}
+void BM_ReadMapScreenFiles(benchmark::State& state) {
+    ReadAndConvert(state, kMap);
+}
+void BM_EnterLevelMapScreen(benchmark::State& state) {
+    EnterScreen(state, kLevelMap);
+}
+void BM_ReadLevelMapScreenFiles(benchmark::State& state) {
+    ReadAndConvert(state, kLevelMap);
+}
+
+void BM_EnterHowToPlayScreen(benchmark::State& state) {
+    EnterScreen(state, kHowToPlay);
+}
+void BM_ReadHowToPlayScreenFiles(benchmark::State& state) {
+    ReadAndConvert(state, kHowToPlay);
+}
+
+BENCHMARK(BM_EnterStartScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadStartScreenFiles)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterMapScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMapScreenFiles)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterLevelMapScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLevelMapScreenFiles)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterHowToPlayScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadHowToPlayScreenFiles)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

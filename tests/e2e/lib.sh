@@ -1,0 +1,37 @@
+# Shared by the end-to-end scripts: a data folder on the stock data set, and the
+# "scores" fixture every run not about video uses.
+
+# stock_data STOCK DEST: DEST gets the stock folders as links, so that the files the
+# game writes ("scores", ERROR.TXT) land in DEST.
+stock_data() {
+    local stock=$1 dest=$2
+    mkdir -p "$dest"
+    for d in "$stock"/*/; do
+        ln -sfn "$(realpath "$d")" "$dest/$(basename "$d")"
+    done
+}
+
+le32() {
+    printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"
+}
+
+# default_table PLAYVIDEOS: the default table's 324 bytes on standard output.
+default_table() {
+    local names=(ZALTOR BREK OLU MIRT TAVO DRUMO PESKA KORBY IVU RAX) i
+    for i in $(seq 0 19); do
+        if ((i < 10)); then
+            le32 $((10000 - 1000 * i)); le32 5
+            printf '%s' "${names[$i]}"; head -c $((8 - ${#names[$i]})) /dev/zero
+        else
+            head -c 16 /dev/zero
+        fi
+    done
+    le32 "$1"
+}
+
+# scores_fixture DATATOOL DEST [PLAYVIDEOS]: DEST/scores with the default table.
+scores_fixture() {
+    local tool=$1 dest=$2
+    default_table "${3:-0}" >"$dest/scores.bin"
+    "$tool" pack "$dest/scores.bin" "$dest/scores" >/dev/null && rm -f "$dest/scores.bin"
+}

@@ -1,0 +1,93 @@
+#include "support/GameRun.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/GameMain.h"
+#include "app/Services.h"
+#include "platform/Files.h"
+#include "platform/Mixer.h"
+#include "platform/Platform.h"
+#include "support/ErrorLog.h"
+
+namespace fs = std::filesystem;
+
+const char* StockDataFolder() {
+    return TALDRIN_STOCK_DATA_DIR;
+}
+
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// Links to every stock file, except the missing ones, under `to`.
+void LinkTree(const fs::path& from, const fs::path& to, const std::string& relative,
+              const std::vector<std::string>& missing) {
+    fs::create_directories(to);
+    for (const fs::directory_entry& e : fs::directory_iterator(from)) {
+        const std::string name = e.path().filename().string();
+        const std::string game = relative.empty() ? name : relative + "\\" + name;
+        if (std::find(missing.begin(), missing.end(), Lower(game)) != missing.end()) continue;
+        if (e.is_directory()) {
+            LinkTree(e.path(), to / name, game, missing);
+        } else {
+            fs::create_symlink(e.path(), to / name);
+        }
+    }
+}
+
+}  // namespace
+
+GameRun::GameRun(const GameSetup& setup) {
+    folder_.Write("input.script", setup.script);
+    std::string data = StockDataFolder();
+    if (!setup.missing.empty()) {
+        std::vector<std::string> lowered;
+        for (const std::string& m : setup.missing)
+            lowered.push_back(Lower(m));
+        data = folder_.File("data");
+        LinkTree(StockDataFolder(), data, "", lowered);
+    }
+    plat::SetFolders(data, folder_.path());
+    plat::PortOptions options;
+    options.backend = "headless";
+    options.inputScript = folder_.File("input.script");
+    if (!setup.capture.empty()) {
+        options.captureFrames = setup.capture;
+        options.captureDir = folder_.File("frames");
+        fs::create_directories(options.captureDir);
+    }
+    std::string error;
+    if (!plat::StartPlatform(options, &error)) return;
+    services_ = std::make_unique<ServiceObjects>();
+    started_ = InitWindowAndDevices(plat::SW_SHOWNORMAL) != 0;
+}
+
+std::vector<std::string> GameRun::Finish() {
+    std::vector<std::string> errors;
+    if (finished_) return errors;
+    finished_ = true;
+    if (services_) {
+        errors = TakeErrors();
+        ShutdownApp();
+        services_.reset();
+    }
+    plat::StopPlatform();
+    return errors;
+}
+
+GameRun::~GameRun() {
+    Finish();
+}
+
+std::vector<std::string> GameRun::SoundsStarted() {
+    std::vector<std::string> labels;
+    if (plat::Mixer* m = plat::ActiveMixer())
+        for (const plat::SoundStart& s : m->Starts())
+            labels.push_back(s.label);
+    return labels;
+}
