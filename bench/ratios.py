@@ -22,6 +22,18 @@ CASES = [
      ">= 0.5 (within 2 x)"),
     ("(e) entering how to play", "BM_EnterHowToPlayScreen", "BM_ReadHowToPlayScreenFiles",
      ">= 0.5 (within 2 x)"),
+    ("(f) level frame, 150 objects", "BM_LevelFrame/150/portable:0",
+     "BM_SdlLevelFrame/150/rowcopy:0", ">= 1.0 (aim 1.3)"),
+    ("(f) the same, SDL's pieces by memcpy rows", "BM_LevelFrame/150/portable:0",
+     "BM_SdlLevelFrame/150/rowcopy:1", ">= 1.0 (aim 1.3)"),
+    ("(f') portable loops, SDL's pieces by memcpy rows", "BM_LevelFrame/150/portable:1",
+     "BM_SdlLevelFrame/150/rowcopy:1", ">= 1.0 (aim 1.3)"),
+    ("(f) level frame, 50 objects", "BM_LevelFrame/50/portable:0",
+     "BM_SdlLevelFrame/50/rowcopy:1", ""),
+    ("(f) level frame, 10 objects", "BM_LevelFrame/10/portable:0",
+     "BM_SdlLevelFrame/10/rowcopy:1", ""),
+    ("(g) level set-up to the first frame", "BM_LevelSetUp/iterations:5",
+     "BM_SdlLevelFiles/iterations:5", ">= 0.33 (within 3 x)"),
 ]
 
 binary = sys.argv[1]

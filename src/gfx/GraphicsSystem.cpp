@@ -28,7 +28,9 @@ GraphicsSystem::GraphicsSystem()
       ChannelShiftBlue(0),
       colourBuffer(nullptr),
       palette(nullptr),
-      paletteEntries{} {
+      paletteEntries{},
+      displayHead{},
+      displayTail{} {
     for (AnimSlot& a : anims) {
         a.name[0] = 0;
         a.data = nullptr;
@@ -39,6 +41,7 @@ GraphicsSystem::GraphicsSystem()
         a.surfaces = nullptr;
         a.flipSurfaces = nullptr;
     }
+    ClearDisplayList();
 }
 
 GraphicsSystem::~GraphicsSystem() = default;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "game/GameObject.h"
 #include "platform/Display.h"
 #include "platform/Win32Types.h"
 #include "res/FileAccess.h"
@@ -150,6 +151,21 @@ class GraphicsSystem : public FileAccess {
     uint32_t ColourToPixel(uint32_t colour);
     HRESULT DrawText(int x, int y, const char* text, const Font* font, uint32_t colour);
 
+    // The display list of game objects, sorted by depth from the head (0xFFFF) to the
+    // tail (0): updated from the head, drawn from the tail.
+    void ClearDisplayList();
+    void InsertObject(GameObject* object);
+    void RemoveObject(GameObject* object);
+    void AnimateObject(GameObject* object);
+    void RunObjectUpdates();
+    void DrawDisplayList(int viewX, int viewY, int viewWidth, int viewHeight, int screenX,
+                         int screenY, int worldWidth, int worldHeight);
+    ObjectRect ObjectBounds(const GameObject* object) const;
+    int ObjectPixelHit(const GameObject* object, const ObjectRect& rect, int px, int py,
+                       int exact) const;
+    int ObjectHitTest(const GameObject* object, int exact, int px, int py, int stepX,
+                      int stepY) const;
+
     // Display fields.
     uint8_t initialised;
     plat::HWND window;
@@ -169,6 +185,9 @@ class GraphicsSystem : public FileAccess {
     plat::PALETTEENTRY paletteEntries[256];
 
     AnimSlot anims[kAnimSlots];
+    // Only their links and depths are used.
+    GameObject displayHead;
+    GameObject displayTail;
 
   private:
     int CreateFrameInfos(int nr);

@@ -17,6 +17,7 @@ PortOptions options;
 uint64_t presented = 0;
 uint32_t seed = 0;
 FILE* trace = nullptr;
+InputFeed* inputFeed = nullptr;
 PresentObserver presentObserver = nullptr;
 constexpr std::array<uint8_t, 256> kNoKeys{};
 
@@ -107,6 +108,14 @@ bool TakeSurfaceLoss() {
 
 const uint8_t* KeyboardState() {
     return backend ? backend->KeyState() : kNoKeys.data();
+}
+
+void SetInputFeed(InputFeed* feed) {
+    inputFeed = feed;
+}
+
+InputFeed* ActiveInputFeed() {
+    return inputFeed;
 }
 
 void TraceScreen(int32_t enteredWith, int32_t returned) {

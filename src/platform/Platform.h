@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Frame.h"
 #include "platform/Options.h"
@@ -33,6 +34,19 @@ bool TakeSurfaceLoss();
 
 // The 256-byte keyboard state in DirectInput numbering; all zero before start-up.
 const uint8_t* KeyboardState();
+
+struct ScriptEvent;
+
+// A test aid for the headless backend: asked at every pump, after the script's events of
+// that frame, for events to play at once (an autopilot reading the game's state).
+class InputFeed {
+  public:
+    virtual ~InputFeed() = default;
+    virtual void Feed(uint64_t presentedFrames, std::vector<ScriptEvent>* events) = 0;
+};
+// Null removes it; the caller keeps the feed alive while it is set.
+void SetInputFeed(InputFeed* feed);
+InputFeed* ActiveInputFeed();
 
 // One line of the --trace file: the code a screen was entered with and the one it
 // returned. Nothing when no trace was asked for.

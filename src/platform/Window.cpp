@@ -1,7 +1,6 @@
 #include "platform/Window.h"
 
 #include <algorithm>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,7 +20,10 @@ namespace {
 
 std::map<std::string, WNDCLASSA> classes;
 std::vector<std::unique_ptr<WindowObject>> windows;  // creation order; the last has focus
-std::deque<MSG> queue;
+// Messages in arrival order from queueHead on. Emptied, keeping its storage, once every
+// message is taken, so that a frame's pump allocates nothing once the game runs.
+std::vector<MSG> queue;
+size_t queueHead = 0;
 bool nativeWindowOpen = false;
 bool framesLimitReached = false;
 
@@ -91,6 +93,8 @@ bool DestroyWindow(HWND window) {
     if (!IsLive(window)) return false;
     window->proc(window, WM_DESTROY, 0, 0);
     // Messages for a destroyed window are dropped; a posted WM_QUIT stays.
+    queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(queueHead));
+    queueHead = 0;
     std::erase_if(queue, [&](const MSG& m) { return m.hwnd == window && m.message != WM_QUIT; });
     std::erase_if(windows, [&](const auto& w) { return w.get() == window; });
     if (windows.empty() && nativeWindowOpen) {
@@ -115,10 +119,13 @@ HWND SetFocus(HWND window) {
 }
 
 bool PeekMessageA(MSG* msg) {
-    if (queue.empty()) PumpNative();
-    if (queue.empty()) return false;
-    *msg = queue.front();
-    queue.pop_front();
+    if (queueHead == queue.size()) PumpNative();
+    if (queueHead == queue.size()) return false;
+    *msg = queue[queueHead++];
+    if (queueHead == queue.size()) {
+        queue.clear();
+        queueHead = 0;
+    }
     return true;
 }
 
@@ -180,6 +187,7 @@ bool ClipCursor(const RECT* rect) {
 void ResetWindows() {
     windows.clear();
     queue.clear();
+    queueHead = 0;
     classes.clear();
     nativeWindowOpen = false;
     framesLimitReached = false;

@@ -12,6 +12,7 @@ struct alignas(std::max_align_t) PoolBlockHeader {
 };
 
 void* poolHead = nullptr;
+uint64_t allocations = 0;
 
 PoolBlockHeader* HeaderOf(const void* area) {
     return reinterpret_cast<PoolBlockHeader*>(
@@ -22,6 +23,7 @@ PoolBlockHeader* HeaderOf(const void* area) {
 }  // namespace
 
 void* MemoryPool::PoolAlloc(uint32_t size) {
+    ++allocations;
     auto* header =
         static_cast<PoolBlockHeader*>(std::malloc(sizeof(PoolBlockHeader) + size_t{size}));
     if (!header) return nullptr;
@@ -64,4 +66,8 @@ uint64_t MemoryPool::PoolLiveBytes() {
 void MemoryPool::PoolFreeAll() {
     while (poolHead)
         PoolFree(poolHead);
+}
+
+uint64_t PoolAllocCount() {
+    return allocations;
 }

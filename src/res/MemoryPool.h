@@ -22,3 +22,6 @@ class MemoryPool : public EngineObject {
     static uint32_t PoolLiveBlocks();
     static uint64_t PoolLiveBytes();
 };
+
+// For tests: how many times PoolAlloc has been called since the program started.
+uint64_t PoolAllocCount();

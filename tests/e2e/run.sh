@@ -21,7 +21,7 @@ check "ERROR.TXT left behind, empty" test -f "$work/data/ERROR.TXT" -a ! -s "$wo
 check "closing the window returns 3 from the start screen" \
     test "$(cat "$work/ten.trace")" = "2 3"
 
-# A scripted road: start screen -> level -> map, then the window is closed.
+# A scripted road: start screen -> level, where the window is closed.
 cat >"$work/road.script" <<'SCRIPT'
 seed 7
 2 move 700 370
@@ -32,7 +32,7 @@ seed 7
 45 quit
 SCRIPT
 check "scripted road exits 0" run --input "$work/road.script" --trace "$work/road.trace"
-expected=$'2 4\n4 12808\n12808 3'
+expected=$'2 4\n4 3'
 check "trace of the road" test "$(cat "$work/road.trace")" = "$expected"
 
 # Escape on the start screen ends the program through code 1.

@@ -56,9 +56,9 @@ if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
         [[ -n "$wid" ]] || { kill $pid; exit 1; }
         sleep 0.3
         # Start game, then Escape in the level and again on the start screen; each
-        # screen takes half a second to leave.
+        # screen takes half a second to leave, and the level loads its files first.
         xdotool mousemove --window "$wid" 700 370 mousedown 1; sleep 0.2; xdotool mouseup 1
-        sleep 1
+        sleep 3
         xdotool keydown --window "$wid" Escape; sleep 0.2; xdotool keyup --window "$wid" Escape
         sleep 1
         xdotool keydown --window "$wid" Escape; sleep 0.2; xdotool keyup --window "$wid" Escape

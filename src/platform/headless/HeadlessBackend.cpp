@@ -10,6 +10,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Mixer.h"
+#include "platform/Platform.h"
 #include "platform/headless/InputScript.h"
 
 namespace plat {
@@ -47,7 +48,13 @@ class HeadlessBackend : public Backend {
         while (next_ < script_.events.size() && script_.events[next_].frame <= presentedFrames) {
             const ScriptEvent& e = script_.events[next_++];
             Apply(e, sink);
-            if (e.type == ScriptEventType::Minimise) break;
+            if (e.type == ScriptEventType::Minimise) return;
+        }
+        if (InputFeed* feed = ActiveInputFeed()) {
+            fed_.clear();
+            feed->Feed(presentedFrames, &fed_);
+            for (const ScriptEvent& e : fed_)
+                Apply(e, sink);
         }
     }
 
@@ -185,6 +192,7 @@ class HeadlessBackend : public Backend {
 
     InputScript script_;
     size_t next_ = 0;
+    std::vector<ScriptEvent> fed_;
     int64_t now_ = 0;
     POINT cursor_{400, 300};
     bool clipped_ = false;

@@ -2,51 +2,75 @@
 
 #include <algorithm>
 
+#include "game/Aircraft.h"
+#include "game/GameObject.h"
+
 namespace spritegen {
 
 namespace {
 
-constexpr KindMotion kMotions[] = {
-    {"zag", false, 3.0f, 12.0f, -0.1f, -0.2f, 2}, {"zbg", false, -0.3f, 10.0f, -0.03f, -0.15f, 2},
-    {"zcg", false, 2.0f, 11.0f, 0.0f, -0.2f, 2},  {"zdg", false, 2.0f, 11.0f, 0.0f, -0.2f, 2},
-    {"zeg", false, 2.0f, 11.0f, 0.0f, -0.2f, 2},  {"wg", true, -5.0f, 6.0f, 0.0f, 0.0f, 3},
-    {"tg", true, 7.0f, 6.0f, 0.0f, 0.0f, 3},
-};
-
+constexpr const char* kNames[kAircraftKinds] = {"zag", "zbg", "zcg", "zdg", "zeg", "wg", "tg"};
 constexpr int kMiddleDraw = 100;
+// More frames than any flight reaches: here the question is how many it needs.
+constexpr int32_t kEndlessFrames = 1 << 20;
+
+AircraftKind GameKind(Kind kind) {
+    return static_cast<AircraftKind>(static_cast<int>(kind));
+}
+
+// A new aircraft of the kind, unmirrored, as the game starts it, with its first frame
+// step (the one its creation makes) done.
+GameObject Started(Kind kind, int draw) {
+    GameObject o{};
+    StartAircraft(&o, GameKind(kind), 0, 2400, 0, nullptr, 6, draw);
+    StepFrame(&o, kEndlessFrames);
+    return o;
+}
+
+KindMotion MotionOf(Kind kind) {
+    const AircraftType& t = TypeOf(GameKind(kind));
+    const GameObject o = Started(kind, 0);
+    KindMotion m;
+    m.name = kNames[static_cast<int>(kind)];
+    m.friendly = t.friendly;
+    m.vx = o.vx;
+    m.vy = t.vy;
+    m.ax = o.ax;
+    m.ay = o.ay;
+    m.ticksPerFrame = o.frameDelay + 1;
+    return m;
+}
 
 }  // namespace
 
 const KindMotion& Motion(Kind kind) {
-    return kMotions[static_cast<int>(kind)];
+    static const KindMotion motions[kAircraftKinds] = {
+        MotionOf(Kind::kZag), MotionOf(Kind::kZbg), MotionOf(Kind::kZcg), MotionOf(Kind::kZdg),
+        MotionOf(Kind::kZeg), MotionOf(Kind::kWg),  MotionOf(Kind::kTg),
+    };
+    return motions[static_cast<int>(kind)];
 }
 
 std::vector<FlightState> Flight(Kind kind, int draw) {
-    const KindMotion& m = Motion(kind);
-    FlightState s;
-    s.vx = m.vx;
-    s.vy = m.friendly ? m.vy : m.vy - static_cast<float>(draw) * 0.01f;
-    std::vector<FlightState> states{s};
+    // The game's own flight steps, tick by tick, until the aircraft leaves the sky.
+    GameObject o = Started(kind, draw);
+    const bool friendly = Motion(kind).friendly;
+    std::vector<FlightState> states{FlightState{o.x, o.y, o.vx, o.vy}};
     for (int n = 0; n < 10000; ++n) {
-        // The same steps, in the same order and precision, as the aircraft's updates.
-        s.y += s.vy;
-        if (s.y < (m.friendly ? -10.0f : -140.0f)) break;
-        s.x += s.vx;
-        if (m.friendly) {
-            s.vy = static_cast<float>(s.vy - 0.09);
-            if (s.vy < -3.0f) s.vy = -3.0f;
-        } else {
-            s.vy += m.ay;
-            s.vx += m.ax;
-        }
-        states.push_back(s);
+        if (!(friendly ? FlyFriendly(&o) : FlyAttacker(&o))) break;
+        states.push_back(FlightState{o.x, o.y, o.vx, o.vy});
     }
     return states;
 }
 
 int FrameStartUpdate(Kind kind, int frame) {
-    if (frame == 0) return 0;
-    return Motion(kind).ticksPerFrame * frame - 1;
+    // The game's own frame timing: the update after which `frame` is shown first.
+    GameObject o = Started(kind, kMiddleDraw);
+    for (int update = 0; update < 100000; ++update) {
+        if (o.frame >= frame) return update;
+        StepFrame(&o, kEndlessFrames);
+    }
+    return 100000;
 }
 
 int FrameCount(Kind kind) {

@@ -1,5 +1,7 @@
 // How each aircraft kind moves in the game, so that its frames show it the way it flies:
-// frame k is on screen while the aircraft is at the state FrameState(kind, k) gives.
+// frame k is on screen while the aircraft is at the state FrameState(kind, k) gives. The
+// motion and the frame timing are the game's own (StartAircraft, FlyAttacker,
+// FlyFriendly and StepFrame in src/game), so the frames cannot drift from the flight.
 #pragma once
 
 #include <vector>
