@@ -101,34 +101,18 @@ const std::string& UserFolder() {
     return userFolder;
 }
 
-namespace {
-
-// Folders matched case-insensitively, the last component as spelled.
-std::string ResolveExact(const std::string& root, const std::string& relative) {
-    std::vector<std::string> parts = SplitComponents(relative);
-    if (parts.empty()) return root;
-    std::string leaf = parts.back();
-    parts.pop_back();
-    std::string folders;
-    for (const std::string& p : parts)
-        folders += p + "/";
-    return Join(ResolveCaseInsensitive(root, folders), leaf);
-}
-
-}  // namespace
-
-std::string ResolvePath(const char* name, bool forWriting, bool exactName) {
+std::string ResolvePath(const char* name, bool forWriting) {
     std::string n = name ? name : "";
     if (!n.empty() && n[0] == '/') return n;
-    auto resolve = exactName ? ResolveExact : ResolveCaseInsensitive;
-    std::string inUser = resolve(userFolder, n);
+    std::string inUser = ResolveCaseInsensitive(userFolder, n);
     if (forWriting || userFolder == dataFolder || Exists(inUser)) return inUser;
-    return resolve(dataFolder, n);
+    return ResolveCaseInsensitive(dataFolder, n);
 }
 
 int Open(const char* name, int flags) {
     bool writing = (flags & 3) != kOpenRead || (flags & (kOpenCreate | kOpenTruncate));
-    std::string path = ResolvePath(name, writing, (flags & kOpenExactName) != 0);
+    std::string path =
+        (flags & kOpenExactName) ? ResolveExactPath(name, writing) : ResolvePath(name, writing);
     int host = ToHostFlags(flags);
     // Without O_NONBLOCK a named pipe would hold the open until a writer came.
     if (!writing) host |= O_NONBLOCK;
@@ -203,8 +187,32 @@ bool DeleteFileA(const char* name) {
     return ::unlink(ResolvePath(name, true).c_str()) == 0;
 }
 
+namespace {
+
+// Folders matched case-insensitively, the last component as spelled.
+std::string ResolveExact(const std::string& root, const std::string& relative) {
+    std::vector<std::string> parts = SplitComponents(relative);
+    if (parts.empty()) return root;
+    std::string leaf = parts.back();
+    parts.pop_back();
+    std::string folders;
+    for (const std::string& p : parts)
+        folders += p + "/";
+    return Join(ResolveCaseInsensitive(root, folders), leaf);
+}
+
+}  // namespace
+
+std::string ResolveExactPath(const char* name, bool forWriting) {
+    std::string n = name ? name : "";
+    if (!n.empty() && n[0] == '/') return n;
+    std::string inUser = ResolveExact(userFolder, n);
+    if (forWriting || userFolder == dataFolder || Exists(inUser)) return inUser;
+    return ResolveExact(dataFolder, n);
+}
+
 bool DeleteExactFile(const char* name) {
-    return ::unlink(ResolvePath(name, true, true).c_str()) == 0;
+    return ::unlink(ResolveExactPath(name, true).c_str()) == 0;
 }
 
 uint32_t GetFileAttributesA(const char* name) {

@@ -46,6 +46,8 @@ bool SyncFile(int fd);
 bool DeleteFileA(const char* name);
 // Deletes the file of exactly this last component, never another spelling of it.
 bool DeleteExactFile(const char* name);
+// ResolvePath with the last component kept as spelled (folders still matched).
+std::string ResolveExactPath(const char* name, bool forWriting);
 uint32_t GetFileAttributesA(const char* name);
 // Moves `from` over `to` in one step, so readers see the old file or the new one.
 bool ReplaceFile(const char* from, const char* to);
@@ -58,9 +60,8 @@ void SetFolders(const std::string& dataDir, const std::string& userDir);
 const std::string& DataFolder();
 const std::string& UserFolder();
 
-// The host path a game name opens for reading or for writing; with exactName the
-// last component keeps its spelling.
-std::string ResolvePath(const char* name, bool forWriting, bool exactName = false);
+// The host path a game name opens for reading or for writing.
+std::string ResolvePath(const char* name, bool forWriting);
 // Matches each component of `relative` (either slash) case-insensitively under
 // `root`; an exact match wins, then the first in byte order. Components that match
 // nothing keep their spelling, so a file can be created under its given name.
