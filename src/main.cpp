@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/Options.h"
 #include "platform/Platform.h"
+#include "platform/UserFolders.h"
 
 namespace {
 
@@ -35,44 +35,36 @@ std::string ExecutableFolder() {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-std::optional<std::string> FindDataFolder(const std::string& requested, std::string* tried) {
-    std::vector<std::string> candidates;
+struct DataFolder {
+    std::string path;
+    bool installed = false;  // the share/taldrin of an installation
+};
+
+// --data, else the build tree's data beside the program, else the installation's
+// share/taldrin reached from the program's own folder, so that any prefix works.
+std::optional<DataFolder> FindDataFolder(const std::string& requested, std::string* tried) {
+    std::vector<DataFolder> candidates;
     if (!requested.empty()) {
-        candidates.push_back(requested);
+        candidates.push_back({requested, false});
     } else {
-        candidates.push_back(ExecutableFolder() + "/data");
-        candidates.push_back(build::kInstalledDataDir);
+        candidates.push_back({ExecutableFolder() + "/data", false});
+        candidates.push_back({ExecutableFolder() + "/" + build::kDataDirFromBinDir, true});
     }
-    for (const std::string& c : candidates) {
-        if (IsDirectory(c)) return c;
-        *tried += "  " + c + "\n";
+    for (const DataFolder& c : candidates) {
+        if (IsDirectory(c.path)) return c;
+        *tried += "  " + c.path + "\n";
     }
     return std::nullopt;
 }
 
-bool MakeFolders(const std::string& path) {
-    for (size_t i = 1; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            std::string part = path.substr(0, i);
-            if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        }
-    }
-    return true;
-}
-
-// "scores" and "ERROR.TXT" go beside the data when the player may write there.
-std::optional<std::string> FindUserFolder(const std::string& dataFolder) {
-    if (::access(dataFolder.c_str(), W_OK) == 0) return dataFolder;
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::string(home) + "/.local/share";
-    } else {
-        return std::nullopt;
-    }
+// "scores" and "ERROR.TXT" go beside a data folder of the player's own when the
+// player may write there; an installation's folder is never written to, even by root.
+std::optional<std::string> FindUserFolder(const DataFolder& data) {
+    if (!data.installed && ::access(data.path.c_str(), W_OK) == 0) return data.path;
+    std::string base = plat::XdgDataHome();
+    if (base.empty()) return std::nullopt;
     std::string folder = base + "/taldrin";
-    if (!MakeFolders(folder)) return std::nullopt;
+    if (!plat::MakeFolders(folder)) return std::nullopt;
     return folder;
 }
 
@@ -96,7 +88,7 @@ int main(int argc, char** argv) {
     }
 
     std::string tried;
-    std::optional<std::string> data = FindDataFolder(options.dataDir, &tried);
+    std::optional<DataFolder> data = FindDataFolder(options.dataDir, &tried);
     if (!data) {
         std::fprintf(stderr, "taldrin: no data folder found; tried:\n%s", tried.c_str());
         return 1;
@@ -106,7 +98,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "taldrin: no folder to keep the high scores in\n");
         return 1;
     }
-    plat::SetFolders(*data, *user);
+    plat::SetFolders(data->path, *user);
 
     if (!plat::StartPlatform(options, &error)) {
         std::fprintf(stderr, "taldrin: %s\n", error.c_str());
@@ -125,9 +117,13 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
+    const bool captureFailed = plat::CaptureFailed();
     plat::StopPlatform();
-    if (status != 0) {
+    if (captureFailed && status == kGameEnded) return 1;  // the frames' message was given
+    if (status == kGameCouldNotStart) {
         std::fprintf(stderr, "taldrin: could not start; see %s/ERROR.TXT\n", user->c_str());
+    } else if (status != kGameEnded) {
+        std::fprintf(stderr, "taldrin: stopped on an error; see %s/ERROR.TXT\n", user->c_str());
     }
-    return status;
+    return status == kGameEnded ? 0 : 1;
 }

@@ -14,6 +14,11 @@ class PlatformClock : public PacerClock {
         plat::QueryPerformanceCounter(&now);
         return now;
     }
+    void Sleep(uint32_t microseconds) override { plat::SleepMicroseconds(microseconds); }
+    void Record(uint32_t ticks, float rate) override { plat::RecordPacing(ticks, rate); }
+    bool Replayed(uint32_t* ticks, float* rate) override {
+        return plat::ReplayedPacing(ticks, rate);
+    }
 };
 
 }  // namespace
@@ -42,6 +47,19 @@ void FramePacer::FrameStart() {
 }
 
 uint32_t FramePacer::TicksDue() {
+    uint32_t ticks;
+    float rate;
+    if (clock_->Replayed(&ticks, &rate)) {
+        replaying_ = true;
+        frameRate = rate;
+        return ticks;
+    }
+    ticks = TicksByClock();
+    clock_->Record(ticks, frameRate);
+    return ticks;
+}
+
+uint32_t FramePacer::TicksByClock() {
     if (!clockAvailable_ || stableCountdown == 0) return 1;
     const int64_t tick = frequency_ * 16 / 1000;
     int64_t delta = clock_->Counter() - nextTickTime_;
@@ -58,6 +76,12 @@ uint32_t FramePacer::TicksDue() {
 void FramePacer::WaitMinGap() {
     if (!clockAvailable_) return;
     const int64_t gap = frequency_ * 3 / 1000;
+    // Sleeps may run a little long: sleep up to the last fifth of a millisecond,
+    // then watch the counter for the rest.
+    const int64_t margin = frequency_ / 5000;
+    const int64_t left = gap - (clock_->Counter() - lastFrameEnd_);
+    if (left > margin)
+        clock_->Sleep(static_cast<uint32_t>((left - margin) * 1'000'000 / frequency_));
     while (clock_->Counter() - lastFrameEnd_ < gap) {
     }
 }
@@ -66,6 +90,7 @@ void FramePacer::FrameEnd() {
     if (!clockAvailable_) return;
     timeAccumulated_ += clock_->Counter() - lastFrameEnd_;
     lastFrameEnd_ = clock_->Counter();
+    if (replaying_) return;  // the recorded rates stand
     if (++framesMeasured_ < 10) return;
 
     frameRate = static_cast<float>(static_cast<double>(frequency_) /

@@ -1,4 +1,5 @@
-// Decides how many 16 ms ticks a frame simulates, keeps frames 3 ms apart and
+// Decides how many 16 ms ticks a frame simulates, keeps frames 3 ms apart (sleeping
+// through most of the wait) and
 // measures the frame rate. Four measurements in a row between 59 and 61 frames a
 // second lock it to the display: one tick a frame and a rate of exactly 60 from then
 // on, until the next restart.
@@ -11,6 +12,15 @@ class PacerClock {
     virtual ~PacerClock() = default;
     virtual bool Frequency(int64_t* frequency) = 0;
     virtual int64_t Counter() = 0;
+    // Gives the processor away for at least about `microseconds`.
+    virtual void Sleep(uint32_t microseconds) { (void)microseconds; }
+    // A recorded game's pacing: Record keeps each frame's answer, Replayed gives a
+    // recorded one back instead of the clock's.
+    virtual void Record(uint32_t ticks, float rate) { (void)ticks, (void)rate; }
+    virtual bool Replayed(uint32_t* ticks, float* rate) {
+        (void)ticks, (void)rate;
+        return false;
+    }
 };
 
 // The platform's high-resolution counter.
@@ -33,7 +43,10 @@ class FramePacer {
     int64_t NextTickTime() const { return nextTickTime_; }
 
   private:
+    uint32_t TicksByClock();
+
     PacerClock* clock_;
+    bool replaying_ = false;
     bool clockAvailable_ = false;
     int64_t frequency_ = 0;
     int64_t lastFrameEnd_ = 0;

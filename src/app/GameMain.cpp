@@ -106,16 +106,16 @@ int GameMain() {
     LoadHighScores();
     if (!InitWindowAndDevices(plat::SW_SHOWNORMAL)) {
         ShutdownApp();
-        return 1;
+        return kGameCouldNotStart;
     }
     if (highScores.playVideos) {
         StartupVideos videos = StartupVideosFor(build::kLanguage);
         for (int i = 0; i < videos.count; ++i)
             PlayVideo(*gGraphics, videos.names[i]);
     }
-    RunGlobalMenu(MenuCode(kMenuStart, 0), GameScreens());
+    const int32_t end = RunGlobalMenu(MenuCode(kMenuStart, 0), GameScreens());
     gGraphics->ClearScreen();
     gGraphics->ClearScreen();
     ShutdownApp();
-    return 0;
+    return MenuEndedNormally(end) ? kGameEnded : kGameFailed;
 }

@@ -15,8 +15,12 @@ plat::LRESULT MainWndProc(plat::HWND window, uint32_t message, plat::WPARAM wPar
 int InitWindowAndDevices(int showState);
 void ShutdownApp();
 
-// Runs the whole game. Returns 0, or 1 when the window or a device needed to play
-// could not be opened (the reasons are in "ERROR.TXT").
+enum GameResult : int {
+    kGameEnded = 0,          // the player quit or closed the window
+    kGameCouldNotStart = 1,  // the window or a device needed to play did not open
+    kGameFailed = 2,         // a screen gave up (returned 0 or an unknown id)
+};
+// Runs the whole game; the reasons for a failure are in "ERROR.TXT".
 int GameMain();
 
 // The videos played at start-up for a language index, in order.

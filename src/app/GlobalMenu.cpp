@@ -4,16 +4,15 @@
 #include "platform/Platform.h"
 #include "res/EngineObject.h"
 
-void RunGlobalMenu(int32_t startCode, const ScreenTable& table) {
+int32_t RunGlobalMenu(int32_t startCode, const ScreenTable& table) {
     int32_t code = startCode;
     for (;;) {
         const int32_t id = MenuScreenId(code);
-        if (id == kMenuEnd || id == kMenuQuit || id == kMenuWindowClosed) return;
+        if (id == kMenuEnd || id == kMenuQuit || id == kMenuWindowClosed) return code;
         ScreenFunction screen = id > 0 ? table.screens[id] : nullptr;
         if (!screen) {
             LogError("Unknown Global Menu");
-            code = kMenuQuit;
-            continue;
+            return code;
         }
         // Every screen, the level included, starts with the keys the last one saw
         // held read as up until they are let go.

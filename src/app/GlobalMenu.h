@@ -39,6 +39,12 @@ struct ScreenTable {
 // The game's own screens.
 const ScreenTable& GameScreens();
 
-// Runs screens from `startCode` until one returns an id that ends the program. An id
-// without a screen logs "Unknown Global Menu" and ends it too.
-void RunGlobalMenu(int32_t startCode, const ScreenTable& table);
+// Runs screens from `startCode` until one returns an id that ends the program, and
+// returns that code. An id without a screen logs "Unknown Global Menu" and ends it too.
+int32_t RunGlobalMenu(int32_t startCode, const ScreenTable& table);
+
+// Whether the code the loop ended with is a player's ending (quit, window closed)
+// rather than a screen giving up (id 0, or an id without a screen).
+inline constexpr bool MenuEndedNormally(int32_t code) {
+    return MenuScreenId(code) == kMenuQuit || MenuScreenId(code) == kMenuWindowClosed;
+}

@@ -2,13 +2,15 @@
 // surfaces, and tinting.
 #include "gfx/Blitters.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "gfx/GraphicsSystem.h"
+#include "gfx/SpanWalk.h"
 #include "gfx/SpriteFormat.h"
+#if TALDRIN_WIDE_LOOPS
+#include "gfx/x86/WideRows.h"
+#endif
 #include "res/EngineObject.h"
 
 using namespace plat;
@@ -112,133 +114,36 @@ void Span(uint8_t* d, const uint8_t* src, int n, const void* pal) {
     }
 }
 
-// Calls span(d, src, n, test) for the visible part of each row of the rectangle; d is
-// the destination of source byte 0, stepping left when mirrored.
-// Always inlined, so that the span loop inlines into callers built for other targets.
-template <int Mode, bool Mirror, typename SpanFn>
-__attribute__((always_inline)) inline void ForEachSpan(uint8_t* row, int pitch,
-                                                       const uint8_t* header, int sx, int sy, int w,
-                                                       int h, SpanFn&& span) {
-    const int frameWidth = U16(header + 4);
-    if (U16(header) == 0) {
-        const uint8_t* src = header + kHeaderSize + static_cast<size_t>(sy) * frameWidth + sx;
-        for (int r = 0; r < h; ++r, src += frameWidth, row += pitch)
-            span(Mirror ? row + (w - 1) * Mode : row, src, w, true);
-        return;
-    }
-    const int rowType = header[2] & 0x0F;
-    const int entry = EntrySize(rowType);
-    const uint8_t* e = header + kHeaderSize + static_cast<size_t>(sy) * entry;
-    for (int r = 0; r < h; ++r, e += entry, row += pitch) {
-        const RowSpan rs = ReadRow(e, rowType);
-        const int off = sx - static_cast<int>(rs.x);
-        int count = static_cast<int>(rs.count);
-        const uint8_t* src = e + rs.delta;
-        int lead = 0, visible = w;
-        if (off < 0) {
-            lead = -off;
-            visible = w + off;
-        } else {
-            src += off;
-            count -= off;
-        }
-        if (visible < 1 || count < 1) continue;
-        const int n = std::min(visible, count);
-        span(Mirror ? row + (w - 1 - lead) * Mode : row + lead * Mode, src, n, rs.test);
-    }
-}
-
 // The rows of one call, for one pixel mode and direction: the row loop and both
 // span loops are one function, so nothing per row goes through a pointer.
 template <int Mode, bool Mirror>
 void Rows(uint8_t* row, int pitch, const uint8_t* header, int sx, int sy, int w, int h,
           const void* pal) {
-    ForEachSpan<Mode, Mirror>(row, pitch, header, sx, sy, w, h,
-                              [pal](uint8_t* d, const uint8_t* src, int n, bool test) {
-                                  if (test) {
-                                      Span<Mode, Mirror, true>(d, src, n, pal);
-                                  } else {
-                                      Span<Mode, Mirror, false>(d, src, n, pal);
-                                  }
-                              });
-}
-
-// 16-bit pixels 32 at a time with AVX-512BW: the 256-entry FastPal lives in eight
-// registers and four two-table word permutes look up 64 entries each; bits 6 and 7 of
-// the index choose among them. Masked loads and stores cut the span's ends, and the
-// transparent pixels of tested rows are masked out of the store, so nothing per pixel
-// branches and nothing reads the destination.
-#define TALDRIN_WIDE __attribute__((target("avx512f,avx512bw,avx512vl")))
-
-struct WidePal {
-    __m512i t[8];
-};
-
-template <bool Mirror, bool Test>
-TALDRIN_WIDE inline void WideSpan(uint8_t* d, const uint8_t* src, int n, const WidePal& p) {
-    const __m512i bit6 = _mm512_set1_epi16(0x40), bit7 = _mm512_set1_epi16(0x80);
-    const __m512i reverse =
-        _mm512_set_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                         21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
-    for (int i = 0; i < n; i += 32) {
-        const int left = n - i;
-        const __mmask32 take = left >= 32 ? ~__mmask32{0} : (__mmask32{1} << left) - 1;
-        const __m256i bytes = _mm256_maskz_loadu_epi8(take, src + i);
-        if constexpr (Test)
-            if (_mm256_testz_si256(bytes, bytes)) continue;
-        __m512i idx = _mm512_cvtepu8_epi16(bytes);
-        __mmask32 store = take;
-        uint8_t* at = d + 2 * i;
-        if constexpr (Mirror) {
-            // Lane k of the block goes to the pixel 31 - k to the left of the first.
-            idx = _mm512_permutexvar_epi16(reverse, idx);
-            store = left >= 32 ? ~__mmask32{0} : ~((__mmask32{1} << (32 - left)) - 1);
-            at = d - 2 * i - 62;
-        }
-        if constexpr (Test) store &= _mm512_test_epi16_mask(idx, idx);
-        const __m512i a = _mm512_permutex2var_epi16(p.t[0], idx, p.t[1]);
-        const __m512i b = _mm512_permutex2var_epi16(p.t[2], idx, p.t[3]);
-        const __m512i c = _mm512_permutex2var_epi16(p.t[4], idx, p.t[5]);
-        const __m512i e = _mm512_permutex2var_epi16(p.t[6], idx, p.t[7]);
-        const __mmask32 high6 = _mm512_test_epi16_mask(idx, bit6);
-        const __mmask32 high7 = _mm512_test_epi16_mask(idx, bit7);
-        const __m512i low = _mm512_mask_mov_epi16(a, high6, b);
-        const __m512i high = _mm512_mask_mov_epi16(c, high6, e);
-        _mm512_mask_storeu_epi16(at, store, _mm512_mask_mov_epi16(low, high7, high));
-    }
-}
-
-template <bool Mirror>
-TALDRIN_WIDE void WideRows(uint8_t* row, int pitch, const uint8_t* header, int sx, int sy, int w,
-                           int h, const void* pal) {
-    WidePal p;
-    for (int k = 0; k < 8; ++k)
-        p.t[k] = _mm512_loadu_si512(static_cast<const uint16_t*>(pal) + 32 * k);
-    ForEachSpan<2, Mirror>(row, pitch, header, sx, sy, w, h,
-                           [&p](uint8_t* d, const uint8_t* src, int n, bool test) TALDRIN_WIDE {
-                               if (test) {
-                                   WideSpan<Mirror, true>(d, src, n, p);
-                               } else {
-                                   WideSpan<Mirror, false>(d, src, n, p);
-                               }
-                           });
+    blit::ForEachSpan<Mode, Mirror>(row, pitch, header, sx, sy, w, h,
+                                    [pal](uint8_t* d, const uint8_t* src, int n, bool test) {
+                                        if (test) {
+                                            Span<Mode, Mirror, true>(d, src, n, pal);
+                                        } else {
+                                            Span<Mode, Mirror, false>(d, src, n, pal);
+                                        }
+                                    });
 }
 
 bool gWideAllowed = true;
 
-using RowsFn = void (*)(uint8_t*, int, const uint8_t*, int, int, int, int, const void*);
-
 template <int Mode>
-RowsFn PickMode(bool mirror) {
+blit::RowsFn PickMode(bool mirror) {
     return mirror ? Rows<Mode, true> : Rows<Mode, false>;
 }
 
-RowsFn PickRows(int mode, bool mirror) {
+blit::RowsFn PickRows(int mode, bool mirror) {
     switch (mode) {
         case 1:
             return PickMode<1>(mirror);
         case 2:
-            if (blit::WideSpans()) return mirror ? WideRows<true> : WideRows<false>;
+#if TALDRIN_WIDE_LOOPS
+            if (blit::WideSpans()) return blit::x86::WideRows16(mirror);
+#endif
             return PickMode<2>(mirror);
         case 3:
             return PickMode<3>(mirror);
@@ -250,9 +155,12 @@ RowsFn PickRows(int mode, bool mirror) {
 }  // namespace
 
 bool blit::WideSpans() {
-    static const bool present =
-        __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+#if TALDRIN_WIDE_LOOPS
+    static const bool present = blit::x86::HasWideRows16();
     return present && gWideAllowed;
+#else
+    return false;
+#endif
 }
 
 void blit::AllowWideSpans(bool allow) {

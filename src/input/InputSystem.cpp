@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/Platform.h"
 #include "platform/Window.h"
 
 using namespace plat;
@@ -136,10 +137,34 @@ void InputSystem::PollMouse() {
     }
 }
 
+namespace {
+
+bool IsLatin1Letter(int32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 0xDF && c <= 0xFF && c != 0xF7);
+}
+
+uint8_t Latin1Capital(int32_t c) {
+    if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 'A');
+    if (c >= 0xE0 && c <= 0xFE) return static_cast<uint8_t>(c - 0x20);
+    return static_cast<uint8_t>(c);  // sharp s and y with diaeresis have none in Latin-1
+}
+
+}  // namespace
+
+uint8_t KeyCharWithLayout(int code, bool shift, int32_t layoutChar) {
+    const uint8_t* table = shift ? ShiftKeyCharTable : KeyCharTable;
+    if (layoutChar < 0 || layoutChar > 0xFF || layoutChar == KeyCharTable[code]) return table[code];
+    if (IsLatin1Letter(layoutChar))
+        return shift ? Latin1Capital(layoutChar) : static_cast<uint8_t>(layoutChar);
+    if (layoutChar < 0x20 || (layoutChar >= 0x7F && layoutChar < 0xA0)) return table[code];
+    return shift ? 0 : static_cast<uint8_t>(layoutChar);
+}
+
 int32_t InputSystem::GetKeyChar() const {
-    const uint8_t* table =
-        ((keyState[42] | keyState[54]) & 0x80) ? ShiftKeyCharTable : KeyCharTable;
-    for (int code = 0; code < 58; ++code)
-        if ((keyState[code] & 0x80) && table[code]) return table[code];
+    const bool shift = (keyState[42] | keyState[54]) & 0x80;
+    for (int code = 0; code < 58; ++code) {
+        if (!(keyState[code] & 0x80)) continue;
+        if (uint8_t c = KeyCharWithLayout(code, shift, KeyboardLayoutChar(code))) return c;
+    }
     return -1;
 }

@@ -18,6 +18,12 @@ inline constexpr uint32_t MOUSE_CLICK = 0x40;
 extern const uint8_t KeyCharTable[60];
 extern const uint8_t ShiftKeyCharTable[60];
 
+// The character of key `code` (below 58) with or without Shift, taken from the
+// player's keyboard layout where it differs from the tables: `layoutChar` is the
+// layout's unshifted character for that key (Latin-1), or -1 when unknown. A letter
+// gives its capital with Shift; another character has no shifted form known here.
+uint8_t KeyCharWithLayout(int code, bool shift, int32_t layoutChar);
+
 const char* InputErrorText(plat::HRESULT code);
 
 class InputSystem : public EngineObject {
@@ -26,7 +32,8 @@ class InputSystem : public EngineObject {
     void ReleaseInput();
     void PollKeyboard();
     void PollMouse();
-    // The character of the lowest held key that has one, or -1.
+    // The character of the lowest held key that has one, or -1; letters follow the
+    // player's keyboard layout.
     int32_t GetKeyChar() const;
     // Keys held now, or at the last poll, read as up until a poll sees them released:
     // a press meant for one screen or page does not act again on the next.

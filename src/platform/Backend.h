@@ -53,13 +53,15 @@ class Backend {
     // Turns pending native events into messages. `presentedFrames` lets a scripted
     // backend play the events that are due.
     virtual void PumpEvents(MessageSink& sink, uint64_t presentedFrames) = 0;
+    // The port closed the window itself (--frames) at that pump.
+    virtual void WindowClosedByPort() {}
 
     // True when the clock is virtual and moves only as frames are presented (and the
     // sound is mixed at each present): waiting on it means presenting, not sleeping.
     virtual bool VirtualClock() const { return false; }
     virtual int64_t CounterFrequency() = 0;
     virtual int64_t Counter() = 0;
-    virtual void Sleep(uint32_t milliseconds) = 0;
+    virtual void SleepMicroseconds(uint32_t microseconds) = 0;
 
     // Cursor in game pixels. While a clip rectangle is set, the pointer drives the
     // cursor by relative motion inside it and never leaves the window.
@@ -69,6 +71,15 @@ class Backend {
 
     // 256 bytes in DirectInput scan-code numbering, 0x80 for a held key.
     virtual const uint8_t* KeyState() = 0;
+    // The keyboard device read the state (see KeyTracker.h).
+    virtual void KeyStateRead() {}
+
+    // The unshifted character of a key on the player's layout; -1 without one (the
+    // scripted keyboard has the tables' own layout).
+    virtual int32_t LayoutChar(uint8_t dik) {
+        (void)dik;
+        return -1;
+    }
 
     // Keyboard focus, which the keyboard device needs to stay acquired; the count of
     // losses lets it notice a loss that was regained between two polls.
@@ -82,6 +93,16 @@ class Backend {
         return false;
     }
     virtual void CloseAudio() {}
+
+    // The frame pacer's answer for presented frame `frame`: written by a recording
+    // backend, given back by a replaying one (false: pace by the clock).
+    virtual void RecordPacing(uint64_t frame, uint32_t ticks, float rate) {
+        (void)frame, (void)ticks, (void)rate;
+    }
+    virtual bool ReplayPacing(uint64_t frame, uint32_t* ticks, float* rate) {
+        (void)frame, (void)ticks, (void)rate;
+        return false;
+    }
 
     virtual void Present(const FrameView& frame) = 0;
     // True once after the presentation device lost what it held (a renderer reset,

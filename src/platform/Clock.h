@@ -8,6 +8,15 @@ namespace plat {
 bool QueryPerformanceFrequency(int64_t* frequency);
 bool QueryPerformanceCounter(int64_t* counter);
 void Sleep(uint32_t milliseconds);
+// The port's finer sleep, for waits of less than a millisecond.
+void SleepMicroseconds(uint32_t microseconds);
+
+// A recorded game carries what the frame pacer gave every frame, since the real clock
+// and the virtual one give different ticks and frame rates (and with them different
+// random draws). Record writes it when --record is on; Replayed gives it back when the
+// input script has it.
+void RecordPacing(uint32_t ticks, float rate);
+bool ReplayedPacing(uint32_t* ticks, float* rate);
 
 // The value the game seeds its random generator with at start-up: the calendar
 // time, or the seed the port was given (--seed, or the input script's seed line).

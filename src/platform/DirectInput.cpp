@@ -52,6 +52,7 @@ class Keyboard final : public IDirectInputDevice7A {
             return DIERR_INPUTLOST;
         }
         std::memcpy(state, KeyboardState(), 256);
+        if (backend) backend->KeyStateRead();
         return DI_OK;
     }
 

@@ -41,15 +41,16 @@ const char* PortUsage() {
            "  --scale N             window size as N times 800 x 600\n"
            "  --backend NAME        sdl (default) or headless (no display, virtual clock)\n"
            "  --seed N              fix the random seed instead of the calendar time\n"
-           "  --input SCRIPT        play an input script (headless)\n"
-           "  --record SCRIPT       record the game's input as a script (sdl)\n"
+           "  --input SCRIPT        play an input script (a recorded game replays in the window)\n"
+           "  --record SCRIPT       record the game's input as a script (sdl backend)\n"
            "  --capture F,F,.. DIR  write the listed presented frames as DIR/frame-NNNNNN.png\n"
            "  --frames N            close the window after N presented frames\n"
            "  --trace FILE          write the GlobalMenu code in and out of every screen\n"
            "  --audio-buffer N      audio device buffer in sample frames (default 1024)\n"
            "  --audio-capture WAV   headless: write what was heard to WAV, the sounds\n"
            "                        started to WAV.txt\n"
-           "  --filter NAME         scaling filter: nearest (default) or linear\n";
+           "  --filter NAME         scale the picture with nearest or linear alone (default:\n"
+           "                        whole multiples sharp, the rest smooth)\n";
 }
 
 bool ParsePortOptions(const std::vector<std::string>& args, PortOptions* options,
@@ -110,11 +111,14 @@ bool ParsePortOptions(const std::vector<std::string>& args, PortOptions* options
         } else if (a == "--filter") {
             if (!value(&v) || (v != "nearest" && v != "linear"))
                 return fail("--filter needs nearest or linear");
-            o.linearFilter = v == "linear";
+            o.filter = v == "linear" ? ScaleFilter::Linear : ScaleFilter::Nearest;
         } else {
             return fail("unknown option " + a);
         }
     }
+    // Games are recorded from a real window; headless there is nothing to record.
+    if (!o.recordScript.empty() && o.backend == "headless")
+        return fail("--record records a game played in a window; it needs the sdl backend");
     *options = o;
     return true;
 }

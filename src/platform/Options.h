@@ -8,6 +8,10 @@
 
 namespace plat {
 
+// How the 800 x 600 picture is scaled to the window: whole multiples by nearest
+// neighbour and the rest smoothly (sharp), or one filter all the way.
+enum class ScaleFilter { Sharp, Nearest, Linear };
+
 struct PortOptions {
     std::string dataDir;  // empty: beside the executable, then the installed one
     bool fullscreen = true;
@@ -22,7 +26,7 @@ struct PortOptions {
     std::string traceFile;
     int audioBufferFrames = 1024;
     std::string audioCapture;  // headless: the mix as WAV, the sounds started beside it
-    bool linearFilter = false;
+    ScaleFilter filter = ScaleFilter::Sharp;
     bool help = false;
     bool version = false;
 };

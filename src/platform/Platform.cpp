@@ -8,6 +8,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/UserFolders.h"
 
 namespace plat {
 namespace {
@@ -17,6 +18,7 @@ PortOptions options;
 uint64_t presented = 0;
 uint32_t seed = 0;
 FILE* trace = nullptr;
+bool captureFailed = false;
 InputFeed* inputFeed = nullptr;
 PresentObserver presentObserver = nullptr;
 constexpr std::array<uint8_t, 256> kNoKeys{};
@@ -34,6 +36,12 @@ bool StartPlatform(const PortOptions& opts, std::string* error) {
         backend = CreateSdlBackend(opts, error);
     }
     if (!backend) return false;
+    captureFailed = false;
+    if (!opts.captureDir.empty() && !MakeFolders(opts.captureDir)) {
+        *error = "cannot make the capture folder " + opts.captureDir;
+        backend.reset();
+        return false;
+    }
     // A script's seed line wins over the calendar time; --seed wins over both.
     if (options.seed) seed = *options.seed;
     if (!opts.traceFile.empty()) {
@@ -87,6 +95,7 @@ void PresentFrame(const FrameView& frame) {
         std::vector<uint8_t> rgb = FrameToRgb24(frame);
         if (!WritePngRgb24(path.c_str(), rgb.data(), frame.width, frame.height)) {
             std::fprintf(stderr, "taldrin: cannot write %s\n", path.c_str());
+            captureFailed = true;
         }
     }
     backend->Present(frame);
@@ -96,6 +105,10 @@ void PresentFrame(const FrameView& frame) {
 
 void SetPresentObserver(PresentObserver observer) {
     presentObserver = observer;
+}
+
+bool CaptureFailed() {
+    return captureFailed;
 }
 
 uint64_t PresentedFrames() {
@@ -108,6 +121,10 @@ bool TakeSurfaceLoss() {
 
 const uint8_t* KeyboardState() {
     return backend ? backend->KeyState() : kNoKeys.data();
+}
+
+int32_t KeyboardLayoutChar(uint8_t code) {
+    return backend ? backend->LayoutChar(code) : -1;
 }
 
 void SetInputFeed(InputFeed* feed) {
@@ -124,6 +141,14 @@ void TraceScreen(int32_t enteredWith, int32_t returned) {
     std::fflush(trace);
 }
 
+void RecordPacing(uint32_t ticks, float rate) {
+    if (backend) backend->RecordPacing(presented, ticks, rate);
+}
+
+bool ReplayedPacing(uint32_t* ticks, float* rate) {
+    return backend && backend->ReplayPacing(presented, ticks, rate);
+}
+
 bool QueryPerformanceFrequency(int64_t* frequency) {
     if (!backend || !frequency) return false;
     *frequency = backend->CounterFrequency();
@@ -137,7 +162,11 @@ bool QueryPerformanceCounter(int64_t* counter) {
 }
 
 void Sleep(uint32_t milliseconds) {
-    if (backend) backend->Sleep(milliseconds);
+    if (backend) backend->SleepMicroseconds(milliseconds * 1000);
+}
+
+void SleepMicroseconds(uint32_t microseconds) {
+    if (backend) backend->SleepMicroseconds(microseconds);
 }
 
 }  // namespace plat

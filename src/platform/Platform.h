@@ -25,6 +25,8 @@ const PortOptions& ActiveOptions();
 // it to the backend (which waits for the display's retrace).
 void PresentFrame(const FrameView& frame);
 uint64_t PresentedFrames();
+// True once a frame listed by --capture could not be written.
+bool CaptureFailed();
 // Called after every presented frame with its pixels and the count of presented frames,
 // for tests that read what was shown and benchmarks that time a screen to its first
 // frame; null for none.
@@ -34,6 +36,9 @@ bool TakeSurfaceLoss();
 
 // The 256-byte keyboard state in DirectInput numbering; all zero before start-up.
 const uint8_t* KeyboardState();
+// The unshifted character (Latin-1) the player's keyboard layout gives the key with
+// DirectInput number `code`, 0 for none, -1 when the backend knows no layout.
+int32_t KeyboardLayoutChar(uint8_t code);
 
 struct ScriptEvent;
 

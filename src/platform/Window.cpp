@@ -36,23 +36,71 @@ bool IsLive(HWND window) {
                        [&](const auto& w) { return w.get() == window; });
 }
 
+// A press and its release within one frame (a touchpad tap) would reach the window
+// procedure before the game polled the mouse, and the click would be lost: the
+// release, and the button messages after it, wait until the next frame is presented.
+struct HeldButtons {
+    uint64_t pressedInFrame[2] = {UINT64_MAX, UINT64_MAX};  // left, right
+    std::vector<MSG> held;
+    uint64_t heldInFrame = 0;
+};
+HeldButtons buttons;
+
+int ButtonOf(uint32_t message) {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) return 0;
+    if (message == WM_RBUTTONDOWN || message == WM_RBUTTONUP) return 1;
+    return -1;
+}
+
+void Deliver(const MSG& m) {
+    const int button = ButtonOf(m.message);
+    const uint64_t frame = PresentedFrames();
+    if (button >= 0) {
+        const bool down = m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN;
+        if (!buttons.held.empty() || (!down && buttons.pressedInFrame[button] == frame)) {
+            if (buttons.held.empty()) buttons.heldInFrame = frame;
+            buttons.held.push_back(m);
+            return;
+        }
+        if (down) buttons.pressedInFrame[button] = frame;
+    }
+    queue.push_back(m);
+}
+
+void ReleaseHeldButtons(bool always) {
+    if (buttons.held.empty() || (!always && PresentedFrames() == buttons.heldInFrame)) return;
+    std::vector<MSG> held = std::move(buttons.held);
+    buttons.held.clear();
+    for (const MSG& m : held) {
+        if (!always) {
+            Deliver(m);
+        } else {
+            queue.push_back(m);
+        }
+    }
+}
+
 class QueueSink : public MessageSink {
   public:
     void Post(uint32_t message, WPARAM wParam, LPARAM lParam) override {
         HWND target = FocusWindow();
         if (!target) return;
-        queue.push_back(MSG{target, message, wParam, lParam});
+        // Leaving the window (minimised, closed) lets go of what was held for it.
+        if (message == WM_ACTIVATE || message == WM_CLOSE) ReleaseHeldButtons(true);
+        Deliver(MSG{target, message, wParam, lParam});
     }
 };
 
 void PumpNative() {
     Backend* backend = ActiveBackend();
     if (!backend) return;
+    ReleaseHeldButtons(false);
     QueueSink sink;
     backend->PumpEvents(sink, PresentedFrames());
     const auto& limit = ActiveOptions().frames;
     if (limit && !framesLimitReached && PresentedFrames() >= *limit) {
         framesLimitReached = true;
+        backend->WindowClosedByPort();
         sink.Post(WM_CLOSE, 0, 0);
     }
 }
@@ -187,6 +235,7 @@ bool ClipCursor(const RECT* rect) {
 void ResetWindows() {
     windows.clear();
     queue.clear();
+    buttons = HeldButtons{};
     queueHead = 0;
     classes.clear();
     nativeWindowOpen = false;

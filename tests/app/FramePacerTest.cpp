@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // A counter that only moves when the test says so; every reading is counted.
@@ -138,6 +141,75 @@ TEST_F(FramePacerTest, MinimumGapIsThreeMilliseconds) {
     p.WaitMinGap();
     EXPECT_GE(stepping.now - frameEnd, 3000);
     EXPECT_LT(stepping.now - frameEnd, 4000);
+}
+
+TEST_F(FramePacerTest, MinimumGapSleepsMostOfTheWayAndSpinsTheRest) {
+    // One count a reading, and a sleep that moves the clock by its length.
+    class SleepingClock : public FakeClock {
+      public:
+        int64_t Counter() override {
+            now += 1;
+            return FakeClock::Counter();
+        }
+        void Sleep(uint32_t microseconds) override {
+            slept += microseconds;
+            now += microseconds;
+        }
+        uint32_t slept = 0;
+    } sleeping;
+    FramePacer p(sleeping);
+    p.FrameStart();
+    p.FrameEnd();
+    const int64_t frameEnd = sleeping.now;
+    const int readingsBefore = sleeping.readings;
+    p.WaitMinGap();
+    EXPECT_GE(sleeping.now - frameEnd, 3000);
+    EXPECT_LT(sleeping.now - frameEnd, 3010);  // the sleep never overshoots the gap
+    EXPECT_EQ(sleeping.slept, 2799u);
+    EXPECT_LT(sleeping.readings - readingsBefore, 250);  // not 3000 readings of spinning
+}
+
+// A recorded game's pacing: every frame's ticks and rate are written, and a replay
+// takes them instead of the clock's, whatever its own clock says.
+TEST_F(FramePacerTest, RecordedPacingReplaysInsteadOfTheClock) {
+    class RecordingClock : public FakeClock {
+      public:
+        void Record(uint32_t ticks, float rate) override { recorded.push_back({ticks, rate}); }
+        bool Replayed(uint32_t* ticks, float* rate) override {
+            if (replay.empty()) return false;
+            *ticks = replay.front().first;
+            *rate = replay.front().second;
+            replay.erase(replay.begin());
+            return true;
+        }
+        std::vector<std::pair<uint32_t, float>> recorded, replay;
+    } recording;
+    FramePacer live(recording);
+    live.FrameStart();
+    for (int64_t counts : {20'000, 16'000, 40'000}) {
+        recording.now += counts;
+        live.TicksDue();
+        live.FrameEnd();
+    }
+    ASSERT_EQ(recording.recorded.size(), 3u);
+    EXPECT_EQ(recording.recorded[0], (std::pair<uint32_t, float>{1, 60.0f}));
+
+    recording.replay = {{3, 47.5f}, {0, 47.5f}, {1, 52.25f}};
+    FramePacer replayed(recording);
+    replayed.FrameStart();
+    std::vector<uint32_t> ticks;
+    std::vector<float> rates;
+    for (int i = 0; i < 3; ++i) {
+        recording.now += 1'000'000;  // the clock would say dozens of ticks
+        ticks.push_back(replayed.TicksDue());
+        rates.push_back(replayed.frameRate);
+        for (int k = 0; k < 10; ++k)
+            replayed.FrameEnd();  // and would measure a rate of its own
+        EXPECT_EQ(replayed.frameRate, rates.back());
+    }
+    EXPECT_EQ(ticks, (std::vector<uint32_t>{3, 0, 1}));
+    EXPECT_EQ(rates, (std::vector<float>{47.5f, 47.5f, 52.25f}));
+    EXPECT_EQ(recording.recorded.size(), 3u);  // a replay records nothing
 }
 
 TEST_F(FramePacerTest, WithoutAClockEveryFrameIsOneTick) {

@@ -62,21 +62,26 @@ TEST(GlobalMenuLoop, EndsOnEndCodesAndInvalidIds) {
         std::vector<int32_t> returns;
         std::vector<std::pair<int, int32_t>> calls;
         int unknownMessages;
+        int32_t end;
+        bool normal;
     };
     const Case cases[] = {
-        {{0x54, 3}, {{2, 0}, {4, 5}}, 0},  // 0x54 starts the level with argument 5
-        {{0x50}, {{2, 0}}, 0},             // id 0, argument 5: the end
-        {{1}, {{2, 0}}, 0},
-        {{27}, {{2, 0}}, 1},   // id 11
-        {{-5}, {{2, 0}}, 1},   // negative id
-        {{-16}, {{2, 0}}, 0},  // id 0
-        {{0x16 | (7 << 4), 2, 3}, {{2, 0}, {6, 7}, {2, 0}}, 0},
+        {{0x54, 3}, {{2, 0}, {4, 5}}, 0, 3, true},  // 0x54 starts the level with argument 5
+        {{0x50}, {{2, 0}}, 0, 0x50, false},         // id 0, argument 5: a screen gave up
+        {{1}, {{2, 0}}, 0, 1, true},
+        {{27}, {{2, 0}}, 1, 27, false},    // id 11
+        {{-5}, {{2, 0}}, 1, -5, false},    // negative id
+        {{-16}, {{2, 0}}, 0, -16, false},  // id 0
+        {{0x16 | (7 << 4), 2, 3}, {{2, 0}, {6, 7}, {2, 0}}, 0, 3, true},
+        {{0x13}, {{2, 0}}, 0, 0x13, true},  // window closed, with an argument
     };
     for (const Case& c : cases) {
         returns = c.returns;
         calls.clear();
-        RunGlobalMenu(2, Recorders());
+        const int32_t end = RunGlobalMenu(2, Recorders());
         EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(end, c.end);
+        EXPECT_EQ(MenuEndedNormally(end), c.normal);
         std::vector<std::string> errors = TakeErrors();
         EXPECT_EQ(static_cast<int>(errors.size()), c.unknownMessages);
         for (const std::string& e : errors)

@@ -53,10 +53,14 @@ check "minimise and restore" timeout 20 "$taldrin" --backend headless --data "$w
     --input "$work/min.script" --trace "$work/min.trace"
 check "minimised run ends through code 3" test "$(cat "$work/min.trace")" = "2 3"
 
-# Captured frames are PNG files.
-check "capture" run --frames 4 --capture 0,3 "$work"
-check "captured PNGs" test -s "$work/frame-000000.png" -a -s "$work/frame-000003.png" \
-    -a ! -e "$work/frame-000001.png"
+# Captured frames are PNG files, in a folder made for them.
+check "capture" run --frames 4 --capture 0,3 "$work/shots/new"
+check "captured PNGs" test -s "$work/shots/new/frame-000000.png" \
+    -a -s "$work/shots/new/frame-000003.png" -a ! -e "$work/shots/new/frame-000001.png"
+: >"$work/not-a-folder"
+run --frames 2 --capture 0 "$work/not-a-folder/shots" 2>"$work/capture.err"
+check "capture into a file fails" test $? -eq 1
+check "capture failure says where" grep -q "capture folder .*not-a-folder/shots" "$work/capture.err"
 
 # A display loss: the screen restores its surfaces and goes on presenting frames.
 printf '2 lose-surfaces\n6 quit\n' >"$work/loss.script"
@@ -76,8 +80,20 @@ check "a folder as the script fails" test $? -eq 1
 check "a folder as the script says so" grep -q "cannot read the input script" "$work/folder.err"
 "$taldrin" --bogus 2>/dev/null
 check "unknown option exits 2" test $? -eq 2
+# Games are recorded from a window; headless there is nothing to record.
+run --record "$work/rec.script" 2>"$work/record-headless.err"
+check "recording headless refused" test $? -eq 2
+check "record refusal says why" grep -q "needs the sdl backend" "$work/record-headless.err"
 "$taldrin" --backend headless --data "$work/nowhere" 2>/dev/null
 check "missing data folder exits 1" test $? -eq 1
+# A data folder without the start screen's picture: the screen gives up, the game ends
+# with status 1 and one line that says where the reasons are.
+mkdir -p "$work/bare"
+timeout 60 "$taldrin" --backend headless --data "$work/bare" --frames 5 2>"$work/bare.err"
+check "a screen giving up exits 1" test $? -eq 1
+check "one line naming ERROR.TXT" test "$(cat "$work/bare.err")" = \
+    "taldrin: stopped on an error; see $work/bare/ERROR.TXT"
+check "the reason is in ERROR.TXT" test -s "$work/bare/ERROR.TXT"
 
 # taldrin-data: pack then unpack gives the bytes back, for any file.
 head -c 1001 /dev/urandom >"$work/random.bin"
@@ -181,7 +197,8 @@ if command -v convert >/dev/null && command -v compare >/dev/null; then
     check "cut PCX's missing rows are black" \
         test "$(convert "$work/cut.png" -gravity south -crop 0x1+0+0 -format '%[fx:maxima]' info:)" = 0
 else
-    echo "skipped: ImageMagick's convert and compare are not installed"
+    echo "FAIL: ImageMagick's convert and compare are not installed (scripts/bootstrap installs them)"
+    failures=$((failures + 1))
 fi
 
 echo "$failures failed"

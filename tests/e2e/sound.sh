@@ -46,7 +46,8 @@ if command -v sox >/dev/null; then
     check "cut file message" grep -q "claims more than the file holds" cut.wav.err
     cd - >/dev/null
 else
-    echo "skip: no sox"
+    echo "FAIL: sox is not installed (scripts/bootstrap installs it)"
+    failures=$((failures + 1))
 fi
 
 # The headless mix of a run, written as a WAV file the tool reads back.

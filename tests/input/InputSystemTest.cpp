@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/GameMain.h"
+#include "app/Services.h"
 #include "platform/Frame.h"
 #include "platform/KeyNames.h"
 #include "platform/Platform.h"
@@ -54,6 +56,34 @@ TEST(GetKeyChar, LowestHeldKeyWithACharacterWins) {
     held.keyState[30] = 0x81;  // only the top bit counts
     held.keyState[16] = 0x7F;
     EXPECT_EQ(held.GetKeyChar(), 'a');
+}
+
+// The tables' letters follow the player's layout for the same key; keys whose
+// character the layout shares with the tables keep their shifted form too.
+TEST(KeyCharWithLayout, LettersFromTheLayoutOthersFromTheTables) {
+    struct Case {
+        int code;
+        int32_t layoutChar;
+        int normal, shifted;
+    };
+    const Case cases[] = {
+        {21, 'y', 'y', 'Y'},                          // a US keyboard: Y where the tables have Z
+        {44, 'z', 'z', 'Z'},    {21, 'z', 'z', 'Z'},  // the tables' own layout
+        {2, '1', '1', '!'},      // same character: the tables' shifted form stays
+        {39, ';', ';', 0},       // no letter on this layout, shifted form unknown
+        {16, 'a', 'a', 'A'},     // AZERTY
+        {39, 0xE9, 0xE9, 0xC9},  // e acute and its capital
+        {12, 0xDF, 0xDF, '?'},  {16, -1, 'q', 'Q'},  // no layout known
+        {16, 0x0444, 'q', 'Q'},                      // a letter outside Latin-1: the tables
+        {1, 27, 0, 0},                               // Escape has no character on any layout
+        {15, 9, 0, 0},          {14, 8, 8, 8},
+        {57, ' ', ' ', ' '},    {30, 0, 'a', 'A'},  // the layout gives this key nothing: the tables
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << " " << c.layoutChar);
+        EXPECT_EQ(KeyCharWithLayout(c.code, false, c.layoutChar), c.normal);
+        EXPECT_EQ(KeyCharWithLayout(c.code, true, c.layoutChar), c.shifted);
+    }
 }
 
 class MouseTest : public ::testing::Test {
@@ -184,6 +214,50 @@ TEST(InputSystem, ScriptedKeysButtonsAndALostKeyboard) {
     input.ReleaseInput();
     EXPECT_EQ(input.keyboardDevice, nullptr);
     EXPECT_FALSE(input.initialised);
+    plat::StopPlatform();
+}
+
+// Taps: a press and its release that arrive in the same frame are both seen, the
+// release one frame later, so the press reads as a click and a key is held once.
+TEST(InputSystem, ATapWithinOneFrameIsAClick) {
+    TempFolder folder;
+    folder.Write("tap.script",
+                 "0 move 50 60\n0 ldown\n0 lup\n"
+                 "2 rdown\n2 rup\n2 ldown\n2 lup\n"
+                 "6 ldown\n7 lup\n"
+                 "4 key A down\n4 key A up\n6 key A down\n7 key A up\n");
+    plat::PortOptions options;
+    options.backend = "headless";
+    options.inputScript = folder.File("tap.script");
+    std::string error;
+    ASSERT_TRUE(plat::StartPlatform(options, &error)) << error;
+    plat::WNDCLASSA wc;
+    wc.lpfnWndProc = MainWndProc;
+    wc.lpszClassName = "Taldrin";
+    plat::RegisterClassA(wc);
+    plat::HWND window = plat::CreateWindowExA(0, "Taldrin", "Taldrin", 0, 0, 0, 800, 600);
+    ASSERT_NE(window, nullptr);
+    InputSystem input;
+    InputSystem* saved = gInput;
+    gInput = &input;
+    ASSERT_EQ(input.InitInput(nullptr, window, 800, 600), 1);
+    std::vector<uint32_t> flags;
+    std::vector<uint8_t> keyA;
+    for (int frame = 0; frame < 9; ++frame) {
+        plat::MSG m;
+        while (plat::PeekMessageA(&m))
+            plat::DispatchMessageA(&m);
+        input.PollKeyboard();
+        input.PollMouse();
+        flags.push_back(input.mouseFlags);
+        keyA.push_back(input.keyState[0x1E]);
+        plat::PresentFrame(plat::FrameView{});
+    }
+    gInput = saved;
+    const uint32_t L = MOUSE_LEFT_HELD, R = MOUSE_RIGHT_HELD, C = MOUSE_CLICK;
+    EXPECT_EQ(flags, (std::vector<uint32_t>{L, C, R, L, C, 0, L, C, 0}));
+    EXPECT_EQ(keyA, (std::vector<uint8_t>{0, 0, 0, 0, 0x80, 0, 0x80, 0, 0}));
+    input.ReleaseInput();
     plat::StopPlatform();
 }
 

@@ -16,12 +16,13 @@ TEST(InputScript, ParsesEveryEventAndKeepsFrameOrder) {
         "11 lup\n"
         "12 rdown\n12 rup\n"
         "20 key LSHIFT up\n"
-        "30 minimise\n31 restore\n32 lose-surfaces\n40 quit\n";
+        "30 minimise\n31 restore\n32 lose-surfaces\n40 quit\n"
+        "41 clock 2 59.7014923\n";
     plat::InputScript script;
     std::string error;
     ASSERT_TRUE(plat::ParseInputScript(text, &script, &error)) << error;
     EXPECT_EQ(script.seed, 42u);
-    ASSERT_EQ(script.events.size(), 11u);
+    ASSERT_EQ(script.events.size(), 12u);
     EXPECT_EQ(script.events[0].frame, 3u);
     EXPECT_EQ(script.events[0].type, ScriptEventType::Key);
     EXPECT_EQ(script.events[0].key, 0x01);
@@ -30,6 +31,9 @@ TEST(InputScript, ParsesEveryEventAndKeepsFrameOrder) {
     EXPECT_EQ(script.events[1].x, 400);
     EXPECT_EQ(script.events[2].type, ScriptEventType::LeftDown);
     EXPECT_EQ(script.events[10].type, ScriptEventType::Quit);
+    EXPECT_EQ(script.events[11].type, ScriptEventType::Clock);
+    EXPECT_EQ(script.events[11].ticks, 2u);
+    EXPECT_EQ(script.events[11].rate, 59.7014923f);
     // Formatting gives lines that parse back to the same events.
     std::string again;
     for (const auto& e : script.events)
@@ -57,6 +61,9 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
         {"1 ldown now", "line 1: ldown takes no arguments"},
         {"1 quit\nseed 3", "line 2: seed must come first, once"},
         {"-1 quit", "line 1: expected FRAME EVENT"},
+        {"1 clock 2", "line 1: clock needs TICKS and RATE"},
+        {"1 clock 2 0", "line 1: clock needs TICKS and RATE"},
+        {"1 clock -1 60", "line 1: clock needs TICKS and RATE"},
     };
     for (const Case& c : cases) {
         plat::InputScript script;

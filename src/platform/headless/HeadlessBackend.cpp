@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
 
 #include "platform/Backend.h"
+#include "platform/KeyTracker.h"
 #include "platform/Mixer.h"
 #include "platform/Platform.h"
 #include "platform/headless/InputScript.h"
@@ -23,7 +23,7 @@ constexpr uint32_t kFramesPerRetrace = Mixer::kRate / kRefreshRate;  // 735
 class HeadlessBackend : public Backend {
   public:
     HeadlessBackend(InputScript script, std::string audioCapture)
-        : script_(std::move(script)), audioCapture_(std::move(audioCapture)) {}
+        : script_(std::move(script)), pacing_(&script_), audioCapture_(std::move(audioCapture)) {}
     ~HeadlessBackend() override { CloseAudio(); }
 
     bool OpenWindow(const char*, int) override { return true; }
@@ -62,7 +62,7 @@ class HeadlessBackend : public Backend {
     int64_t CounterFrequency() override { return kFrequency; }
     // Every reading moves the clock on by one count, so that a busy wait on it ends.
     int64_t Counter() override { return ++now_; }
-    void Sleep(uint32_t milliseconds) override { now_ += int64_t{milliseconds} * 1000; }
+    void SleepMicroseconds(uint32_t microseconds) override { now_ += microseconds; }
 
     POINT CursorPos() override { return cursor_; }
     void SetCursorPos(int x, int y) override { cursor_ = Confine(x, y); }
@@ -72,7 +72,8 @@ class HeadlessBackend : public Backend {
         cursor_ = Confine(cursor_.x, cursor_.y);
     }
 
-    const uint8_t* KeyState() override { return keys_.data(); }
+    const uint8_t* KeyState() override { return keys_.Bytes(); }
+    void KeyStateRead() override { keys_.Read(); }
     bool KeyboardFocused() override { return !minimised_; }
     uint32_t KeyboardFocusLosses() override { return focusLosses_; }
 
@@ -101,6 +102,10 @@ class HeadlessBackend : public Backend {
     }
 
     bool TakeSurfaceLoss() override { return std::exchange(surfacesLost_, false); }
+
+    bool ReplayPacing(uint64_t frame, uint32_t* ticks, float* rate) override {
+        return pacing_.Take(frame, ticks, rate);
+    }
 
   private:
     void MixRetrace() {
@@ -168,7 +173,11 @@ class HeadlessBackend : public Backend {
                 sink.Post(WM_RBUTTONUP, 0, at);
                 break;
             case ScriptEventType::Key:
-                keys_[e.key] = e.down ? 0x80 : 0;
+                if (e.down) {
+                    keys_.Press(e.key);
+                } else {
+                    keys_.Release(e.key, !minimised_);
+                }
                 if (e.down) sink.Post(WM_KEYDOWN, 0, static_cast<LPARAM>(e.key) << 16);
                 break;
             case ScriptEventType::Minimise:
@@ -187,17 +196,20 @@ class HeadlessBackend : public Backend {
                 closing_ = true;
                 sink.Post(WM_CLOSE, 0, 0);
                 break;
+            case ScriptEventType::Clock:
+                break;
         }
     }
 
     InputScript script_;
+    ScriptPacing pacing_;
     size_t next_ = 0;
     std::vector<ScriptEvent> fed_;
     int64_t now_ = 0;
     POINT cursor_{400, 300};
     bool clipped_ = false;
     RECT clip_{};
-    std::array<uint8_t, 256> keys_{};
+    KeyTracker keys_;
     bool surfacesLost_ = false;
     bool minimised_ = false;
     bool closing_ = false;
@@ -213,23 +225,8 @@ class HeadlessBackend : public Backend {
 
 std::unique_ptr<Backend> CreateHeadlessBackend(const PortOptions& options, std::string* error) {
     InputScript script;
-    if (!options.inputScript.empty()) {
-        std::ifstream in(options.inputScript, std::ios::binary);
-        // A folder opens as a stream that reads as empty; a pipe is a fine script.
-        std::error_code ec;
-        if (!in || std::filesystem::is_directory(options.inputScript, ec)) {
-            *error = "cannot read the input script " + options.inputScript;
-            return nullptr;
-        }
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string why;
-        if (!ParseInputScript(text.str(), &script, &why)) {
-            *error = options.inputScript + ": " + why;
-            return nullptr;
-        }
-        if (script.seed) SetScriptSeed(*script.seed);
-    }
+    if (!options.inputScript.empty() && !LoadInputScript(options.inputScript, &script, error))
+        return nullptr;
     auto backend = std::make_unique<HeadlessBackend>(std::move(script), options.audioCapture);
     backend->EndWhenIdle(options.frames.has_value());
     return backend;

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include "platform/Backend.h"
 #include "platform/KeyNames.h"
 
 namespace plat {
@@ -73,6 +77,10 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
             if (w[3] != "down" && w[3] != "up") return fail("key needs down or up");
             e.down = w[3] == "down";
             e.type = ScriptEventType::Key;
+        } else if (verb == "clock") {
+            if (args != 2 || !Number(w[2], &e.ticks) || !Number(w[3], &e.rate) || !(e.rate > 0))
+                return fail("clock needs TICKS and RATE");
+            e.type = ScriptEventType::Clock;
         } else {
             auto it = std::find_if(std::begin(kSimple), std::end(kSimple),
                                    [&](const Simple& s) { return verb == s.word; });
@@ -89,6 +97,42 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
     return true;
 }
 
+bool LoadInputScript(const std::string& path, InputScript* script, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    // A folder opens as a stream that reads as empty; a pipe is a fine script.
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(path, ec)) {
+        *error = "cannot read the input script " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string why;
+    if (!ParseInputScript(text.str(), script, &why)) {
+        *error = path + ": " + why;
+        return false;
+    }
+    if (script->seed) SetScriptSeed(*script->seed);
+    return true;
+}
+
+ScriptPacing::ScriptPacing(InputScript* script) {
+    for (const ScriptEvent& e : script->events)
+        if (e.type == ScriptEventType::Clock) lines_.push_back(e);
+    std::erase_if(script->events,
+                  [](const ScriptEvent& e) { return e.type == ScriptEventType::Clock; });
+}
+
+bool ScriptPacing::Take(uint64_t frame, uint32_t* ticks, float* rate) {
+    while (next_ < lines_.size() && lines_[next_].frame < frame)
+        ++next_;
+    if (next_ >= lines_.size() || lines_[next_].frame != frame) return false;
+    *ticks = lines_[next_].ticks;
+    *rate = lines_[next_].rate;
+    ++next_;
+    return true;
+}
+
 std::string FormatScriptEvent(const ScriptEvent& e) {
     std::string s = std::to_string(e.frame) + " ";
     switch (e.type) {
@@ -96,6 +140,12 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
             return s + "move " + std::to_string(e.x) + " " + std::to_string(e.y);
         case ScriptEventType::Key:
             return s + "key " + std::string(KeyNameFromCode(e.key)) + (e.down ? " down" : " up");
+        case ScriptEventType::Clock: {
+            // Nine digits give every float back exactly.
+            char rate[32];
+            std::snprintf(rate, sizeof rate, "%.9g", static_cast<double>(e.rate));
+            return s + "clock " + std::to_string(e.ticks) + " " + rate;
+        }
         default:
             break;
     }

@@ -20,6 +20,7 @@ enum class ScriptEventType {
     Restore,
     LoseSurfaces,
     Quit,
+    Clock,  // what the frame pacer gave the frame: ticks due and frame rate
 };
 
 struct ScriptEvent {
@@ -29,6 +30,8 @@ struct ScriptEvent {
     int y = 0;
     uint8_t key = 0;
     bool down = false;
+    uint32_t ticks = 0;  // Clock
+    float rate = 0;      // Clock
 };
 
 struct InputScript {
@@ -38,6 +41,23 @@ struct InputScript {
 
 // False with "line N: reason" on the first bad line.
 bool ParseInputScript(const std::string& text, InputScript* script, std::string* error);
+// Reads and parses a script file; a seed line becomes the game's seed (unless --seed).
+// False with "FILE: reason".
+bool LoadInputScript(const std::string& path, InputScript* script, std::string* error);
+
+// The pacing lines of a recorded game, taken out of its events: the pacer asks for
+// them frame by frame instead of the clock.
+class ScriptPacing {
+  public:
+    ScriptPacing() = default;
+    explicit ScriptPacing(InputScript* script);
+    // The next recorded answer for presented frame `frame`; false when there is none.
+    bool Take(uint64_t frame, uint32_t* ticks, float* rate);
+
+  private:
+    std::vector<ScriptEvent> lines_;
+    size_t next_ = 0;
+};
 std::string FormatScriptEvent(const ScriptEvent& event);
 
 }  // namespace plat

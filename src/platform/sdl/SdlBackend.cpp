@@ -4,14 +4,20 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <thread>
 #include <utility>
 
+#include "TaldrinIcon.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/KeyTracker.h"
 #include "platform/Mixer.h"
+#include "platform/UserFolders.h"
 #include "platform/headless/InputScript.h"
 #include "platform/sdl/SdlKeys.h"
 
@@ -37,13 +43,29 @@ uint32_t SdlFormatOf(const PixelFormat& f) {
     return SDL_PIXELFORMAT_UNKNOWN;
 }
 
+void SetWindowIcon(SDL_Window* window) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(kTaldrinIcon), kTaldrinIconSize, kTaldrinIconSize, 32,
+        kTaldrinIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 class SdlBackend : public Backend {
   public:
     explicit SdlBackend(const PortOptions& options) : options_(options) {}
 
     ~SdlBackend() override {
+        // A recording ends with the window closing, so that its replay ends by itself:
+        // one frame after the last one the game pumped, when the game ended on its own.
+        if (record_.is_open() && !quitRecorded_) {
+            frame_ += 1;
+            Record(ScriptEventType::Quit);
+        }
         CloseAudio();
         if (texture_) SDL_DestroyTexture(texture_);
+        if (upscaled_) SDL_DestroyTexture(upscaled_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -51,9 +73,22 @@ class SdlBackend : public Backend {
     }
 
     bool Init(std::string* error) {
+        // Without a display SDL would fall back to its offscreen driver and the game
+        // would run unseen; a driver the player picks (kmsdrm, offscreen) is respected.
+        if (!HasDisplay()) {
+            *error =
+                "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (start the game in a "
+                "desktop session, or choose a driver with SDL_VIDEODRIVER)";
+            return false;
+        }
         if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
             *error = std::string("SDL: ") + SDL_GetError();
             return false;
+        }
+        if (!options_.inputScript.empty()) {
+            if (!LoadInputScript(options_.inputScript, &script_, error)) return false;
+            pacing_ = ScriptPacing(&script_);
+            replaying_ = true;
         }
         if (!options_.recordScript.empty()) {
             record_.open(options_.recordScript, std::ios::binary | std::ios::trunc);
@@ -72,20 +107,22 @@ class SdlBackend : public Backend {
             return false;
         }
         videoStarted_ = true;
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options_.linearFilter ? "linear" : "nearest");
         SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
         // Relative motion arrives unscaled; RelativeScale() turns it into game pixels
         // keeping the fractions, so slow movements pan smoothly at any window size.
         SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
-        int scale = options_.scale > 0 ? options_.scale : DefaultScale();
-        uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI;
-        if (options_.fullscreen) {
+        scale_ = options_.scale > 0 ? options_.scale : DefaultScale();
+        fullscreen_ = options_.fullscreen;
+        uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+        SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kGameWidth * scale_,
+                       kGameHeight * scale_};
+        if (fullscreen_) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        } else {
-            flags |= SDL_WINDOW_RESIZABLE;
+            // Already the display's size, for servers without a window manager to
+            // make it so: there SDL would believe in a size the window never got.
+            SDL_GetDisplayBounds(0, &place);
         }
-        window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   kGameWidth * scale, kGameHeight * scale, flags);
+        window_ = SDL_CreateWindow(title, place.x, place.y, place.w, place.h, flags);
         if (!window_) {
             std::fprintf(stderr, "taldrin: cannot open a window: %s\n", SDL_GetError());
             return false;
@@ -98,7 +135,7 @@ class SdlBackend : public Backend {
             window_ = nullptr;
             return false;
         }
-        SDL_RenderSetLogicalSize(renderer_, kGameWidth, kGameHeight);
+        SetWindowIcon(window_);
         SDL_ShowCursor(SDL_DISABLE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -117,18 +154,23 @@ class SdlBackend : public Backend {
             seedWritten_ = true;
         }
         SDL_Event e;
-        // The game spins on its pump while minimised; wait here instead of burning a core.
-        if (minimised_ && SDL_WaitEventTimeout(&e, 10)) Handle(e, sink);
+        // The game spins on its pump while inactive; wait here instead of burning a core.
+        if (!active_ && SDL_WaitEventTimeout(&e, 10)) Handle(e, sink);
         while (SDL_PollEvent(&e))
             Handle(e, sink);
+        if (replaying_) PlayScript(sink, presentedFrames);
         FlushMove();
+        // A recording is most wanted from a game that crashed or hung: keep it on disk.
+        if (record_.is_open()) record_.flush();
     }
 
     int64_t CounterFrequency() override {
         return static_cast<int64_t>(SDL_GetPerformanceFrequency());
     }
     int64_t Counter() override { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
-    void Sleep(uint32_t milliseconds) override { SDL_Delay(milliseconds); }
+    void SleepMicroseconds(uint32_t microseconds) override {
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+    }
 
     POINT CursorPos() override {
         return POINT{static_cast<int32_t>(cx_), static_cast<int32_t>(cy_)};
@@ -143,18 +185,12 @@ class SdlBackend : public Backend {
     void ClipCursor(const RECT* rect) override {
         clipped_ = rect != nullptr;
         if (rect) clip_ = *rect;
-        // Relative motion drives the cursor while it is confined, so the system
-        // pointer is never warped and cannot leave the window.
-        if (SDL_SetRelativeMouseMode(clipped_ ? SDL_TRUE : SDL_FALSE) != 0 && clipped_) {
-            // No raw input here: warping the pointer back to the centre serves as well.
-            SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1");
-            SDL_SetRelativeMouseMode(SDL_TRUE);
-        }
-        if (window_) SDL_SetWindowGrab(window_, clipped_ ? SDL_TRUE : SDL_FALSE);
+        ApplyConfinement();
         Confine();
     }
 
-    const uint8_t* KeyState() override { return keys_.data(); }
+    const uint8_t* KeyState() override { return keys_.Bytes(); }
+    void KeyStateRead() override { keys_.Read(); }
     bool KeyboardFocused() override { return focused_; }
     uint32_t KeyboardFocusLosses() override { return focusLosses_; }
 
@@ -208,20 +244,323 @@ class SdlBackend : public Backend {
             if (texture_) SDL_DestroyTexture(texture_);
             texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING,
                                          frame.width, frame.height);
+            textureScaleSet_ = false;
             textureFormat_ = format;
             textureW_ = frame.width;
             textureH_ = frame.height;
         }
         if (!texture_) return;
         SDL_UpdateTexture(texture_, nullptr, pixels, pitch);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        // Only the bars beside a letterboxed picture need clearing; a picture that
+        // fills the window covers every pixel anyway.
+        int w = 0, h = 0;
+        const SDL_Rect r = PictureRect();
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || r.w != w || r.h != h) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        DrawPicture();
         SDL_RenderPresent(renderer_);
+        PaceToRefresh();
+        if (screenshotWanted_) {
+            screenshotWanted_ = false;
+            SaveScreenshot(frame);
+        }
+    }
+
+    int32_t LayoutChar(uint8_t dik) override {
+        SDL_Scancode scancode = SdlScancodeFromDik(dik);
+        if (scancode == SDL_SCANCODE_UNKNOWN) return 0;
+        SDL_Keycode key = SDL_GetKeyFromScancode(scancode);
+        if (key & SDLK_SCANCODE_MASK) return 0;  // a key without a character
+        return static_cast<int32_t>(key);
     }
 
     bool TakeSurfaceLoss() override { return std::exchange(surfacesLost_, false); }
 
+    bool ReplayPacing(uint64_t frame, uint32_t* ticks, float* rate) override {
+        return replaying_ && pacing_.Take(frame, ticks, rate);
+    }
+
+    void WindowClosedByPort() override {
+        if (quitRecorded_) return;
+        Record(ScriptEventType::Quit);
+        quitRecorded_ = true;
+    }
+
+    void RecordPacing(uint64_t frame, uint32_t ticks, float rate) override {
+        if (!record_.is_open()) return;
+        ScriptEvent e;
+        e.frame = frame;
+        e.type = ScriptEventType::Clock;
+        e.ticks = ticks;
+        e.rate = rate;
+        record_ << FormatScriptEvent(e) << "\n";
+    }
+
   private:
+    // Where the picture lies in the window's pixels: as large as fits with its 4:3
+    // aspect, centred, the rest black.
+    SDL_Rect PictureRect() const {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
+            return SDL_Rect{0, 0, kGameWidth, kGameHeight};
+        int pw = w, ph = static_cast<int>(int64_t{w} * kGameHeight / kGameWidth);
+        if (ph > h) {
+            ph = h;
+            pw = static_cast<int>(int64_t{h} * kGameWidth / kGameHeight);
+        }
+        return SDL_Rect{(w - pw) / 2, (h - ph) / 2, std::max(pw, 1), std::max(ph, 1)};
+    }
+
+    // Sharp: nearest neighbour up to the largest whole multiple that fits, so pixels
+    // stay square and crisp, then one smooth step to the final size.
+    void DrawPicture() {
+        const SDL_Rect dst = PictureRect();
+        const int k = std::max(1, std::min(dst.w / kGameWidth, dst.h / kGameHeight));
+        const bool exact = dst.w == kGameWidth * k && dst.h == kGameHeight * k;
+        ScaleFilter filter = options_.filter;
+        if (filter == ScaleFilter::Sharp && (exact || k == 1))
+            filter = exact ? ScaleFilter::Nearest : ScaleFilter::Linear;
+        if (filter == ScaleFilter::Sharp && Upscaled(k)) {
+            SetScaleMode(SDL_ScaleModeNearest);
+            SDL_SetRenderTarget(renderer_, upscaled_);
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, upscaled_, nullptr, &dst);
+            return;
+        }
+        SetScaleMode(filter == ScaleFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    }
+
+    // Changing the mode makes the software renderer set its copy up again: only on change.
+    void SetScaleMode(SDL_ScaleMode mode) {
+        if (textureScaleSet_ && textureScale_ == mode) return;
+        SDL_SetTextureScaleMode(texture_, mode);
+        textureScale_ = mode;
+        textureScaleSet_ = true;
+    }
+
+    // The intermediate picture at k times the game's size; false when the renderer
+    // cannot draw into textures.
+    bool Upscaled(int k) {
+        if (upscaled_ && upscaledScale_ == k) return true;
+        if (upscaled_) SDL_DestroyTexture(upscaled_);
+        upscaled_ = nullptr;
+        if (!SDL_RenderTargetSupported(renderer_)) return false;
+        upscaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                      kGameWidth * k, kGameHeight * k);
+        if (!upscaled_) return false;
+        SDL_SetTextureScaleMode(upscaled_, SDL_ScaleModeLinear);
+        upscaledScale_ = k;
+        return true;
+    }
+
+    // Window units (events) to the renderer's pixels differ on high-density screens.
+    void WindowToPixels(float* x, float* y) const {
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || ww <= 0 || wh <= 0) return;
+        *x = *x * static_cast<float>(pw) / static_cast<float>(ww);
+        *y = *y * static_cast<float>(ph) / static_cast<float>(wh);
+    }
+
+    // A pointer position in window units to game pixels, through the letterbox.
+    void PointerToGame(int wx, int wy) {
+        float x = static_cast<float>(wx), y = static_cast<float>(wy);
+        WindowToPixels(&x, &y);
+        const SDL_Rect r = PictureRect();
+        cx_ = (x - static_cast<float>(r.x)) * kGameWidth / static_cast<float>(r.w);
+        cy_ = (y - static_cast<float>(r.y)) * kGameHeight / static_cast<float>(r.h);
+        Confine();
+    }
+
+    void ToggleFullscreen() {
+        const bool want = !fullscreen_;
+        SDL_Rect display;
+        if (want && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+            SDL_SetWindowPosition(window_, display.x, display.y);
+            SDL_SetWindowSize(window_, display.w, display.h);
+        }
+        if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            std::fprintf(stderr, "taldrin: cannot switch the display mode: %s\n", SDL_GetError());
+            return;
+        }
+        fullscreen_ = want;
+        if (!fullscreen_) {
+            SDL_SetWindowSize(window_, kGameWidth * scale_, kGameHeight * scale_);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
+
+    void SaveScreenshot(const FrameView& frame) {
+        const std::string folder = PicturesFolder() + "/Taldrin";
+        if (!MakeFolders(folder)) {
+            std::fprintf(stderr, "taldrin: cannot make the screenshot folder %s\n", folder.c_str());
+            return;
+        }
+        const std::string path = NewScreenshotPath(folder);
+        std::vector<uint8_t> rgb = FrameToRgb24(frame);
+        if (WritePngRgb24(path.c_str(), rgb.data(), frame.width, frame.height)) {
+            std::fprintf(stderr, "taldrin: screenshot saved as %s\n", path.c_str());
+        } else {
+            std::fprintf(stderr, "taldrin: cannot write the screenshot %s\n", path.c_str());
+        }
+    }
+
+    // Focus lost counts as minimised: the game pauses and the pointer is let go.
+    void SetActive(bool active, MessageSink& sink) {
+        if (active == active_) return;
+        active_ = active;
+        Record(active ? ScriptEventType::Restore : ScriptEventType::Minimise);
+        sink.Post(WM_ACTIVATE, active ? MakeWParam(WA_ACTIVE, 0) : MakeWParam(WA_INACTIVE, 1), 0);
+        ApplyConfinement();
+    }
+
+    void ApplyConfinement() {
+        const bool confine = clipped_ && active_;
+        // Relative motion drives the cursor while it is confined, so the system
+        // pointer is never warped and cannot leave the window.
+        if (SDL_SetRelativeMouseMode(confine ? SDL_TRUE : SDL_FALSE) != 0 && confine) {
+            // No raw input here: warping the pointer back to the centre serves as well.
+            SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1");
+            SDL_SetRelativeMouseMode(SDL_TRUE);
+        }
+        if (window_) SDL_SetWindowGrab(window_, confine ? SDL_TRUE : SDL_FALSE);
+    }
+
+    // A recorded game played in the window, for demos and bug reports: the script's
+    // events stand in for the player's (whose mouse and keys are not read), on the
+    // recorded pacing. While the script has the window minimised no frame is presented,
+    // so there its next event is due at once, one per pump, as on the headless backend.
+    void PlayScript(MessageSink& sink, uint64_t presentedFrames) {
+        if (scriptMinimised_) {
+            if (next_ < script_.events.size()) {
+                ApplyScriptEvent(script_.events[next_++], sink);
+            } else if (!scriptClosed_) {
+                scriptClosed_ = true;
+                sink.Post(WM_CLOSE, 0, 0);
+            }
+            return;
+        }
+        while (next_ < script_.events.size() && script_.events[next_].frame <= presentedFrames) {
+            const ScriptEvent& e = script_.events[next_++];
+            ApplyScriptEvent(e, sink);
+            if (e.type == ScriptEventType::Minimise) break;
+        }
+    }
+
+    void ApplyScriptEvent(const ScriptEvent& e, MessageSink& sink) {
+        switch (e.type) {
+            case ScriptEventType::Move:
+                cx_ = static_cast<float>(e.x);
+                cy_ = static_cast<float>(e.y);
+                Confine();
+                break;
+            case ScriptEventType::LeftDown:
+                sink.Post(WM_LBUTTONDOWN, 1, At());
+                break;
+            case ScriptEventType::LeftUp:
+                sink.Post(WM_LBUTTONUP, 0, At());
+                break;
+            case ScriptEventType::RightDown:
+                sink.Post(WM_RBUTTONDOWN, 2, At());
+                break;
+            case ScriptEventType::RightUp:
+                sink.Post(WM_RBUTTONUP, 0, At());
+                break;
+            case ScriptEventType::Key:
+                if (e.down) {
+                    keys_.Press(e.key);
+                    sink.Post(WM_KEYDOWN, 0, static_cast<LPARAM>(e.key) << 16);
+                } else {
+                    keys_.Release(e.key, !scriptMinimised_);
+                }
+                break;
+            case ScriptEventType::Minimise:
+                scriptMinimised_ = true;
+                ++focusLosses_;
+                sink.Post(WM_ACTIVATE, MakeWParam(WA_INACTIVE, 1), 0);
+                break;
+            case ScriptEventType::Restore:
+                scriptMinimised_ = false;
+                sink.Post(WM_ACTIVATE, MakeWParam(WA_ACTIVE, 0), 0);
+                break;
+            case ScriptEventType::LoseSurfaces:
+                surfacesLost_ = true;
+                break;
+            case ScriptEventType::Quit:
+                scriptClosed_ = true;
+                sink.Post(WM_CLOSE, 0, 0);
+                break;
+            case ScriptEventType::Clock:
+                break;
+        }
+    }
+
+    // Alt+Enter and F12 belong to the port: the game never sees them.
+    bool HandlePortKey(const SDL_KeyboardEvent& key) {
+        const SDL_Scancode code = key.keysym.scancode;
+        if (key.type == SDL_KEYUP) {
+            if (!portKeyHeld_[code]) return false;
+            portKeyHeld_[code] = false;
+            return true;
+        }
+        const bool altEnter = (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
+                              (key.keysym.mod & KMOD_ALT);
+        if (!altEnter && code != SDL_SCANCODE_F12) return portKeyHeld_[code];
+        if (!key.repeat) {
+            if (altEnter) ToggleFullscreen();
+            if (code == SDL_SCANCODE_F12) screenshotWanted_ = true;
+        }
+        portKeyHeld_[code] = true;
+        return true;
+    }
+
+    // Where the present does not wait for the retrace (SDL's dummy driver, some X
+    // servers) the game would run as fast as it can: there presents are spaced to the
+    // display's refresh by sleeping. Whether they wait is seen from the first frames.
+    void PaceToRefresh() {
+        const int64_t now = Counter();
+        const int64_t period = CounterFrequency() / RefreshRate();
+        if (probed_ < kProbeFrames) {
+            if (probed_ > 0) probeTotal_ += now - lastPresent_;
+            lastPresent_ = now;
+            if (++probed_ == kProbeFrames)
+                pace_ = probeTotal_ < period * (kProbeFrames - 1) * 3 / 4;
+            return;
+        }
+        if (!pace_) return;
+        const int64_t deadline = lastPresent_ + period;
+        if (now < deadline) {
+            std::this_thread::sleep_for(
+                std::chrono::nanoseconds((deadline - now) * 1'000'000'000 / CounterFrequency()));
+        }
+        // Late by less than a frame keeps the cadence; later starts it afresh.
+        lastPresent_ = now < deadline + period ? deadline : now;
+    }
+
+    int RefreshRate() {
+        if (refreshRate_ == 0) {
+            SDL_DisplayMode mode;
+            refreshRate_ = 60;
+            if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) ==
+                    0 &&
+                mode.refresh_rate >= 24 && mode.refresh_rate <= 500)
+                refreshRate_ = mode.refresh_rate;
+        }
+        return refreshRate_;
+    }
+
+    static bool HasDisplay() {
+        for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            const char* value = std::getenv(name);
+            if (value && *value) return true;
+        }
+        return false;
+    }
+
     // The largest whole multiple of 800 x 600 that leaves room for the desktop's panels.
     static int DefaultScale() {
         SDL_Rect usable;
@@ -238,12 +577,10 @@ class SdlBackend : public Backend {
 
     // Game pixels per window unit: the picture fills the window with its aspect kept.
     float RelativeScale() const {
-        int w = 0, h = 0;
-        if (window_) SDL_GetWindowSize(window_, &w, &h);
-        if (w <= 0 || h <= 0) return 1.0f;
-        float fit =
-            std::min(static_cast<float>(w) / kGameWidth, static_cast<float>(h) / kGameHeight);
-        return fit > 0 ? 1.0f / fit : 1.0f;
+        float x = 1.0f, y = 1.0f;
+        WindowToPixels(&x, &y);
+        const SDL_Rect r = PictureRect();
+        return x * kGameWidth / static_cast<float>(r.w);
     }
 
     LPARAM At() const { return MakeLParam(static_cast<int>(cx_), static_cast<int>(cy_)); }
@@ -272,43 +609,41 @@ class SdlBackend : public Backend {
         switch (e.type) {
             case SDL_QUIT:
                 Record(ScriptEventType::Quit);
+                quitRecorded_ = true;
                 sink.Post(WM_CLOSE, 0, 0);
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     minimised_ = true;
-                    Record(ScriptEventType::Minimise);
-                    sink.Post(WM_ACTIVATE, MakeWParam(WA_INACTIVE, 1), 0);
+                    SetActive(false, sink);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     focused_ = false;
                     ++focusLosses_;
+                    SetActive(false, sink);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     focused_ = true;
+                    if (!minimised_) SetActive(true, sink);
                 } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
                     minimised_ = false;
-                    Record(ScriptEventType::Restore);
-                    sink.Post(WM_ACTIVATE, MakeWParam(WA_ACTIVE, 0), 0);
+                    if (focused_) SetActive(true, sink);
                 }
                 break;
             case SDL_MOUSEMOTION:
+                if (replaying_) break;
                 if (clipped_) {
                     float scale = RelativeScale();
                     cx_ += static_cast<float>(e.motion.xrel) * scale;
                     cy_ += static_cast<float>(e.motion.yrel) * scale;
                 } else {
-                    cx_ = static_cast<float>(e.motion.x);
-                    cy_ = static_cast<float>(e.motion.y);
+                    PointerToGame(e.motion.x, e.motion.y);
                 }
                 Confine();
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
+                if (replaying_) break;
                 bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                if (!clipped_) {
-                    cx_ = static_cast<float>(e.button.x);
-                    cy_ = static_cast<float>(e.button.y);
-                    Confine();
-                }
+                if (!clipped_) PointerToGame(e.button.x, e.button.y);
                 FlushMove();
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     Record(down ? ScriptEventType::LeftDown : ScriptEventType::LeftUp);
@@ -321,6 +656,7 @@ class SdlBackend : public Backend {
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                if (HandlePortKey(e.key) || replaying_) break;
                 if (e.key.repeat) {
                     sink.Post(WM_KEYDOWN, VirtualKeyFromSdl(e.key.keysym.sym), 0);
                     break;
@@ -328,7 +664,11 @@ class SdlBackend : public Backend {
                 bool down = e.type == SDL_KEYDOWN;
                 uint8_t dik = DikFromSdlScancode(e.key.keysym.scancode);
                 if (dik) {
-                    keys_[dik] = down ? 0x80 : 0;
+                    if (down) {
+                        keys_.Press(dik);
+                    } else {
+                        keys_.Release(dik, active_);
+                    }
                     Record(ScriptEventType::Key, dik, down);
                 }
                 if (down) {
@@ -343,6 +683,8 @@ class SdlBackend : public Backend {
                 Record(ScriptEventType::LoseSurfaces);
                 if (texture_) SDL_DestroyTexture(texture_);
                 texture_ = nullptr;
+                if (upscaled_) SDL_DestroyTexture(upscaled_);
+                upscaled_ = nullptr;
                 break;
             default:
                 break;
@@ -353,6 +695,21 @@ class SdlBackend : public Backend {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* upscaled_ = nullptr;
+    SDL_ScaleMode textureScale_ = SDL_ScaleModeNearest;
+    bool textureScaleSet_ = false;
+    int upscaledScale_ = 0;
+    int scale_ = 1;
+    bool fullscreen_ = false;
+    bool active_ = true;
+    bool screenshotWanted_ = false;
+    static constexpr int kProbeFrames = 30;
+    int probed_ = 0;
+    int64_t probeTotal_ = 0;
+    int64_t lastPresent_ = 0;
+    bool pace_ = false;
+    int refreshRate_ = 0;
+    std::array<bool, SDL_NUM_SCANCODES> portKeyHeld_{};
     uint32_t textureFormat_ = 0;
     int textureW_ = 0;
     int textureH_ = 0;
@@ -362,7 +719,7 @@ class SdlBackend : public Backend {
     float cy_ = kGameHeight / 2;
     bool clipped_ = false;
     RECT clip_{};
-    std::array<uint8_t, 256> keys_{};
+    KeyTracker keys_;
     bool surfacesLost_ = false;
     bool minimised_ = false;
     bool focused_ = true;
@@ -371,6 +728,13 @@ class SdlBackend : public Backend {
     uint64_t frame_ = 0;
     std::ofstream record_;
     bool seedWritten_ = false;
+    bool quitRecorded_ = false;
+    InputScript script_;
+    ScriptPacing pacing_;
+    size_t next_ = 0;
+    bool replaying_ = false;
+    bool scriptMinimised_ = false;
+    bool scriptClosed_ = false;
     int recordedX_ = -1;
     int recordedY_ = -1;
 };

@@ -135,6 +135,12 @@ uint8_t DikFromSdlScancode(SDL_Scancode scancode) {
     return kTable[scancode];
 }
 
+SDL_Scancode SdlScancodeFromDik(uint8_t dik) {
+    for (const Pair& p : kPairs)
+        if (p.dik == dik) return p.sdl;
+    return SDL_SCANCODE_UNKNOWN;
+}
+
 uint32_t VirtualKeyFromSdl(SDL_Keycode key) {
     if (key >= 'a' && key <= 'z') return static_cast<uint32_t>(key - 'a' + 'A');
     if (key >= '0' && key <= '9') return static_cast<uint32_t>(key);

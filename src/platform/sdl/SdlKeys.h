@@ -9,6 +9,8 @@
 namespace plat {
 
 uint8_t DikFromSdlScancode(SDL_Scancode scancode);
+// The key at DirectInput number `dik`, SDL_SCANCODE_UNKNOWN for none.
+SDL_Scancode SdlScancodeFromDik(uint8_t dik);
 // The window-system key code WM_KEYDOWN carries in wParam: letters and digits as
 // their capital ASCII, the common control keys by their codes, 0 for the rest.
 uint32_t VirtualKeyFromSdl(SDL_Keycode key);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 
 int main(int argc, char** argv) {
     snd::Context context;
+    context.textFolder = TALDRIN_SOUND_TEXTS;  // the scripts beside the generator's sources
     std::string outDir;
     std::vector<std::string> wanted;
     bool report = false;
@@ -38,6 +40,13 @@ int main(int argc, char** argv) {
                      "usage: taldrin-sounds [--espeak PROGRAM] [--texts FOLDER] [--report] OUTDIR "
                      "[FILE...]\n");
         return 2;
+    }
+    std::error_code made;
+    std::filesystem::create_directories(outDir, made);
+    if (made) {
+        std::fprintf(stderr, "taldrin-sounds: cannot make %s: %s\n", outDir.c_str(),
+                     made.message().c_str());
+        return 1;
     }
     std::vector<const snd::Entry*> jobs;
     for (const snd::Entry& e : snd::Catalogue()) {

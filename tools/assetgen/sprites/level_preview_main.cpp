@@ -3,6 +3,7 @@
 // with its shells and flashes placed from the gun tables, aircraft of every kind at
 // several frames with their trails, the instruments, the heat bar and the crosshair.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string out = argv[2];
+    std::error_code made;
+    std::filesystem::create_directories(out, made);
+    if (made) {
+        std::fprintf(stderr, "taldrin-level-preview: cannot make %s: %s\n", out.c_str(),
+                     made.message().c_str());
+        return 1;
+    }
     plat::SetFolders(argv[1], out);
     auto* g = new GraphicsSystem;
     if (g->InitDisplay(800, 600, 16, reinterpret_cast<plat::HWND>(1), nullptr) != 1) {

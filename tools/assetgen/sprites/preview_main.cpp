@@ -1,6 +1,7 @@
 // taldrin-sprite-preview OUT_DIR: level views composed from the generated sprites and gun
 // tables the way the level places them, as PNGs to look at.
 #include <cairo.h>
+#include <filesystem>
 
 #include <algorithm>
 #include <cmath>
@@ -152,6 +153,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string out = argv[1];
+    std::error_code made;
+    std::filesystem::create_directories(out, made);
+    if (made) {
+        std::fprintf(stderr, "taldrin-sprite-preview: cannot make %s: %s\n", out.c_str(),
+                     made.message().c_str());
+        return 1;
+    }
     GunTables t = MakeGunTables();
     // The same gun at four crosshair heights, side by side (each gun stands at its own
     // crosshair's x), for the two vertical scroll limits and the middle.

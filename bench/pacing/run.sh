@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The game's frame loop on SDL's dummy drivers beside the least SDL program that
+# presents the same picture, in the same run: 600 frames of the start screen (wall
+# and CPU time), and start-up to the first presented frame (wall time).
+# usage: bench/pacing/run.sh BUILD_DIR [REPEATS]
+set -euo pipefail
+build=$1 repeats=${2:-5}
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+data=$(mktemp -d)
+trap 'rm -rf "$data" "$data.time"' EXIT
+# The stock data without its videos: the start screen from the first frame.
+for d in pic spr sfx dat; do ln -s "$(realpath "$build/data/$d")" "$data/$d"; done
+measure() {  # prints "wall cpu" in seconds, the best of $repeats
+    local best_wall="" best_cpu=""
+    for _ in $(seq "$repeats"); do
+        local start=$EPOCHREALTIME
+        /usr/bin/time -o "$data.time" -f "%U %S" "$@" >/dev/null 2>&1
+        local wall
+        wall=$(echo "$EPOCHREALTIME - $start" | bc)
+        read -r user sys <"$data.time"
+        local cpu
+        cpu=$(echo "$user + $sys" | bc)
+        if [[ -z "$best_wall" ]] || (($(echo "$wall < $best_wall" | bc))); then best_wall=$wall; fi
+        if [[ -z "$best_cpu" ]] || (($(echo "$cpu < $best_cpu" | bc))); then best_cpu=$cpu; fi
+    done
+    echo "$best_wall $best_cpu"
+}
+read -r gw gc <<<"$(measure "$build/taldrin" --window --scale 1 --frames 600 --data "$data")"
+read -r mw mc <<<"$(measure "$build/bench/taldrin_present_min" 600)"
+# SDL's dummy sound device sleeps a buffer's length before it closes, at exit: the
+# first frame is timed without a sound device, so the run ends right after it.
+read -r g1 _ <<<"$(SDL_AUDIODRIVER=none measure "$build/taldrin" --window --scale 1 --frames 1 \
+    --data "$data")"
+read -r m1 _ <<<"$(measure "$build/bench/taldrin_present_min" 1)"
+printf '600 frames: game %.3f s wall %.2f s CPU; minimal program %.3f s wall %.2f s CPU; CPU ratio %.2f\n' \
+    "$gw" "$gc" "$mw" "$mc" "$(echo "$gc / $mc" | bc -l)"
+printf 'first frame: game %.3f s wall; minimal program %.3f s wall; ratio %.2f\n' \
+    "$g1" "$m1" "$(echo "$g1 / $m1" | bc -l)"

@@ -1,0 +1,98 @@
+#include "platform/UserFolders.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+namespace plat {
+namespace {
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool MakeFolders(const std::string& path) {
+    if (path.empty()) return false;
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            std::string part = path.substr(0, i);
+            if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        }
+    }
+    return IsDirectory(path);
+}
+
+std::string XdgDataHome() {
+    std::string xdg = Env("XDG_DATA_HOME");
+    if (!xdg.empty() && xdg[0] == '/') return xdg;
+    std::string home = Env("HOME");
+    return home.empty() ? "" : home + "/.local/share";
+}
+
+std::string PicturesFolderFrom(const std::string& userDirs, const std::string& home) {
+    std::istringstream lines(userDirs);
+    std::string line;
+    std::string found;
+    while (std::getline(lines, line)) {
+        const std::string key = "XDG_PICTURES_DIR=";
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
+        std::string value = line.substr(start + key.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.rfind("$HOME", 0) == 0) {
+            value = home + value.substr(5);
+        } else if (value.empty() || value[0] != '/') {
+            continue;  // the file's format allows only these two forms
+        }
+        // A pictures folder set to the home folder itself means "none".
+        while (value.size() > 1 && value.back() == '/')
+            value.pop_back();
+        if (value != home) found = value;
+    }
+    if (!found.empty()) return found;
+    return home.empty() ? "" : home + "/Pictures";
+}
+
+std::string PicturesFolder() {
+    std::string config = Env("XDG_CONFIG_HOME");
+    std::string home = Env("HOME");
+    if (config.empty() || config[0] != '/') config = home.empty() ? "" : home + "/.config";
+    std::string text;
+    if (!config.empty()) {
+        std::ifstream in(config + "/user-dirs.dirs");
+        std::stringstream s;
+        s << in.rdbuf();
+        text = s.str();
+    }
+    return PicturesFolderFrom(text, home);
+}
+
+std::string NewScreenshotPath(const std::string& folder) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string base = folder + "/taldrin-" + stamp;
+    std::string path = base + ".png";
+    struct stat st;
+    for (int n = 2; ::stat(path.c_str(), &st) == 0; ++n)
+        path = base + "-" + std::to_string(n) + ".png";
+    return path;
+}
+
+}  // namespace plat

@@ -1,0 +1,25 @@
+// The player's folders on a freedesktop system: where the game keeps its scores and
+// where screenshots go, and making folders on the way there.
+#pragma once
+
+#include <string>
+
+namespace plat {
+
+// Makes `path` and every missing folder above it; true when it exists afterwards.
+bool MakeFolders(const std::string& path);
+
+// $XDG_DATA_HOME, else ~/.local/share; empty without either.
+std::string XdgDataHome();
+
+// The pictures folder the player's user-dirs.dirs names (XDG_PICTURES_DIR, "$HOME/..."
+// or absolute), else ~/Pictures. `userDirs` is that file's text, empty when missing.
+std::string PicturesFolderFrom(const std::string& userDirs, const std::string& home);
+// The same for this process: $XDG_CONFIG_HOME/user-dirs.dirs or ~/.config/user-dirs.dirs.
+std::string PicturesFolder();
+
+// A file in `folder` named after the local time, that does not exist yet:
+// taldrin-20260314-153012.png, then -2, -3 ... for several in one second.
+std::string NewScreenshotPath(const std::string& folder);
+
+}  // namespace plat
