@@ -14,13 +14,13 @@ CASES = [
     ("(c') against the same rows", "BM_BackgroundPieces", "BM_MemcpySameRows", ""),
     ("(d) PCX 2400 x 768 24-bit", "BM_DecodePcx24", "BM_SdlImagePcx24", ">= 4"),
     ("(d) PCX 800 x 600 8-bit", "BM_DecodePcx8", "BM_SdlImagePcx8", ">= 2"),
-    ("(e) entering the start screen", "BM_EnterStartScreen", "BM_ReadStartScreenFiles",
+    ("(h) entering the start screen", "BM_EnterStartScreen", "BM_ReadStartScreenFiles",
      ">= 0.5 (within 2 x)"),
-    ("(e) entering the map screen", "BM_EnterMapScreen", "BM_ReadMapScreenFiles",
+    ("(h) entering the map screen", "BM_EnterMapScreen", "BM_ReadMapScreenFiles",
      ">= 0.5 (within 2 x)"),
-    ("(e) entering the level map", "BM_EnterLevelMapScreen", "BM_ReadLevelMapScreenFiles",
+    ("(h) entering the level map", "BM_EnterLevelMapScreen", "BM_ReadLevelMapScreenFiles",
      ">= 0.5 (within 2 x)"),
-    ("(e) entering how to play", "BM_EnterHowToPlayScreen", "BM_ReadHowToPlayScreenFiles",
+    ("(h) entering how to play", "BM_EnterHowToPlayScreen", "BM_ReadHowToPlayScreenFiles",
      ">= 0.5 (within 2 x)"),
     ("(f) level frame, 150 objects", "BM_LevelFrame/150/portable:0",
      "BM_SdlLevelFrame/150/rowcopy:0", ">= 1.0 (aim 1.3)"),
@@ -42,14 +42,17 @@ names = sorted({n for _, a, b, _ in CASES for n in (a, b)})
 out = subprocess.run(
     [binary, "--benchmark_format=json", "--benchmark_min_time=0.1",
      "--benchmark_repetitions=" + repetitions, "--benchmark_enable_random_interleaving=true",
-     "--benchmark_filter=^(" + "|".join(names) + ")(/.*)?$"],
+     "--benchmark_filter=^(" + "|".join(n.split("/")[0] for n in names) + ")(/|$)"],
     check=True, capture_output=True, text=True).stdout
 best = {}
 for b in json.loads(out)["benchmarks"]:
     if b.get("run_type") != "iteration":
         continue
     # The screens are timed on the real clock (manual or real time), the rest in CPU time.
-    name, _, clock = b["run_name"].partition("/")
+    name = b["run_name"]
+    clock = name.endswith("/real_time") or name.endswith("/manual_time")
+    if clock:
+        name = name.rsplit("/", 1)[0]
     t = b["real_time" if clock else "cpu_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[b["time_unit"]]
     best[name] = min(best.get(name, t), t)
 print("| Case | Ours | Comparison | Ratio | Target |")

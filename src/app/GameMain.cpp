@@ -102,6 +102,10 @@ StartupVideos StartupVideosFor(int32_t language) {
 }
 
 int GameMain() {
+    return GameMain(GameScreens());
+}
+
+int GameMain(const ScreenTable& screens) {
     plat::srand(plat::RandomSeed());
     LoadHighScores();
     if (!InitWindowAndDevices(plat::SW_SHOWNORMAL)) {
@@ -113,7 +117,7 @@ int GameMain() {
         for (int i = 0; i < videos.count; ++i)
             PlayVideo(*gGraphics, videos.names[i]);
     }
-    const int32_t end = RunGlobalMenu(MenuCode(kMenuStart, 0), GameScreens());
+    const int32_t end = RunGlobalMenu(MenuCode(kMenuStart, 0), screens);
     gGraphics->ClearScreen();
     gGraphics->ClearScreen();
     ShutdownApp();

@@ -5,6 +5,8 @@
 
 #include "platform/Win32Types.h"
 
+struct ScreenTable;
+
 // The one window; null before it is created and after it is destroyed.
 extern plat::HWND mainWindow;
 // 1 while the window is not minimised; every screen pauses while it is 0.
@@ -22,6 +24,8 @@ enum GameResult : int {
 };
 // Runs the whole game; the reasons for a failure are in "ERROR.TXT".
 int GameMain();
+// The same over another table of screens (tests wrap the game's own to watch each one).
+int GameMain(const ScreenTable& screens);
 
 // The videos played at start-up for a language index, in order.
 struct StartupVideos {

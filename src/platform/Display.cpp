@@ -353,9 +353,7 @@ HRESULT IDirectDrawSurface7::Unlock(const RECT*) {
     if (locks_ == 0) return DDERR_NOTLOCKED;
     if (--locks_ == 0 && writeLocked_) {
         writeLocked_ = false;
-        // Built by the first keyed BltFast: a keyed surface that is only ever copied
-        // whole (a screen's background) never needs them.
-        Changed();
+        if (hasKey_) BuildRuns();
     }
     return DD_OK;
 }

@@ -101,12 +101,26 @@ const std::string& UserFolder() {
     return userFolder;
 }
 
-std::string ResolvePath(const char* name, bool forWriting) {
+namespace {
+ReadObserver readObserver = nullptr;
+
+std::string Resolve(const char* name, bool forWriting) {
     std::string n = name ? name : "";
     if (!n.empty() && n[0] == '/') return n;
     std::string inUser = ResolveCaseInsensitive(userFolder, n);
     if (forWriting || userFolder == dataFolder || Exists(inUser)) return inUser;
     return ResolveCaseInsensitive(dataFolder, n);
+}
+}  // namespace
+
+void SetReadObserver(ReadObserver observer) {
+    readObserver = observer;
+}
+
+std::string ResolvePath(const char* name, bool forWriting) {
+    std::string path = Resolve(name, forWriting);
+    if (readObserver && !forWriting) readObserver(path);
+    return path;
 }
 
 int Open(const char* name, int flags) {

@@ -62,6 +62,9 @@ const std::string& UserFolder();
 
 // The host path a game name opens for reading or for writing.
 std::string ResolvePath(const char* name, bool forWriting);
+// For tests: called with the host path of every name resolved for reading; null for none.
+using ReadObserver = void (*)(const std::string& path);
+void SetReadObserver(ReadObserver observer);
 // Matches each component of `relative` (either slash) case-insensitively under
 // `root`; an exact match wins, then the first in byte order. Components that match
 // nothing keep their spelling, so a file can be created under its given name.

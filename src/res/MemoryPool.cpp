@@ -71,3 +71,10 @@ void MemoryPool::PoolFreeAll() {
 uint64_t PoolAllocCount() {
     return allocations;
 }
+
+uint32_t PoolBlocksInUse() {
+    uint32_t blocks = 0;
+    for (void* p = poolHead; p; p = HeaderOf(p)->next)
+        ++blocks;
+    return blocks;
+}

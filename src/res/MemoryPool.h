@@ -25,3 +25,5 @@ class MemoryPool : public EngineObject {
 
 // For tests: how many times PoolAlloc has been called since the program started.
 uint64_t PoolAllocCount();
+// For tests: the allocations alive now.
+uint32_t PoolBlocksInUse();

@@ -83,6 +83,7 @@ void ScreenLoop::FreeAll() {
     gSound->StopStream();
     FreeExtras();
     gSound->FreeAllWaves();
+    g.ClearDisplayList();
     g.FreeAllAnims();
     g.PoolFree(picture_);
     picture_ = nullptr;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Whole games through the screens on the headless backend, checked by the trace of
 # GlobalMenu codes and the "scores" file read back.
-# usage: screens.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
+# usage: screens.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA [AUTOPLAY]
+# With AUTOPLAY (the game with the tests' autopilot playing the levels) whole games are
+# played through the real levels too.
 set -uo pipefail
-taldrin=$1 datatool=$2 work=$3 stock=$4
+taldrin=$1 datatool=$2 work=$3 stock=$4 autoplay=${5:-}
 source "$(dirname "$0")/lib.sh"
 rm -rf "$work" && mkdir -p "$work"
 failures=0
@@ -12,42 +14,65 @@ check() {  # check DESCRIPTION COMMAND...
     if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
 }
 
-# A won game: start, six levels with their maps, the win screen, the table, and
-# Escape on the start screen. A click every 40 frames: each screen leaves within 32
-# frames of its click, so each click lands on the next screen.
-stock_data "$stock" "$work/won"
-scores_fixture "$datatool" "$work/won"
-{
-    echo "seed 3"
-    echo "1 move 700 370"
-    for k in $(seq 0 13); do echo "$((5 + 40 * k)) ldown"; echo "$((6 + 40 * k)) lup"; done
-    echo "564 move 700 555"  # the high-score screen's back button
-    echo "565 ldown"; echo "566 lup"
-    echo "640 key ESCAPE down"; echo "641 key ESCAPE up"
-} >"$work/won.script"
-check "won game runs" "$taldrin" --backend headless --data "$work/won" --input "$work/won.script" \
-    --trace "$work/won.trace" --frames 2000 --capture 30,600 "$work/won"
-# A level that is not the stand-in plays for minutes; its whole game needs a player
-# that aims (the level's autopilot) and is checked by the level's own tests.
-if [[ "$(sed -n 2p "$work/won.trace")" == "4 12808" ]]; then
-    expected="2 4"
-    for level in 0 1 2 3 4 5; do
-        map=$(((100 << 3 | level) << 4 | 8))
-        expected+=$'\n'"$((level << 4 | 4)) $map"
-        if ((level < 5)); then
-            expected+=$'\n'"$map $(((level + 1) << 4 | 4))"
-        else
-            expected+=$'\n'"$map $((11 << 4 | 9))"
-        fi
+# Whole games through the real levels, the autopilot at the guns. Outside the levels it
+# clicks the start button's place every fourth frame: that starts the game and moves the
+# maps and the win and lost screens on; on the table it is no button, so the table stays
+# until the window closes. Ids of the trace: the code's remainder by 16.
+screen_id() { echo $(($1 % 16)); }
+screen_arg() { echo $(($1 >> 4)); }
+if [[ -n "$autoplay" ]]; then
+    # Won: "A" pressed again and again types the name, whenever the table comes up.
+    mkdir -p "$work/auto-won"
+    scores_fixture "$datatool" "$work/auto-won"
+    {
+        echo "seed 5"
+        for f in $(seq 100 40 47000); do echo "$f key A down"; echo "$((f + 2)) key A up"; done
+    } >"$work/auto-won.script"
+    check "won game through the levels runs" "$autoplay" --user "$work/auto-won" \
+        --input "$work/auto-won.script" --frames 47000 --trace "$work/auto-won.trace"
+    mapfile -t lines <"$work/auto-won.trace"
+    check "fifteen screens, start to table" test "${#lines[@]}" -eq 15
+    ok=1
+    for k in 1 3 5 7 9 11; do  # a level, and its map
+        read -r entered returned <<<"${lines[$k]}"
+        [[ $(screen_id "$entered") -eq 4 && $(screen_id "$returned") -eq 8 ]] || ok=0
+        [[ $(((returned >> 4) & 7)) -eq $(((k - 1) / 2)) ]] || ok=0
     done
-    expected+=$'\n'"$((11 << 4 | 9)) $((11 << 4 | 6))"$'\n'"$((11 << 4 | 6)) 2"$'\n'"2 1"
-    check "won game trace" test "$(cat "$work/won.trace")" = "$expected"
-    check "scores read back" "$datatool" unpack "$work/won/scores" "$work/won.table"
-    default_table 0 >"$work/expected.table"
-    # A score of 0 is not ranked: the table is written back as it was read.
-    check "scores unchanged" cmp -s "$work/won.table" "$work/expected.table"
+    check "six levels won, each followed by its map" test $ok -eq 1
+    read -r entered returned <<<"${lines[12]}"
+    won=$(screen_arg "$returned")
+    check "the sixth map leads to the win" test "$(screen_id "$returned")" -eq 9 -a $((won & 15)) -eq 11
+    check "the win screen hands the game on" test "${lines[13]}" = "$returned $(((won << 4) | 0x16))"
+    check "the table is left by closing the window" test "${lines[14]}" = "$(((won << 4) | 0x16)) 3"
+    check "won game's scores read back" "$datatool" unpack "$work/auto-won/scores" \
+        "$work/auto-won.table"
+    score=$((won >> 4))
+    check "the score is first in the table" test "$(od -A n -t d4 -N 4 "$work/auto-won.table" | tr -d ' ')" = "$score"
+    check "with the name typed" test "$(head -c 16 "$work/auto-won.table" | tail -c 8 | tr -d '\0')" = "aaaaaaa"
+
+    # Lost: the autopilot holds its fire until the base falls.
+    mkdir -p "$work/auto-lost"
+    scores_fixture "$datatool" "$work/auto-lost"
+    printf 'seed 5\n' >"$work/auto-lost.script"
+    check "lost game runs" "$autoplay" --no-fire --user "$work/auto-lost" \
+        --input "$work/auto-lost.script" --frames 30000 --trace "$work/auto-lost.trace"
+    mapfile -t lines <"$work/auto-lost.trace"
+    n=${#lines[@]}
+    read -r entered lostCode <<<"${lines[$((n - 3))]}"
+    check "a level ends the game lost" test "$(screen_id "$entered")" -eq 4 -a "$(screen_id "$lostCode")" -eq 9 \
+        -a $(($(screen_arg "$lostCode") & 1)) -eq 0
+    lost=$(screen_arg "$lostCode")
+    check "the lost screen hands the game on with bit 0 set" \
+        test "${lines[$((n - 2))]}" = "$lostCode $(((lost << 4) | 0x16))"
+    check "lost game ends on the table" test "${lines[$((n - 1))]}" = "$(((lost << 4) | 0x16)) 3"
+    if (((lost >> 4) == 0)); then  # no points, not ranked: the table as it was
+        "$datatool" unpack "$work/auto-lost/scores" "$work/auto-lost.table"
+        default_table 0 >"$work/auto-lost.expected"
+        check "lost game without points leaves the table" cmp -s "$work/auto-lost.table" \
+            "$work/auto-lost.expected"
+    fi
 else
-    echo "skipped: won game trace (the level is not the stand-in)"
+    echo "skipped: whole games through the real levels (no autoplay binary)"
 fi
 
 # No data at all: the run ends at the start screen with the loaders' messages.

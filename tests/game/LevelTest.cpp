@@ -22,33 +22,12 @@
 #include "support/AllocationCount.h"
 #include "support/Autopilot.h"
 #include "support/GameRun.h"
+#include "support/LevelFeed.h"
 
 namespace {
 
 using plat::ScriptEvent;
 using plat::ScriptEventType;
-
-// Calls `step` once a presented frame while a level runs, with the level's frame count
-// from 0 and the state the frame starts from. The test may change that state: it is the
-// game's own, reached as a player never could.
-class LevelFeed : public plat::InputFeed {
-  public:
-    using Step = std::function<void(int frame, LevelState& level, std::vector<ScriptEvent>*)>;
-    explicit LevelFeed(Step step) : step_(std::move(step)) { plat::SetInputFeed(this); }
-    ~LevelFeed() override { plat::SetInputFeed(nullptr); }
-    void Feed(uint64_t presented, std::vector<ScriptEvent>* events) override {
-        if (presented == last_) return;
-        last_ = presented;
-        if (const LevelState* level = CurrentLevel())
-            step_(frame_++, const_cast<LevelState&>(*level), events);
-    }
-    int frames() const { return frame_; }
-
-  private:
-    Step step_;
-    uint64_t last_ = UINT64_MAX;
-    int frame_ = 0;
-};
 
 ScriptEvent Event(ScriptEventType type, int x = 0, int y = 0) {
     ScriptEvent e;

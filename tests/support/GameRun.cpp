@@ -45,12 +45,19 @@ void LinkTree(const fs::path& from, const fs::path& to, const std::string& relat
 GameRun::GameRun(const GameSetup& setup) {
     folder_.Write("input.script", setup.script);
     std::string data = StockDataFolder();
-    if (!setup.missing.empty()) {
+    if (!setup.missing.empty() || !setup.replaced.empty()) {
         std::vector<std::string> lowered;
         for (const std::string& m : setup.missing)
             lowered.push_back(Lower(m));
+        for (const auto& r : setup.replaced)
+            lowered.push_back(Lower(r.first));
         data = folder_.File("data");
         LinkTree(StockDataFolder(), data, "", lowered);
+        for (const auto& [name, bytes] : setup.replaced) {
+            std::string path = "data/" + name;
+            std::replace(path.begin(), path.end(), '\\', '/');
+            folder_.Write(path, bytes);
+        }
     }
     plat::SetFolders(data, folder_.path());
     plat::PortOptions options;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/TempFolder.h"
@@ -18,6 +19,8 @@ struct GameSetup {
     // test may add files of its own before the run.
     std::vector<std::string> missing;
     std::vector<uint64_t> capture;  // frames written to the temp folder's "frames"
+    // Stock files given other bytes (a damaged copy), named as the game spells them.
+    std::vector<std::pair<std::string, std::string>> replaced = {};
 };
 
 class GameRun {

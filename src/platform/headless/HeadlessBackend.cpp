@@ -39,8 +39,18 @@ class HeadlessBackend : public Backend {
             MixRetrace();
             if (next_ < script_.events.size()) {
                 Apply(script_.events[next_++], sink);
-            } else if (!closing_) {
-                closing_ = true;  // nothing can restore the window any more
+                return;
+            }
+            // A feed may restore the window; when it has nothing to give, nothing can.
+            if (InputFeed* feed = ActiveInputFeed()) {
+                fed_.clear();
+                feed->Feed(presentedFrames, &fed_);
+                for (const ScriptEvent& e : fed_)
+                    Apply(e, sink);
+                if (!fed_.empty()) return;
+            }
+            if (!closing_) {
+                closing_ = true;
                 sink.Post(WM_CLOSE, 0, 0);
             }
             return;
