@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,7 +107,15 @@ int main(int argc, char** argv) {
     int status;
     {
         ServiceObjects services;
-        status = GameMain();
+        // The engine's own allocations report failure; this is the last stop for one in
+        // a library container, so that it ends in a message rather than an abort.
+        try {
+            status = GameMain();
+        } catch (const std::bad_alloc&) {
+            LogError("Out of memory\n");
+            WriteErrorFile();
+            status = 1;
+        }
     }
     const bool captureFailed = plat::CaptureFailed();
     plat::StopPlatform();

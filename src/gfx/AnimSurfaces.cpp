@@ -44,6 +44,19 @@ bool IsSingle(const uint8_t* data) {
 
 }  // namespace
 
+// Surfaces past the budget are refused, so that a damaged file's frames cost no
+// more than its file image: the anim then draws in software.
+bool GraphicsSystem::VidMemFits(int nr) {
+    const AnimSlot& a = anims[nr];
+    uint64_t bytes = 0;
+    for (int k = 0; k < a.frameCount; ++k)
+        bytes += uint64_t{a.frameInfos[k].width} * a.frameInfos[k].height * PixelMode;
+    if (VidMemInUse + bytes <= kVidMemBudget) return true;
+    LogError("qx_SetAnimAttributes : Surfaces of %llu bytes go past the video memory left (%d)",
+             static_cast<unsigned long long>(bytes), nr);
+    return false;
+}
+
 void GraphicsSystem::AddVidMem(uint32_t bytes) {
     VidMemInUse += bytes;
     if (VidMemInUse > VidMemPeak) VidMemPeak = VidMemInUse;
@@ -147,6 +160,7 @@ int GraphicsSystem::CreateVmem(int nr, bool restoring) {
         return DD_OK;
     };
     if (IsSingle(d)) {
+        if (!restoring && !VidMemFits(nr)) return 0;
         if (!restoring) {
             a.surfaces = static_cast<IDirectDrawSurface7**>(PoolAlloc(sizeof(void*)));
             if (!a.surfaces) {
@@ -189,6 +203,7 @@ int GraphicsSystem::CreateVmem(int nr, bool restoring) {
         return 0;
     }
     const int count = a.frameCount;
+    if (!restoring && !VidMemFits(nr)) return 0;
     if (!restoring) {
         a.surfaces = static_cast<IDirectDrawSurface7**>(
             PoolAlloc(static_cast<uint32_t>(count * sizeof(void*))));
@@ -258,6 +273,7 @@ int GraphicsSystem::CreateFlipVmem(int nr, bool restoring) {
         return 0;
     }
     const int count = a.frameCount;
+    if (!restoring && !VidMemFits(nr)) return 0;
     if (!restoring) {
         a.flipSurfaces = static_cast<IDirectDrawSurface7**>(
             PoolAlloc(static_cast<uint32_t>(count * sizeof(void*))));

@@ -35,11 +35,24 @@ int GraphicsSystem::CheckAnimFile(int nr) {
 
 namespace {
 
+constexpr const char* kTooLarge = "too large";
+
+// The message for what CheckFrame found.
+void LogBadFrame(const char* bad, int frame, int nr) {
+    if (bad == kTooLarge) {
+        LogError("qx_SetAnimAttributes : Frame %d is larger than a surface can be (%d)", frame, nr);
+    } else {
+        LogError("qx_SetAnimAttributes : %s of frame %d lies outside the file (%d)", bad, frame,
+                 nr);
+    }
+}
+
 // Checks one frame whose header starts at `at`; false names what does not fit.
 const char* CheckFrame(const uint8_t* data, uint64_t size, uint64_t at, int rowType) {
     if (at + kHeaderSize > size) return "The frame header";
     const uint8_t* h = data + at;
     const uint64_t width = U16(h + 4), height = U16(h + 6);
+    if (width > kMaxSurfaceSide || height > kMaxSurfaceSide) return kTooLarge;
     if (U16(h) == 0) {
         if (at + kHeaderSize + width * height > size) return "The pixel data";
         return nullptr;
@@ -73,8 +86,7 @@ int GraphicsSystem::CreateFrameInfos(int nr) {
     const uint16_t magic = U16(d);
     if (IsSingle(d)) {
         if (const char* bad = CheckFrame(d, size, 0, d[2] & 0x0F)) {
-            LogError("qx_SetAnimAttributes : %s of frame %d lies outside the file (%d)", bad, 0,
-                     nr);
+            LogBadFrame(bad, 0, nr);
             return 0;
         }
         auto* fi = static_cast<FrameInfo*>(PoolAlloc(sizeof(FrameInfo)));
@@ -127,8 +139,7 @@ int GraphicsSystem::CreateFrameInfos(int nr) {
         }
         if (const char* bad = CheckFrame(d, size, at, rowType)) {
             PoolFree(fi);
-            LogError("qx_SetAnimAttributes : %s of frame %d lies outside the file (%d)", bad, k,
-                     nr);
+            LogBadFrame(bad, k, nr);
             return 0;
         }
         at += kHeaderSize + uint64_t{fi[k].height} * EntrySize(rowType);

@@ -63,6 +63,16 @@ struct IMG {
 };
 static_assert(sizeof(IMG) == 8);
 
+// The largest picture, frame or glyph the engine takes: what a surface of the display
+// can be, and a share of memory that a damaged file cannot push past. The stock
+// data's largest picture is 2400 x 768 at three bytes a pixel (5.3 MB).
+inline constexpr uint32_t kMaxSurfaceSide = 16384;
+inline constexpr uint64_t kMaxPictureBytes = 64u << 20;
+// All anim surfaces together; past it an anim draws in software from its file.
+inline constexpr uint64_t kVidMemBudget = 160u << 20;
+// A font's rows and a glyph's width: no cell is taller or wider than a screen.
+inline constexpr int32_t kMaxFontCell = 1024;
+
 // What a picture decoder is asked to produce, from the display's PixelMode.
 enum DepthRequest : int { kDepthIndexed = 8, kDepth16 = 16, kDepth24 = 24 };
 
@@ -188,5 +198,6 @@ class GraphicsSystem : public FileAccess {
     int CheckAnimFile(int nr);
     void ReleaseDevice();
     void AddVidMem(uint32_t bytes);
+    bool VidMemFits(int nr);
     uint32_t ConvertColour(uint32_t r, uint32_t g, uint32_t b) const;
 };

@@ -1,6 +1,7 @@
 // Putting anim frames into the back buffer: placed, mirrored, clipped, and in the
 // wrapping world view.
 #include <algorithm>
+#include <cstring>
 
 #include "gfx/GraphicsSystem.h"
 #include "res/EngineObject.h"
@@ -28,6 +29,42 @@ IDirectDrawSurface7* SurfaceOf(const AnimSlot& a, int frame, int flags) {
     if (!(flags & 1) && a.surfaces) return a.surfaces[frame];
     if ((flags & 1) && a.flipSurfaces) return a.flipSurfaces[frame];
     return nullptr;
+}
+
+// An anim loaded with surfaces but without their mirrored copies, painted mirrored:
+// the columns of its frame surface are copied the other way round, key 0 skipped.
+// `sx` counts from the mirrored frame's left edge, as on a mirrored surface.
+int MirrorFromSurface(IDirectDrawSurface7* back, int dx, int dy, IDirectDrawSurface7* frame,
+                      int frameWidth, int sx, int sy, int w, int h) {
+    DDSURFACEDESC2 src, dst;
+    HRESULT hr = frame->Lock(nullptr, &src, DDLOCK_READONLY | DDLOCK_WAIT, nullptr);
+    if (hr == DD_OK) {
+        hr = back->Lock(nullptr, &dst, DDLOCK_WRITEONLY | DDLOCK_WAIT, nullptr);
+        if (hr != DD_OK) frame->Unlock(nullptr);
+    }
+    if (hr != DD_OK) {
+        LogError("qx_PaintAnim : Can't lock Surface >>%s", GraphicsSystem::DisplayErrorText(hr));
+        return 0;
+    }
+    const int bytes = frame->BytesPerPixel();
+    for (int r = 0; r < h; ++r) {
+        const auto* in = static_cast<const uint8_t*>(src.lpSurface) +
+                         static_cast<ptrdiff_t>(sy + r) * src.lPitch;
+        auto* out =
+            static_cast<uint8_t*>(dst.lpSurface) + static_cast<ptrdiff_t>(dy + r) * dst.lPitch;
+        for (int c = 0; c < w; ++c) {
+            const int from = frameWidth - 1 - (sx + c);
+            if (from < 0 || from >= static_cast<int>(src.dwWidth)) continue;
+            const uint8_t* p = in + from * bytes;
+            bool keyed = true;
+            for (int b = 0; b < bytes; ++b)
+                keyed = keyed && p[b] == 0;
+            if (!keyed) std::memcpy(out + (dx + c) * bytes, p, static_cast<size_t>(bytes));
+        }
+    }
+    back->Unlock(nullptr);
+    frame->Unlock(nullptr);
+    return 1;
 }
 
 }  // namespace
@@ -93,6 +130,9 @@ int GraphicsSystem::qx_PaintAnim(int nr, uint32_t frame, int x, int y, int sx, i
     if (IDirectDrawSurface7* source = SurfaceOf(a, fi, flags)) {
         RECT r{sx, sy, sx + w, sy + h};
         backBuffer->BltFast(dx, dy, source, &r, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+    } else if (a.surfaces && w >= 1 && h >= 1) {
+        return MirrorFromSurface(backBuffer, dx, dy, a.surfaces[fi], static_cast<int>(f.width), sx,
+                                 sy, w, h);
     } else if (w >= 1 && h >= 1 && (a.FastPal || PixelMode == 1)) {
         qx_PutCutTransIMGNoTest(nr, fi, dx, dy, sx, sy, w, h, flags);
     }
@@ -129,9 +169,14 @@ int GraphicsSystem::qx_PaintAnim3(int nr, uint32_t frame, int x, int y, int sx, 
     IDirectDrawSurface7* source = SurfaceOf(a, fi, flags);
     const bool software = a.FastPal || PixelMode == 1;
     auto draw = [&](int dx, int dy, int psx, int psy, int pw, int ph) {
+        const bool inside = dx >= 0 && dy >= 0 && dx + pw <= static_cast<int>(ScreenWidth) &&
+                            dy + ph <= static_cast<int>(ScreenHeight);
         if (source) {
             RECT r{psx, psy, psx + pw, psy + ph};
             backBuffer->BltFast(dx, dy, source, &r, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+        } else if (a.surfaces && inside) {
+            MirrorFromSurface(backBuffer, dx, dy, a.surfaces[fi], static_cast<int>(f.width), psx,
+                              psy, pw, ph);
         } else if (software && dx >= 0 && dy >= 0 && dx + pw <= static_cast<int>(ScreenWidth) &&
                    dy + ph <= static_cast<int>(ScreenHeight)) {
             // A window placed off the back buffer is the caller's fault; skip, never overrun.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -202,9 +203,15 @@ class SoundDevice final : public IDirectSound {
         if (d->dwBufferBytes < DSBSIZE_MIN || d->dwBufferBytes > DSBSIZE_MAX)
             return DSERR_INVALIDPARAM;
         VoiceFormat vf{f.nSamplesPerSec, f.nChannels, f.wBitsPerSample};
-        Voice* voice = mixer_->AddVoice(vf, d->dwBufferBytes);
-        if (!voice) return DSERR_INVALIDPARAM;
-        *buffer = new SoundBuffer(this, mixer_, voice, d->dwFlags, f.nBlockAlign);
+        Voice* voice = nullptr;
+        try {
+            voice = mixer_->AddVoice(vf, d->dwBufferBytes);
+            if (!voice) return DSERR_INVALIDPARAM;
+            *buffer = new SoundBuffer(this, mixer_, voice, d->dwFlags, f.nBlockAlign);
+        } catch (const std::bad_alloc&) {
+            mixer_->RemoveVoice(voice);
+            return DSERR_OUTOFMEMORY;
+        }
         return DS_OK;
     }
 

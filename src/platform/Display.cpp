@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/Platform.h"
 
@@ -233,10 +234,16 @@ HRESULT IDirectDraw7::CreateSurface(const DDSURFACEDESC2* desc, IDirectDrawSurfa
         if (primary_) return DDERR_PRIMARYSURFACEALREADYEXISTS;
         uint32_t backs = (desc->dwFlags & DDSD_BACKBUFFERCOUNT) ? desc->dwBackBufferCount : 0;
         if ((caps & DDSCAPS_FLIP) && backs != 1) return DDERR_INVALIDPARAMS;
-        auto* primary = new IDirectDrawSurface7(this, width_, height_, format_, caps);
-        if (caps & DDSCAPS_FLIP) {
-            primary->back_ = new IDirectDrawSurface7(this, width_, height_, format_,
-                                                     DDSCAPS_BACKBUFFER | DDSCAPS_FLIP);
+        IDirectDrawSurface7* primary = nullptr;
+        try {
+            primary = new IDirectDrawSurface7(this, width_, height_, format_, caps);
+            if (caps & DDSCAPS_FLIP) {
+                primary->back_ = new IDirectDrawSurface7(this, width_, height_, format_,
+                                                         DDSCAPS_BACKBUFFER | DDSCAPS_FLIP);
+            }
+        } catch (const std::bad_alloc&) {
+            delete primary;
+            return DDERR_OUTOFMEMORY;
         }
         primary_ = primary;
         *out = primary;
@@ -249,8 +256,13 @@ HRESULT IDirectDraw7::CreateSurface(const DDSURFACEDESC2* desc, IDirectDrawSurfa
         desc->dwHeight > kMaxSide) {
         return DDERR_INVALIDPARAMS;
     }
-    auto* s = new IDirectDrawSurface7(this, static_cast<int>(desc->dwWidth),
-                                      static_cast<int>(desc->dwHeight), format_, caps);
+    IDirectDrawSurface7* s;
+    try {
+        s = new IDirectDrawSurface7(this, static_cast<int>(desc->dwWidth),
+                                    static_cast<int>(desc->dwHeight), format_, caps);
+    } catch (const std::bad_alloc&) {
+        return DDERR_OUTOFMEMORY;
+    }
     if (desc->dwFlags & DDSD_CKSRCBLT) {
         s->hasKey_ = true;
         s->key_ = desc->ddckCKSrcBlt.dwColorSpaceLowValue;
@@ -430,7 +442,20 @@ HRESULT IDirectDrawSurface7::StretchFrom(const RECT& dest, IDirectDrawSurface7* 
     return DD_OK;
 }
 
-void IDirectDrawSurface7::BuildRuns() {
+bool IDirectDrawSurface7::BuildRuns() {
+    try {
+        BuildRunLists();
+        return true;
+    } catch (const std::bad_alloc&) {
+        // Keyed copies then compare each pixel with the key instead.
+        rowRuns_ = {};
+        runs_ = {};
+        runsValid_ = false;
+        return false;
+    }
+}
+
+void IDirectDrawSurface7::BuildRunLists() {
     rowRuns_.assign(static_cast<size_t>(height_) + 1, 0);
     runs_.clear();
     const uint32_t keyMask = bytes_ == 4 ? 0xFFFFFFFFu : ((1u << (8 * bytes_)) - 1);
@@ -480,8 +505,18 @@ HRESULT IDirectDrawSurface7::BltFast(int x, int y, IDirectDrawSurface7* source,
         }
         return DD_OK;
     }
-    if (!source->runsValid_) source->BuildRuns();
     const int b = bytes_;
+    if (!source->runsValid_ && !source->BuildRuns()) {
+        const uint32_t keyMask = b == 4 ? 0xFFFFFFFFu : ((1u << (8 * b)) - 1);
+        const uint32_t key = source->key_ & keyMask;
+        for (int row = 0; row < h; ++row) {
+            const uint8_t* src = source->Row(r.top + row) + r.left * b;
+            uint8_t* dst = Row(y + row) + x * b;
+            for (int i = 0; i < w; ++i)
+                if (ReadPixel(src + i * b, b) != key) std::memcpy(dst + i * b, src + i * b, b);
+        }
+        return DD_OK;
+    }
     const Run* runs = source->runs_.data();
     const bool whole = r.left == 0 && r.right == source->width_;
     for (int row = 0; row < h; ++row) {

@@ -209,7 +209,9 @@ class IDirectDrawSurface7 {
     void MarkLost();
     HRESULT StretchFrom(const RECT& dest, IDirectDrawSurface7* source, const RECT* sourceRect);
     void Changed() { runsValid_ = false; }
-    void BuildRuns();
+    // False, with no runs kept, when there is no memory for them.
+    bool BuildRuns();
+    void BuildRunLists();
     FrameView View() const;
 
     IDirectDraw7* owner_;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace {
 
 std::string dataFolder = ".";
 std::string userFolder = ".";
+int writesBeforeKill = 0;
 
 bool Exists(const std::string& path) {
     struct stat st;
@@ -71,6 +73,9 @@ int ToHostFlags(int flags) {
     if (flags & kOpenAppend) host |= O_APPEND;
     if (flags & kOpenCreate) host |= O_CREAT;
     if (flags & kOpenTruncate) host |= O_TRUNC;
+    if (flags & kOpenExclusive) host |= O_EXCL;
+    // A link planted where the game writes must not send its files elsewhere.
+    if (host & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) host |= O_NOFOLLOW;
     return host | O_CLOEXEC;
 }
 
@@ -120,11 +125,25 @@ std::string ResolvePath(const char* name, bool forWriting) {
 
 int Open(const char* name, int flags) {
     bool writing = (flags & 3) != kOpenRead || (flags & (kOpenCreate | kOpenTruncate));
-    std::string path = ResolvePath(name, writing);
+    std::string path =
+        (flags & kOpenExactName) ? ResolveExactPath(name, writing) : ResolvePath(name, writing);
+    int host = ToHostFlags(flags);
+    // Without O_NONBLOCK a named pipe would hold the open until a writer came.
+    if (!writing) host |= O_NONBLOCK;
     int fd;
     do {
-        fd = ::open(path.c_str(), ToHostFlags(flags), 0644);
+        fd = ::open(path.c_str(), host, 0666);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0 || writing) return fd;
+    struct stat st;
+    const bool known = ::fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        const int why = known && S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = why;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -151,7 +170,12 @@ int Write(int fd, const void* buffer, uint32_t count) {
         if (n <= 0) return done ? static_cast<int>(done) : -1;
         done += static_cast<uint32_t>(n);
     }
+    if (writesBeforeKill > 0 && --writesBeforeKill == 0) ::raise(SIGKILL);
     return static_cast<int>(done);
+}
+
+void KillAfterWrites(int count) {
+    writesBeforeKill = count;
 }
 
 int64_t Seek(int fd, int64_t offset, int origin) {
@@ -175,6 +199,34 @@ bool SyncFile(int fd) {
 
 bool DeleteFileA(const char* name) {
     return ::unlink(ResolvePath(name, true).c_str()) == 0;
+}
+
+namespace {
+
+// Folders matched case-insensitively, the last component as spelled.
+std::string ResolveExact(const std::string& root, const std::string& relative) {
+    std::vector<std::string> parts = SplitComponents(relative);
+    if (parts.empty()) return root;
+    std::string leaf = parts.back();
+    parts.pop_back();
+    std::string folders;
+    for (const std::string& p : parts)
+        folders += p + "/";
+    return Join(ResolveCaseInsensitive(root, folders), leaf);
+}
+
+}  // namespace
+
+std::string ResolveExactPath(const char* name, bool forWriting) {
+    std::string n = name ? name : "";
+    if (!n.empty() && n[0] == '/') return n;
+    std::string inUser = ResolveExact(userFolder, n);
+    if (forWriting || userFolder == dataFolder || Exists(inUser)) return inUser;
+    return ResolveExact(dataFolder, n);
+}
+
+bool DeleteExactFile(const char* name) {
+    return ::unlink(ResolveExactPath(name, true).c_str()) == 0;
 }
 
 uint32_t GetFileAttributesA(const char* name) {

@@ -17,7 +17,11 @@ enum OpenFlags : int {
     kOpenAppend = 0x0008,
     kOpenCreate = 0x0100,
     kOpenTruncate = 0x0200,
-    kOpenBinary = 0x8000,  // accepted and ignored: there is no text mode here
+    kOpenExclusive = 0x0400,  // with kOpenCreate: fails when the name exists
+    kOpenBinary = 0x8000,     // accepted and ignored: there is no text mode here
+    // Port addition: the last component is taken as spelled, not matched to another
+    // spelling, for the files the game itself owns.
+    kOpenExactName = 0x10000,
 };
 
 enum SeekOrigin : int { kSeekSet = 0, kSeekCur = 1, kSeekEnd = 2 };
@@ -26,7 +30,10 @@ inline constexpr uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 inline constexpr uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10;
 inline constexpr uint32_t FILE_ATTRIBUTE_NORMAL = 0x80;
 
-// Each returns -1 on failure, as the run-time library does.
+// Each returns -1 on failure, as the run-time library does. Only regular files open
+// for reading (a folder where a file is expected cannot be opened). Opening for
+// writing never follows a symbolic link at the name, and creates files with the
+// permissions the user's umask leaves of read and write for everyone.
 int Open(const char* name, int flags);
 int Read(int fd, void* buffer, uint32_t count);
 int Write(int fd, const void* buffer, uint32_t count);
@@ -37,9 +44,17 @@ int Close(int fd);
 // Flushes a written file to the disk; false when that fails.
 bool SyncFile(int fd);
 bool DeleteFileA(const char* name);
+// Deletes the file of exactly this last component, never another spelling of it.
+bool DeleteExactFile(const char* name);
+// ResolvePath with the last component kept as spelled (folders still matched).
+std::string ResolveExactPath(const char* name, bool forWriting);
 uint32_t GetFileAttributesA(const char* name);
 // Moves `from` over `to` in one step, so readers see the old file or the new one.
 bool ReplaceFile(const char* from, const char* to);
+
+// For tests: after `count` more write calls the process kills itself (SIGKILL), as a
+// crash in the middle of a save would; 0 turns it off.
+void KillAfterWrites(int count);
 
 void SetFolders(const std::string& dataDir, const std::string& userDir);
 const std::string& DataFolder();

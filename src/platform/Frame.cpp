@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace plat {
 namespace {
@@ -30,7 +31,12 @@ uint8_t Scale(uint32_t pixel, const Channel& c) {
 }  // namespace
 
 std::vector<uint8_t> FrameToRgb24(const FrameView& frame) {
-    std::vector<uint8_t> out(static_cast<size_t>(frame.width) * frame.height * 3);
+    std::vector<uint8_t> out;
+    try {
+        out.resize(static_cast<size_t>(frame.width) * frame.height * 3);
+    } catch (const std::bad_alloc&) {
+        return {};  // no room for the copy: the caller's write then fails
+    }
     const Channel r = ChannelOf(frame.format.redMask);
     const Channel g = ChannelOf(frame.format.greenMask);
     const Channel b = ChannelOf(frame.format.blueMask);
@@ -59,6 +65,7 @@ std::vector<uint8_t> FrameToRgb24(const FrameView& frame) {
 }
 
 bool WritePngRgb24(const char* hostPath, const uint8_t* rgb, int width, int height) {
+    if (!rgb && width > 0 && height > 0) return false;
     FILE* f = std::fopen(hostPath, "wb");
     if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -25,6 +25,7 @@ struct FrameView {
 
 // Converts to tightly packed 8-bit RGB (3 bytes a pixel). Channels of any width are
 // scaled to the full 0 to 255 range.
+// Empty when there is no memory for the copy.
 std::vector<uint8_t> FrameToRgb24(const FrameView& frame);
 
 // Writes an 8-bit RGB PNG; false with nothing left behind on failure.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace plat {
 
@@ -170,22 +171,20 @@ Voice* Mixer::AddVoice(const VoiceFormat& f, uint32_t bytes) {
     if (f.channels < 1 || f.channels > 2) return nullptr;
     if (f.bits != 8 && f.bits != 16 && f.bits != 24 && f.bits != 32) return nullptr;
     if (f.rate == 0) return nullptr;
-    auto* v = new Voice;
+    // Held until it is listed, so that running out of memory on the way loses nothing.
+    auto v = std::make_unique<Voice>();
     v->format = f;
     v->blockAlign = f.channels * f.bits / 8u;
     v->frames = bytes / v->blockAlign;
-    if (v->frames == 0) {
-        delete v;
-        return nullptr;
-    }
+    if (v->frames == 0) return nullptr;
     v->data.assign(bytes, f.bits == 8 ? 0x80 : 0);
     v->step = (uint64_t{f.rate} << 32) / kRate;
-    UpdateGain(v);
+    UpdateGain(v.get());
     v->curL = v->gainL;
     v->curR = v->gainR;
     std::lock_guard<std::mutex> lock(mutex_);
-    voices_.push_back(v);
-    return v;
+    voices_.push_back(v.get());
+    return v.release();
 }
 
 void Mixer::RemoveVoice(Voice* voice) {

@@ -29,6 +29,11 @@ constexpr size_t kMaxQueuedBytes = size_t{96} << 20;
 constexpr size_t kMaxSoundSamples = size_t{44100} * 2 * 30;
 // Larger pictures are no video of this game but a damaged header.
 constexpr int kMaxSide = 2048;
+// Likewise sound tracks outside these: the resampler's filters grow with the ratio of
+// the rates, to gigabytes for a rate of 500 MHz.
+constexpr int kMinSoundRate = 1000;
+constexpr int kMaxSoundRate = 384000;
+constexpr int kMaxSoundChannels = 8;
 
 AVPixelFormat OutputFormat(const PixelFormat& f) {
     struct Layout {
@@ -158,6 +163,11 @@ struct VideoDecoder::State {
             inChannels = f->ch_layout.nb_channels;
             inFormat = f->format;
             inRate = f->sample_rate;
+            if (f->sample_rate < kMinSoundRate || f->sample_rate > kMaxSoundRate ||
+                f->ch_layout.nb_channels > kMaxSoundChannels) {
+                swrFailed = true;  // the pictures play on without their sound
+                return;
+            }
             AVChannelLayout in;
             if (av_channel_layout_copy(&in, &f->ch_layout) < 0 || in.nb_channels < 1) {
                 swrFailed = true;

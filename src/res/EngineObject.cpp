@@ -23,8 +23,10 @@ constexpr const char* kErrorFile = "ERROR.TXT";
 
 }  // namespace
 
+// Only the file the game writes goes, never another spelling of its name that the
+// player keeps beside it.
 EngineObject::EngineObject() {
-    plat::DeleteFileA(kErrorFile);
+    plat::DeleteExactFile(kErrorFile);
 }
 
 EngineObject::~EngineObject() = default;
@@ -53,8 +55,8 @@ void LogError(const char* format, ...) {
 }
 
 void WriteErrorFile() {
-    int fd = plat::Open(
-        kErrorFile, plat::kOpenWrite | plat::kOpenAppend | plat::kOpenCreate | plat::kOpenBinary);
+    int fd = plat::Open(kErrorFile, plat::kOpenWrite | plat::kOpenAppend | plat::kOpenCreate |
+                                        plat::kOpenBinary | plat::kOpenExactName);
     ErrorEntry* entry = errorHead;
     errorHead = nullptr;
     while (entry) {

@@ -6,9 +6,13 @@
 
 #include "res/MemoryPool.h"
 
+// The largest file LoadFile reads whole; the stock data's largest is under 1 MB.
+inline constexpr int64_t kMaxLoadFile = 128 << 20;
+
 class FileAccess : public MemoryPool {
   public:
-    // The whole file in a pool buffer (PoolSize gives its length), or null.
+    // The whole file in a pool buffer (PoolSize gives its length), or null; a file
+    // larger than kMaxLoadFile gets the message of a failed allocation.
     uint8_t* LoadFile(const char* name);
     // 1 on success. The container is written beside the old file and moved over it
     // only when complete, so a failed write leaves the old file as it was.

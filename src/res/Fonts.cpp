@@ -114,13 +114,19 @@ Font* GraphicsSystem::LoadFont(const char* name) {
     const int32_t first = static_cast<int32_t>(Le32(h + 8));
     const int32_t height = static_cast<int32_t>(Le32(h + 12));
     const int32_t pitch = static_cast<int32_t>(Le32(h + 24));
-    // The header must describe this file, and its tables and strip must fit in it.
+    // The header's size is what is read (bytes after it are not the font's); its
+    // tables and strip must fit in it.
     const uint64_t chars = first >= 0 && first <= 255 ? 256 - first : 0;
     const uint64_t tables = 8 * chars;
-    if (!haveHeader || size != length || size < 28 || chars == 0 || height < 0 || pitch < 0 ||
+    if (!haveHeader || size > length || size < 28 || chars == 0 || height < 0 || pitch < 0 ||
         28 + tables + uint64_t(height) * uint32_t(pitch) > size) {
         plat::Close(fd);
         LogError("Fehlerhafte Font-Datei (%s)\n", name);
+        return nullptr;
+    }
+    if (height > kMaxFontCell) {
+        plat::Close(fd);
+        LogError("Font-Zeichen zu gross (%s)\n", name);
         return nullptr;
     }
     const uint32_t dataSize = size - 28;
@@ -155,6 +161,11 @@ Font* GraphicsSystem::LoadFont(const char* name) {
         const uint32_t g = font->glyphs[i];
         const uint64_t width = g & 0xFFFF;
         if (!g || !width || height == 0) continue;
+        if (width > kMaxFontCell) {
+            PoolFree(font);
+            LogError("Font-Zeichen zu gross (%s)\n", name);
+            return nullptr;
+        }
         bool fits;
         if (type == FONT_1BIT) {
             const uint64_t lastBit = (uint64_t{g >> 20} + uint64_t(height - 1) * (pitch / 2)) * 16 +

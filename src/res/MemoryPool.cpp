@@ -49,6 +49,20 @@ uint32_t MemoryPool::PoolSize(const void* pointer) {
     return pointer ? HeaderOf(pointer)->size : 0;
 }
 
+uint32_t MemoryPool::PoolLiveBlocks() {
+    uint32_t count = 0;
+    for (void* p = poolHead; p; p = HeaderOf(p)->next)
+        ++count;
+    return count;
+}
+
+uint64_t MemoryPool::PoolLiveBytes() {
+    uint64_t bytes = 0;
+    for (void* p = poolHead; p; p = HeaderOf(p)->next)
+        bytes += HeaderOf(p)->size;
+    return bytes;
+}
+
 void MemoryPool::PoolFreeAll() {
     while (poolHead)
         PoolFree(poolHead);

@@ -16,6 +16,11 @@ class MemoryPool : public EngineObject {
     // The size asked for; 0 for null.
     uint32_t PoolSize(const void* pointer);
     void PoolFreeAll();
+
+    // For tests and the soak: how many allocations are live, and their bytes, so a
+    // screen can be checked to leave nothing behind.
+    static uint32_t PoolLiveBlocks();
+    static uint64_t PoolLiveBytes();
 };
 
 // For tests: how many times PoolAlloc has been called since the program started.

@@ -76,9 +76,13 @@ uint32_t FindCodeStarts(const uint8_t* bytes, uint32_t count, uint64_t* starts, 
 }
 
 // A picture block: header, pixels, then 768 palette bytes when asked; null, logged,
-// when the pool has no room.
+// when the pool has no room or it is larger than the engine takes.
 IMG* NewImg(MemoryPool& pool, uint32_t width, uint32_t height, uint64_t pixelBytes,
-            bool withPalette, uint32_t format) {
+            bool withPalette, uint32_t format, const char* name) {
+    if (width > kMaxSurfaceSide || height > kMaxSurfaceSide || pixelBytes > kMaxPictureBytes) {
+        LogError("Bild zu gross (%u x %u) (%s)\n", width, height, name);
+        return nullptr;
+    }
     IMG* img = static_cast<IMG*>(
         pool.PoolAlloc(static_cast<uint32_t>(sizeof(IMG) + pixelBytes + (withPalette ? 768 : 0))));
     if (!img) {
@@ -89,6 +93,16 @@ IMG* NewImg(MemoryPool& pool, uint32_t width, uint32_t height, uint64_t pixelByt
     img->height = static_cast<int16_t>(height);
     img->format = format;
     return img;
+}
+
+// The palette index nearest black, for the rows a short file leaves out.
+uint8_t Darkest(const uint8_t* palette, uint32_t entries) {
+    uint32_t best = 0, bestSum = 3 * 255 + 1;
+    for (uint32_t i = 0; i < std::min<uint32_t>(entries, 256); ++i) {
+        const uint32_t sum = palette[3 * i] + palette[3 * i + 1] + palette[3 * i + 2];
+        if (sum < bestSum) bestSum = sum, best = i;
+    }
+    return static_cast<uint8_t>(best);
 }
 
 }  // namespace
@@ -199,16 +213,8 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
     }
     if (width < 1 || height < 1) return nullptr;
     const uint64_t lineLength = uint64_t{static_cast<uint32_t>(bytesPerLine)} * planes;
-    // Every code byte yields at most 63 line bytes, so a file too short for that
-    // cannot hold the picture; refusing it early keeps tiny files from huge blocks.
-    const uint64_t leastData =
-        encoding == 1 ? uint64_t(height) * ((lineLength + 62) / 63) : uint64_t(height) * lineLength;
-    if (uint64_t(fileLength - 128) < leastData) {
-        LogError("PCX-Daten enden zu frueh (%s)\n", name);
-        return nullptr;
-    }
     const uint64_t pixelBytes = uint64_t(width) * height * bpp;
-    IMG* img = NewImg(*this, width, height, pixelBytes, planes == 1, format);
+    IMG* img = NewImg(*this, width, height, pixelBytes, planes == 1, format, name);
     if (!img) return nullptr;
     uint8_t* buffer = static_cast<uint8_t*>(PoolAlloc(kReadBuffer));
     if (!buffer) {
@@ -224,6 +230,15 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
         LogError("Kann PCXLineBuffer nicht Allocieren\n");
         return nullptr;
     }
+    // A 1-plane file's pixel data stops at its palette; a short file's palette is
+    // not read as pixels.
+    int64_t dataLeft = (planes == 1 ? fileLength - 769 : fileLength) - 128;
+    auto readData = [&](uint8_t* to, uint32_t count) {
+        const uint32_t n =
+            ReadFully(fd, to, static_cast<uint32_t>(std::clamp<int64_t>(dataLeft, 0, count)));
+        dataLeft -= n;
+        return n;
+    };
     uint32_t pos = 0, end = 0;
     uint64_t starts[kStartWords], singles[kStartWords];
     bool choppy = true, decided = false;
@@ -238,7 +253,7 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
                     const uint32_t left = end - pos;
                     if (left) buffer[0] = buffer[pos];
                     pos = 0;
-                    end = left + ReadFully(fd, buffer + left, kReadBuffer - left);
+                    end = left + readData(buffer + left, kReadBuffer - left);
                     if (end == 0) break;
                     // Smooth pictures have long stretches of single bytes or runs, and a
                     // loop that branches on each code predicts them well; dithered ones
@@ -314,7 +329,7 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
                 }
             }
             if (filled < L) complete = false;
-        } else if (ReadFully(fd, line, L) != L) {
+        } else if (readData(line, L) != L) {
             complete = false;
         }
         if (!complete) break;
@@ -341,9 +356,12 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
     PoolFree(line);
     PoolFree(buffer);
     if (!complete) {
-        PoolFree(img);
+        // What the file holds is shown; the rows it lacks are black.
+        uint8_t* const end = img->Pixels() + pixelBytes;
+        std::memset(out, format == IMG_INDEXED_PAL ? Darkest(pcxPalette + 1, 256) : 0,
+                    static_cast<size_t>(end - out));
+        out = end;
         LogError("PCX-Daten enden zu frueh (%s)\n", name);
-        return nullptr;
     }
     if (format == IMG_INDEXED_PAL) std::memcpy(out, pcxPalette + 1, 768);
     return img;
@@ -370,14 +388,9 @@ IMG* GraphicsSystem::DecodeHSI(int fd, int depth, const char* name) {
         LogError("Kann keine True-Color HSI/RAW-Files laden (%s)\n", name);
         return nullptr;
     }
-    if (w > 32767 || h > 32767 ||
-        uint64_t(plat::FileLength(fd)) < 32 + 3 * uint64_t{entries} + uint64_t{w} * h) {
-        LogError("HSI/RAW-Daten enden zu frueh (%s)\n", name);
-        return nullptr;
-    }
     const bool withPalette = depth == kDepthIndexed;
     IMG* img = NewImg(*this, w, h, uint64_t{w} * h, withPalette,
-                      withPalette ? IMG_INDEXED_PAL : IMG_INDEXED);
+                      withPalette ? IMG_INDEXED_PAL : IMG_INDEXED, name);
     if (!img) return nullptr;
     uint8_t* buffer = static_cast<uint8_t*>(PoolAlloc(kReadBuffer));
     if (!buffer) {
@@ -388,21 +401,20 @@ IMG* GraphicsSystem::DecodeHSI(int fd, int depth, const char* name) {
     const uint32_t paletteBytes = 3 * entries;
     std::memset(buffer, 0, 768);
     const uint32_t kept = std::min(paletteBytes, kReadBuffer);
-    uint32_t got = ReadFully(fd, buffer, kept);
+    const uint32_t got = ReadFully(fd, buffer, kept);
     if (paletteBytes > kept) plat::Seek(fd, 32 + paletteBytes, plat::kSeekSet);
     uint8_t* pixels = img->Pixels();
     const uint32_t total = w * h;
-    uint32_t done = got == kept ? ReadFully(fd, pixels, total) : 0;
+    const uint32_t done = got == kept ? ReadFully(fd, pixels, total) : 0;
+    if (done != total) {
+        std::memset(pixels + done, Darkest(buffer, entries), total - done);
+        LogError("HSI/RAW-Daten enden zu frueh (%s)\n", name);
+    }
     if (withPalette) {
         for (int i = 0; i < 768; ++i)
             pixels[total + i] = static_cast<uint8_t>(buffer[i] >> 2);
     }
     PoolFree(buffer);
-    if (done != total) {
-        PoolFree(img);
-        LogError("HSI/RAW-Daten enden zu frueh (%s)\n", name);
-        return nullptr;
-    }
     return img;
 }
 
@@ -414,13 +426,9 @@ IMG* GraphicsSystem::DecodePIC(int fd, int depth, const char* name) {
     }
     const uint32_t w = Le16(header + 4), h = Le16(header + 6);
     if (w == 0 || h == 0) return nullptr;
-    if (w > 32767 || h > 32767 || uint64_t(plat::FileLength(fd)) < 16 + uint64_t{w} * h) {
-        LogError("PIC-Daten enden zu frueh (%s)\n", name);
-        return nullptr;
-    }
     const bool withPalette = depth == kDepthIndexed;
     IMG* img = NewImg(*this, w, h, uint64_t{w} * h, withPalette,
-                      withPalette ? IMG_INDEXED_PAL : IMG_INDEXED);
+                      withPalette ? IMG_INDEXED_PAL : IMG_INDEXED, name);
     if (!img) return nullptr;
     uint8_t* buffer = static_cast<uint8_t*>(PoolAlloc(kReadBuffer));
     if (!buffer) {
@@ -430,16 +438,12 @@ IMG* GraphicsSystem::DecodePIC(int fd, int depth, const char* name) {
     }
     uint8_t* pixels = img->Pixels();
     const uint32_t total = w * h;
-    const bool complete = ReadFully(fd, pixels, total) == total;
+    const uint32_t done = ReadFully(fd, pixels, total);
     std::string palName(name);
     palName.replace(palName.size() - 3, 3, "PAL");
-    int pal = complete ? plat::Open(palName.c_str(), plat::kOpenRead | plat::kOpenBinary) : -1;
+    int pal = plat::Open(palName.c_str(), plat::kOpenRead | plat::kOpenBinary);
     if (pal < 0) {
-        if (complete) {
-            LogError("Kann (%s) nicht oeffnen\n", palName.c_str());
-        } else {
-            LogError("PIC-Daten enden zu frueh (%s)\n", name);
-        }
+        LogError("Kann (%s) nicht oeffnen\n", palName.c_str());
         PoolFree(buffer);
         PoolFree(img);
         return nullptr;
@@ -455,6 +459,10 @@ IMG* GraphicsSystem::DecodePIC(int fd, int depth, const char* name) {
         PoolFree(img);
         LogError("PAL-Daten enden zu frueh (%s)\n", palName.c_str());
         return nullptr;
+    }
+    if (done != total) {
+        std::memset(pixels + done, Darkest(buffer, want / 3), total - done);
+        LogError("PIC-Daten enden zu frueh (%s)\n", name);
     }
     if (withPalette) {
         std::memset(pixels + total, 0, 768);

@@ -117,6 +117,13 @@ int SoundSystem::qx_LoadWav(const char* file, int nr) {
         LogError("qx_LoadWav : Bad Wave File (%s/%d)", file, nr);
         return -1;
     }
+    // A data chunk that claims more than the file holds fails its read anyway; it is
+    // refused before a buffer of the claimed size is made.
+    if (int64_t{s.reader->dataChunk.cksize} > s.reader->DataBytesInFile()) {
+        qx_FreeWav(slot);
+        LogError("qx_LoadWav : Read Error (%d)", slot);
+        return -1;
+    }
     DSBUFFERDESC d;
     d.dwSize = kDescriptionSize;
     d.dwFlags = kStaticFlags;
@@ -388,9 +395,29 @@ HRESULT SoundSystem::WriteStreamData(int loop, uint8_t* destination, uint32_t by
     return DS_OK;
 }
 
+// The event is auto-reset, so a frame that took longer than a segment sees one
+// signal for several boundaries: every segment played since the last refill is
+// refilled, oldest first, or the ring would play them again.
 void SoundSystem::UpdateStream() {
     if (!initialised || !segmentEvent) return;
-    if (WaitForSingleObject(segmentEvent, 0) == WAIT_OBJECT_0) RefillStreamSegment(streamLoop);
+    if (WaitForSingleObject(segmentEvent, 0) != WAIT_OBJECT_0) return;
+    if (RefillStreamSegment(streamLoop) != DS_OK) return;
+    for (int k = 1; k < kStreamSegments - 1 && SegmentsDue() > 0; ++k) {
+        if (RefillStreamSegment(streamLoop) != DS_OK) return;
+    }
+}
+
+// Whole segments between the next one to write and the one playing.
+uint32_t SoundSystem::SegmentsDue() {
+    uint32_t status = 0;
+    if (!streamBuffer || streamBuffer->GetStatus(&status) != DS_OK ||
+        !(status & DSBSTATUS_PLAYING)) {
+        return 0;
+    }
+    uint32_t cursor = 0;
+    if (streamBuffer->GetCurrentPosition(&cursor, nullptr) != DS_OK || segmentSize == 0) return 0;
+    const uint32_t playing = cursor / segmentSize, next = nextWriteOffset / segmentSize;
+    return (playing + kStreamSegments - next) % kStreamSegments;
 }
 
 HRESULT SoundSystem::RefillStreamSegment(int loop) {

@@ -70,6 +70,7 @@ class SoundSystem : public FileAccess {
     plat::HRESULT FillStreamBuffer(int loop);
     plat::HRESULT WriteStreamData(int loop, uint8_t* destination, uint32_t bytes);
     plat::HRESULT RefillStreamSegment(int loop);
+    uint32_t SegmentsDue();
     void UpdateStreamProgress();
     plat::HRESULT RestoreStreamBuffer(int loop);
     uint8_t Silence() const;

@@ -30,6 +30,8 @@ class WaveSoundRead {
         return reinterpret_cast<plat::WAVEFORMATEX*>(format_.get());
     }
     uint32_t formatBytes() const { return formatBytes_; }
+    // Sample bytes the file holds behind the data chunk's start, whatever it claims.
+    int64_t DataBytesInFile() const { return file_.Length() - int64_t{dataChunk.dwDataOffset}; }
 
     plat::MMCKINFO dataChunk;  // cksize counts the sample bytes not yet read
     plat::MMCKINFO riffChunk;  // cksize is the size from the file header

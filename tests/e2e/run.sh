@@ -40,6 +40,13 @@ printf '4 key ESCAPE down\n' >"$work/escape.script"
 check "escape ends the game" run --input "$work/escape.script" --trace "$work/escape.trace"
 check "escape trace" test "$(cat "$work/escape.trace")" = "2 1"
 
+# Neither a frame limit nor a quit: the run still ends, ten minutes of game time after
+# the script's last event, and says so.
+printf '5 move 100 100\n' >"$work/idle.script"
+check "a run without an end ends" run --input "$work/idle.script" --trace "$work/idle.trace" \
+    2>"$work/idle.err"
+check "it says why" grep -q "ten minutes of game time" "$work/idle.err"
+
 # Minimised with nothing left to restore it: the window is closed, no hang.
 printf '3 minimise\n4 restore\n6 minimise\n' >"$work/min.script"
 check "minimise and restore" timeout 20 "$taldrin" --backend headless --data "$work/data" \
@@ -68,6 +75,9 @@ printf '1 fly\n' >"$work/bad.script"
 "$taldrin" --backend headless --data "$work/data" --input "$work/bad.script" 2>"$work/bad.err"
 check "bad script fails" test $? -eq 1
 check "bad script message" grep -q "line 1: unknown event fly" "$work/bad.err"
+"$taldrin" --backend headless --data "$work/data" --input "$work" 2>"$work/folder.err"
+check "a folder as the script fails" test $? -eq 1
+check "a folder as the script says so" grep -q "cannot read the input script" "$work/folder.err"
 "$taldrin" --bogus 2>/dev/null
 check "unknown option exits 2" test $? -eq 2
 # Games are recorded from a window; headless there is nothing to record.
@@ -102,6 +112,66 @@ check "damaged container fails" test $? -eq 1
 check "damaged container message" grep -q "Fehler beim lesen von .*cut.qx 4!" "$work/cut.err"
 check "tool leaves no ERROR.TXT" test ! -e "$work/ERROR.TXT"
 
+# taldrin-data's own messages, and its scratch folder gone on every way out.
+mkdir -p "$work/tmp"
+tool() { TMPDIR="$work/tmp" "$datatool" "$@"; }
+tool --help >"$work/help.out"
+check "--help exits 0" test $? -eq 0
+check "--help on standard output" grep -q "usage: taldrin-data" "$work/help.out"
+check "--version" test "$(tool --version | cut -d' ' -f1)" = taldrin-data
+head -c 20 "$work/random.bin.qx" >"$work/short.qx"
+tool info "$work/short.qx" 2>"$work/short.err"
+check "short container fails" test $? -eq 1
+check "short container gives the loader's message" grep -q "Fehler beim lesen von .*short.qx 2!" \
+    "$work/short.err"
+printf 'abcd' >"$work/four.bin"
+tool pack "$work/four.bin" "$work/big.qx"
+# Header word 2 is the base word XOR the length: the length becomes 300 000 000, and
+# the (sparse) file holds that many bytes.
+perl -e 'open(my $f, "+<:raw", $ARGV[0]) or die; seek($f, 41, 0); read($f, my $w, 4);
+         seek($f, 41, 0); print $f pack("V", unpack("V", $w) ^ 4 ^ 300000000);' "$work/big.qx"
+truncate -s 300000100 "$work/big.qx"
+tool unpack "$work/big.qx" "$work/big.out" 2>"$work/big.err"
+check "payload over the limit fails" test $? -eq 1
+check "payload over the limit says so" grep -q "payload of 300000000 bytes" "$work/big.err"
+perl -e 'my $h = pack("CCCCvvvv", 10, 5, 1, 8, 5, 0, 2, 3) . ("\0" x 53) . pack("Cv", 1, 4);
+         print $h . ("\0" x (128 - length $h)) . "\x0C" . ("\0" x 768);' >"$work/backwards.pcx"
+perl -e 'print "mhwanh\0\4" . pack("nnn", 0, 2, 2) . ("\0" x 18) . ("\x40" x 6) . "\1\1";' \
+    >"$work/narrow.hsi"
+for f in backwards.pcx narrow.hsi; do
+    tool info "$work/$f" 2>"$work/$f.err"
+    check "$f fails" test $? -eq 1
+    check "$f says why" grep -q "the game loads nothing from it" "$work/$f.err"
+done
+# An HSI/RAW and a PIC picture of four colours look the same at every depth.
+perl -e 'print "mhwanh\0\4" . pack("nnn", 4, 2, 4) . ("\0" x 18)
+         . pack("C*", 252,0,0, 0,252,0, 0,0,252, 252,252,252) . pack("C*", 0,1,2,3,3,2,1,0);' \
+    >"$work/four.hsi"
+perl -e 'print "\0\0\0\0" . pack("vv", 4, 2) . ("\0" x 8) . pack("C*", 0,1,2,3,3,2,1,0);' \
+    >"$work/four.pic"
+perl -e 'print pack("v", 4) . pack("C*", 255,0,0, 0,255,0, 0,0,255, 255,255,255);' \
+    >"$work/four.PAL"
+if command -v compare >/dev/null; then
+    for f in four.hsi four.pic; do
+        tool png "$work/$f" "$work/$f-8.png" --depth 8
+        for depth in 16 24 32; do
+            tool png "$work/$f" "$work/$f-$depth.png" --depth "$depth"
+            check "$f at $depth bits is not black" \
+                test "$(convert "$work/$f-$depth.png" -format '%[fx:maxima]' info:)" != 0
+        done
+        for depth in 24 32; do
+            check "$f at $depth bits as at 8" \
+                test "$(compare -metric AE "$work/$f-8.png" "$work/$f-$depth.png" null: 2>&1)" = 0
+        done
+    done
+fi
+# Closed standard output: the tool dies of SIGPIPE, its folder goes all the same.
+python3 -c 'import os, subprocess, sys
+r, w = os.pipe(); os.close(r)
+sys.exit(subprocess.call(sys.argv[1:], stdout=w))' env TMPDIR="$work/tmp" "$datatool" info \
+    "$work/random.bin.qx" 2>/dev/null
+check "no scratch folder left behind" test -z "$(ls -A "$work/tmp")"
+
 # PCX files written by another program decode to the pixels that program reads back.
 if command -v convert >/dev/null && command -v compare >/dev/null; then
     convert -size 37x21 gradient:red-blue -swirl 90 "$work/im.png"
@@ -122,8 +192,10 @@ if command -v convert >/dev/null && command -v compare >/dev/null; then
     check "PCX info" grep -qx "bytes_per_line: 37" "$work/im24.info"
     head -c 300 "$work/im24.pcx" >"$work/cut.pcx"
     "$datatool" png "$work/cut.pcx" "$work/cut.png" 2>"$work/cutpcx.err"
-    check "cut PCX fails" test $? -eq 1
+    check "cut PCX loads" test $? -eq 0
     check "cut PCX message" grep -q "PCX-Daten enden zu frueh" "$work/cutpcx.err"
+    check "cut PCX's missing rows are black" \
+        test "$(convert "$work/cut.png" -gravity south -crop 0x1+0+0 -format '%[fx:maxima]' info:)" = 0
 else
     echo "FAIL: ImageMagick's convert and compare are not installed (scripts/bootstrap installs them)"
     failures=$((failures + 1))

@@ -188,4 +188,46 @@ TEST(Anims, VidMemBookkeeping) {
     g.ReleaseDisplay();
 }
 
+// A small file whose frames claim huge sizes (every row empty) must not make the
+// engine take gigabytes: frames past a surface's size are refused, surfaces past the
+// budget fall back to software drawing from the file.
+TEST(Anims, HugeFramesCostNoMoreThanTheirFile) {
+    TempFolder folder;
+    auto emptyFrames = [](int count, int width, int height) {
+        std::string s(16, '\0');
+        fixture::Put16(s, 0, 'Q' | ('X' << 8));
+        fixture::Put16(s, 2, 4 | 0x10);
+        fixture::Put16(s, 4, static_cast<uint32_t>(count));
+        for (int k = 0; k < count; ++k) {
+            const size_t at = s.size();
+            s.resize(at + 16 + 4 * static_cast<size_t>(height), '\0');
+            fixture::Put16(s, at, 1);
+            fixture::Put16(s, at + 2, 2);
+            fixture::Put16(s, at + 4, static_cast<uint32_t>(width));
+            fixture::Put16(s, at + 6, static_cast<uint32_t>(height));
+        }
+        return s + fixture::TestPalette();
+    };
+    folder.Write("big.spr", emptyFrames(4, 16384, 16384));  // 256 KB claiming 2 GB
+    folder.Write("tall.spr", emptyFrames(1, 8, 16385));
+    folder.Write("fits.spr", emptyFrames(2, 4096, 4096));  // 64 MB of surfaces
+    GraphicsSystem g;
+    ASSERT_TRUE(fixture::Open(g, fixture::AllModes()[1]));
+    ASSERT_EQ(g.qx_LoadAnim("big.spr", 0, 5), 0);
+    EXPECT_EQ(g.anims[0].surfaces, nullptr);
+    EXPECT_NE(g.anims[0].FastPal, nullptr);
+    EXPECT_EQ(g.VidMemInUse, 0u);
+    EXPECT_EQ(g.qx_PaintAnim(0, 3, 10, 10, 1), 1);
+    EXPECT_EQ(g.qx_LoadAnim("tall.spr", 1, 0), -1);
+    ASSERT_EQ(g.qx_LoadAnim("fits.spr", 2, 1), 2);
+    EXPECT_NE(g.anims[2].surfaces, nullptr);
+    EXPECT_EQ(g.VidMemInUse, 64u << 20);
+    EXPECT_EQ(TakeErrors(),
+              (std::vector<std::string>{
+                  "qx_SetAnimAttributes : Surfaces of 2147483648 bytes go past the video memory "
+                  "left (0)",
+                  "qx_SetAnimAttributes : Frame 0 is larger than a surface can be (1)"}));
+    g.ReleaseDisplay();
+}
+
 }  // namespace

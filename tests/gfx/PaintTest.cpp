@@ -58,7 +58,8 @@ TEST(Paint, MatchesTheFrameAtEveryEdgeInEveryMode) {
     };
     for (const fixture::Mode& m : fixture::AllModes()) {
         for (const char* file : {"list.spr", "single0.spr", "single1.spr", "plain.spr"}) {
-            for (int loadFlags : {0, 5}) {
+            // 1: surfaces without mirrored copies, painted mirrored all the same.
+            for (int loadFlags : {0, 1, 5}) {
                 GraphicsSystem g;
                 ASSERT_TRUE(fixture::Open(g, m, W, H));
                 const int nr = g.qx_LoadAnim(file, 7, loadFlags);
@@ -160,7 +161,7 @@ TEST(Paint, WorldViewWrapsAtTheWorldsEdges) {
     };
     const int W = 120, H = 70;
     for (const fixture::Mode& m : fixture::AllModes()) {
-        for (int loadFlags : {0, 5}) {
+        for (int loadFlags : {0, 1, 5}) {
             GraphicsSystem g;
             ASSERT_TRUE(fixture::Open(g, m, W, H));
             ASSERT_EQ(g.qx_LoadAnim("a.spr", 3, loadFlags), 3);

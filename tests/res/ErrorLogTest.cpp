@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "res/EngineObject.h"
 #include "support/TempFolder.h"
@@ -34,6 +35,34 @@ TEST(ErrorLog, EmptyRunLeavesEmptyFileAndConstructionDeletesTheOldOne) {
     WriteErrorFile();
     ASSERT_TRUE(folder.Exists("ERROR.TXT"));
     EXPECT_EQ(folder.Read("ERROR.TXT"), "");
+}
+
+TEST(ErrorLog, OnlyTheExactNameIsDeletedAndWritten) {
+    TempFolder folder;
+    folder.Write("error.txt", "the player's notes");
+    folder.Write("Error.Txt", "more notes");
+    folder.Write("ERROR.TXT", "old log");
+    { EngineObject root; }
+    EXPECT_FALSE(folder.Exists("ERROR.TXT"));
+    LogError("new");
+    WriteErrorFile();
+    EXPECT_EQ(folder.Read("ERROR.TXT"), "new\r\n");
+    EXPECT_EQ(folder.Read("error.txt"), "the player's notes");
+    EXPECT_EQ(folder.Read("Error.Txt"), "more notes");
+}
+
+TEST(ErrorLog, ALinkAtTheLogIsNotFollowed) {
+    TempFolder folder;
+    folder.Write("elsewhere", "keep");
+    ASSERT_EQ(::symlink(folder.File("elsewhere").c_str(), folder.File("ERROR.TXT").c_str()), 0);
+    LogError("message");
+    WriteErrorFile();
+    EXPECT_EQ(folder.Read("elsewhere"), "keep");
+    EXPECT_EQ(ErrorCount(), 0);
+    // Start-up removes the link itself, not what it points at.
+    { EngineObject root; }
+    EXPECT_TRUE(folder.Exists("elsewhere"));
+    EXPECT_EQ(::access(folder.File("ERROR.TXT").c_str(), F_OK), -1);
 }
 
 TEST(ErrorLog, AppendsToAFileWrittenInTheSameRun) {

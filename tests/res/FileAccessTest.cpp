@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "gfx/GraphicsSystem.h"
+#include "platform/Files.h"
 #include "platform/Random.h"
 #include "support/ErrorLog.h"
 #include "support/TempFolder.h"
@@ -147,6 +151,15 @@ TEST_F(FileAccessTest, LoadFileHoldsExactlyTheBytes) {
     EXPECT_EQ(files.PoolFree(empty), 1);
 }
 
+TEST_F(FileAccessTest, LoadFileTakesNoFileLargerThanItsLimit) {
+    // Sparse: no room on the disk, and no buffer of that size is made.
+    folder.Write("huge.spr", "");
+    ASSERT_EQ(::truncate(folder.File("huge.spr").c_str(), kMaxLoadFile + 1), 0);
+    EXPECT_EQ(files.LoadFile("huge.spr"), nullptr);
+    EXPECT_EQ(TakeErrors(),
+              std::vector<std::string>{"Kann Speicher nicht allocieren (huge.spr)\n"});
+}
+
 TEST_F(FileAccessTest, AFailedWriteKeepsTheOldFile) {
     Write("old table", "scores");
     const std::string before = folder.Read("scores");
@@ -162,6 +175,89 @@ TEST_F(FileAccessTest, AFailedWriteKeepsTheOldFile) {
     char out[9];
     ASSERT_EQ(files.ReadCryptFile("scores", out, 9), 1);
     EXPECT_EQ(std::string(out, 9), "new table");
+}
+
+TEST_F(FileAccessTest, LinksAtTheWrittenNamesAreNotFollowed) {
+    folder.Write("outside", "not the game's");
+    folder.Write("outside2", "not the game's either");
+    ASSERT_EQ(::symlink(folder.File("outside").c_str(), folder.File("scores.tmp").c_str()), 0);
+    ASSERT_EQ(::symlink(folder.File("outside2").c_str(), folder.File("scores").c_str()), 0);
+    EXPECT_EQ(files.WriteCryptFile("scores", "table", 5), 1);
+    EXPECT_EQ(folder.Read("outside"), "not the game's");
+    EXPECT_EQ(folder.Read("outside2"), "not the game's either");
+    struct stat st;
+    ASSERT_EQ(::lstat(folder.File("scores").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    char out[5];
+    ASSERT_EQ(files.ReadCryptFile("scores", out, 5), 1);
+    EXPECT_EQ(std::string(out, 5), "table");
+}
+
+TEST_F(FileAccessTest, WrittenFilesTakeTheUsersUmask) {
+    for (mode_t mask : {mode_t{002}, mode_t{022}, mode_t{077}}) {
+        SCOPED_TRACE(mask);
+        const mode_t old = ::umask(mask);
+        Write("table", "scores");
+        LogError("x");
+        WriteErrorFile();
+        ::umask(old);
+        for (const char* name : {"scores", "ERROR.TXT"}) {
+            struct stat st;
+            ASSERT_EQ(::stat(folder.File(name).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << name;
+            ::unlink(folder.File(name).c_str());
+        }
+    }
+}
+
+TEST_F(FileAccessTest, AFolderWhereAFileIsExpectedCannotBeOpened) {
+    for (const char* name : {"box", "pic", "pic/a.pcx", "pic/f.fnt"})
+        ASSERT_EQ(::mkdir(folder.File(name).c_str(), 0755), 0) << name;
+    char out[4];
+    EXPECT_EQ(files.ReadCryptFile("box", out, 4), 0);
+    EXPECT_EQ(files.LoadFile("box"), nullptr);
+    GraphicsSystem g;
+    EXPECT_EQ(g.OpenPicture("pic\\a.pcx", kDepth16), nullptr);
+    EXPECT_EQ(g.LoadFont("pic\\f.fnt"), nullptr);
+    EXPECT_EQ(TakeErrors(),
+              (std::vector<std::string>{"Kann box nicht oeffnen !\n", "Kann box nicht oeffnen\n",
+                                        "Kann pic\\a.pcx nicht oeffnen\n",
+                                        "Kann pic\\f.fnt nicht oeffnen\n"}));
+}
+
+// A save killed after any of its write calls leaves the old table or the new one,
+// whole, never a file that fails to read.
+TEST_F(FileAccessTest, ASaveKilledAfterAnyWriteLeavesAReadableFile) {
+    const std::string before(324, 'o'), after(324, 'n');
+    int kills = 0;
+    for (int writes = 1; writes < 100; ++writes) {
+        SCOPED_TRACE(writes);
+        Write(before, "scores");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            plat::KillAfterWrites(writes);
+            ::_exit(files.WriteCryptFile("scores", after.data(), 324) == 1 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        std::string got(324, '\0');
+        ASSERT_EQ(files.ReadCryptFile("scores", got.data(), 324), 1);
+        if (WIFSIGNALED(status)) {
+            EXPECT_EQ(WTERMSIG(status), SIGKILL);
+            EXPECT_EQ(got, before);
+            ++kills;
+            continue;
+        }
+        // The save got through before the count ran out.
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(got, after);
+        break;
+    }
+    // Written in blocks: magic, leading filler, header words, the groups with their
+    // checksum, trailing filler.
+    EXPECT_EQ(kills, 5);
+    EXPECT_TRUE(TakeErrors().empty());
 }
 
 }  // namespace

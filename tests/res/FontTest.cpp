@@ -127,4 +127,31 @@ TEST(Fonts, RefusesFilesThatDoNotFit) {
     EXPECT_EQ(TakeErrors(), std::vector<std::string>{"Kann none.fnt nicht oeffnen\n"});
 }
 
+TEST(Fonts, TheHeadersSizeIsReadAndTooLargeCellsAreRefused) {
+    TempFolder folder;
+    GraphicsSystem g;
+    // Bytes behind the size the header gives are not the font's.
+    folder.Write("long.fnt", FontFile("A") + "trailing bytes");
+    Font* font = g.LoadFont("long.fnt");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->dataSize, FontFile("A").size() - 28);
+    EXPECT_EQ(g.TextWidth("A", font), uint32_t{'A' - 30});
+    g.PoolFree(font);
+    // A font taller, or a glyph wider, than any screen: a 2.8 KB file must not ask
+    // for cells of gigabytes.
+    std::string tall = FontFile("A"), wide = FontFile("A");
+    fixture::Put32(tall, 12, 1025);
+    fixture::Put32(tall, 24, 0);
+    std::string wideBody(2 * 1100, '\0');
+    wide += wideBody;
+    fixture::Put32(wide, 0, static_cast<uint32_t>(wide.size()));
+    fixture::Put32(wide, 24, 1100);
+    fixture::Put32(wide, 28 + 4 * ('A' - 32), 1025);
+    for (const std::string& bytes : {tall, wide}) {
+        folder.Write("big.fnt", bytes);
+        EXPECT_EQ(g.LoadFont("big.fnt"), nullptr);
+        EXPECT_EQ(TakeErrors(), std::vector<std::string>{"Font-Zeichen zu gross (big.fnt)\n"});
+    }
+}
+
 }  // namespace

@@ -34,6 +34,8 @@ TEST_F(MemoryPoolTest, ZeroByteAllocationsAreDistinct) {
 }
 
 TEST_F(MemoryPoolTest, FreeInAnyOrderLeavesTheOthersIntact) {
+    const uint32_t blocksBefore = MemoryPool::PoolLiveBlocks();
+    const uint64_t bytesBefore = MemoryPool::PoolLiveBytes();
     std::vector<uint8_t*> blocks;
     for (uint32_t i = 0; i < 8; ++i) {
         auto* p = static_cast<uint8_t*>(pool.PoolAlloc(i * 10 + 1));
@@ -42,11 +44,15 @@ TEST_F(MemoryPoolTest, FreeInAnyOrderLeavesTheOthersIntact) {
         std::memset(p, static_cast<int>(i), i * 10 + 1);
         blocks.push_back(p);
     }
+    EXPECT_EQ(MemoryPool::PoolLiveBlocks(), blocksBefore + 8);
+    EXPECT_EQ(MemoryPool::PoolLiveBytes(), bytesBefore + 8 + 10 * 28);
     // Oldest, newest, then one from the middle.
     for (size_t i : {size_t{0}, size_t{7}, size_t{3}}) {
         EXPECT_EQ(pool.PoolFree(blocks[i]), 1);
         blocks[i] = nullptr;
     }
+    EXPECT_EQ(MemoryPool::PoolLiveBlocks(), blocksBefore + 5);
+    EXPECT_EQ(MemoryPool::PoolLiveBytes(), bytesBefore + 8 + 10 * 28 - (1 + 71 + 31));
     for (uint32_t i = 0; i < 8; ++i) {
         if (!blocks[i]) continue;
         EXPECT_EQ(pool.PoolSize(blocks[i]), i * 10 + 1);
@@ -57,6 +63,7 @@ TEST_F(MemoryPoolTest, FreeInAnyOrderLeavesTheOthersIntact) {
             EXPECT_EQ(pool.PoolFree(p), 1);
         }
     }
+    EXPECT_EQ(MemoryPool::PoolLiveBlocks(), blocksBefore);
 }
 
 TEST_F(MemoryPoolTest, FreeAllEmptiesThePoolForAnyInstance) {

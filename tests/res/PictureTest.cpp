@@ -127,7 +127,8 @@ TEST(Pictures, PcxStreamsLongerThanTheReadBufferDecodeWhole) {
 
 TEST(Pictures, RefusedFilesAndTheirMessages) {
     TempFolder folder;
-    const std::string good = Pcx(3, 2, 1, 4, std::string("\xC8\x07", 2));
+    // A run fills at most the rest of its line, so each line has its own.
+    const std::string good = Pcx(3, 2, 1, 4, std::string("\xC4\x07\xC4\x07", 4));
     std::string noMarker = good;
     noMarker[noMarker.size() - 769] = 11;
     std::string backwards = good;
@@ -155,10 +156,10 @@ TEST(Pictures, RefusedFilesAndTheirMessages) {
         {"cut.pcx",
          Pcx(40, 30, 3, 40, std::string(50, '\x01')),
          {"PCX-Daten enden zu frueh (cut.pcx)\n"},
-         false},
+         true},
         {"huge.pcx",
          Pcx(30000, 30000, 3, 30000, "\xFF\x01"),
-         {"PCX-Daten enden zu frueh (huge.pcx)\n"},
+         {"Bild zu gross (30000 x 30000) (huge.pcx)\n"},
          false},
         {"a.bmp",
          "BM whatever this is, it is long enough for a header........",
@@ -167,7 +168,7 @@ TEST(Pictures, RefusedFilesAndTheirMessages) {
          false},
         {"v3.hsi", hsi3, {"Kann nur Version 4 HSI/RAW-Files laden (v3.hsi)\n"}, false},
         {"v260.raw", hsi260, {"Kein HSI/RAW-File (v260.raw) \n"}, false},
-        {"short.hsi", hsiShort, {"HSI/RAW-Daten enden zu frueh (short.hsi)\n"}, false},
+        {"short.hsi", hsiShort, {"HSI/RAW-Daten enden zu frueh (short.hsi)\n"}, true},
         {"ok.hsi", hsi, {}, true},
         {"lone.pic",
          std::string("\1\1\1\1\x01\x01\x01\x00\1\1\1\1\1\1\1\1", 16) + std::string(257, '\x02'),
@@ -253,6 +254,64 @@ TEST(Pictures, CopyDataToSurfaceAndMarkArea) {
     EXPECT_EQ(g.qx_MarkArea(nullptr, -10, 0, 10, 5, 0xFF, 40), 1);  // nothing left to lock
     s->Release();
     g.ReleaseDisplay();
+}
+
+TEST(Pictures, DataEndingEarlyLoadsWithTheMissingRowsBlack) {
+    TempFolder folder;
+    // Two of four rows; palette entry 5 is the darkest of the test palette's.
+    std::string palette = fixture::TestPalette();
+    palette.replace(15, 3, std::string(3, '\0'));
+    std::string indexed = Pcx(3, 4, 1, 4, "\x01\x02\x03\x04\xC4\x09");
+    indexed.replace(indexed.size() - 768, 768, palette);
+    folder.Write("cut8.pcx", indexed);
+    // A 24-bit picture cut inside its second line.
+    folder.Write("cut24.pcx", Pcx(2, 3, 3, 2, std::string(8, '\x11'), 0));
+    std::string hsi(32, '\0');
+    std::memcpy(hsi.data(), "mhwanh\0\4", 8);
+    hsi[9] = 2;
+    hsi[11] = 2;
+    hsi[13] = 2;
+    hsi += std::string("\x10\x10\x10\x00\x00\x01", 6) + "\x07";
+    folder.Write("cut.hsi", hsi);
+    folder.Write("cut.pic", std::string("\0\0\0\0\x02\0\x02\0\0\0\0\0\0\0\0\0\x04", 17));
+    folder.Write("cut.PAL", std::string("\x02\x00\x00\x00\x00\x09\x09\x09", 8));
+    GraphicsSystem g;
+    auto pixels = [&](const char* name, int depth, size_t n) {
+        IMG* img = g.OpenPicture(name, depth);
+        if (!img) return std::string("refused");
+        std::string out(reinterpret_cast<char*>(img->Pixels()), n);
+        g.PoolFree(img);
+        return out;
+    };
+    EXPECT_EQ(pixels("cut8.pcx", kDepth16, 12),
+              std::string("\x01\x02\x03\x09\x09\x09\x05\x05\x05\x05\x05\x05", 12));
+    EXPECT_EQ(pixels("cut24.pcx", kDepth24, 18),
+              std::string("\x11\x11\x11\x11\x11\x11", 6) + std::string(12, '\0'));
+    EXPECT_EQ(pixels("cut.hsi", kDepth16, 4), std::string("\x07\x01\x01\x01", 4));
+    EXPECT_EQ(pixels("cut.pic", kDepth16, 4), std::string("\x04\x00\x00\x00", 4));
+    EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"PCX-Daten enden zu frueh (cut8.pcx)\n",
+                                                      "PCX-Daten enden zu frueh (cut24.pcx)\n",
+                                                      "HSI/RAW-Daten enden zu frueh (cut.hsi)\n",
+                                                      "PIC-Daten enden zu frueh (cut.pic)\n"}));
+}
+
+TEST(Pictures, SizesPastWhatTheDisplayHoldsAreRefused) {
+    TempFolder folder;
+    // The stock backgrounds' size loads; a side or a block past the limits does not.
+    folder.Write("wide.pcx", Pcx(2400, 768, 3, 2400, ""));
+    folder.Write("side.pcx", Pcx(16385, 1, 1, 16385, ""));
+    folder.Write("block.pcx", Pcx(16384, 1366, 3, 16384, ""));
+    GraphicsSystem g;
+    IMG* wide = g.OpenPicture("wide.pcx", kDepth24);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->width, 2400);
+    g.PoolFree(wide);
+    EXPECT_EQ(g.OpenPicture("side.pcx", kDepth16), nullptr);
+    EXPECT_EQ(g.OpenPicture("block.pcx", kDepth24), nullptr);
+    EXPECT_EQ(TakeErrors(),
+              (std::vector<std::string>{"PCX-Daten enden zu frueh (wide.pcx)\n",
+                                        "Bild zu gross (16385 x 1) (side.pcx)\n",
+                                        "Bild zu gross (16384 x 1366) (block.pcx)\n"}));
 }
 
 }  // namespace

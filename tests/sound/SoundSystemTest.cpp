@@ -81,6 +81,8 @@ TEST_F(SoundTest, LoadFailuresLogAndLeaveTheSlotFree) {
     cut.data = Pcm16(10, 5);
     cut.dataSizeField = 400;
     folder.Write("sfx/cut.wav", WavBytes(cut));
+    cut.dataSizeField = 0x0FFFFFF0;  // a buffer of 256 MB for 20 bytes
+    folder.Write("sfx/claims.wav", WavBytes(cut));
     folder.Write("sfx/junk.wav", "not a wave file at all");
 
     struct Case {
@@ -98,6 +100,7 @@ TEST_F(SoundTest, LoadFailuresLogAndLeaveTheSlotFree) {
          "qx_LoadWav : DSERR_INVALIDPARAM An invalid parameter was passed to the returning "
          "function.  (sfx\\empty.wav/4)"},
         {"sfx\\cut.wav", 6, "qx_LoadWav : Read Error (6)"},
+        {"sfx\\claims.wav", 7, "qx_LoadWav : Read Error (7)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

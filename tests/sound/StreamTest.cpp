@@ -152,6 +152,47 @@ TEST_F(StreamTest, LoopingStreamsPlayWithoutAGap) {
     }
 }
 
+TEST_F(StreamTest, StallsLongerThanASegmentDoNotReplayOldSegments) {
+    // A frame loop that stops for 400 ms now and then passes two segment boundaries
+    // in one frame; every output frame must still follow the file in order.
+    for (int loop : {1, 0}) {
+        SCOPED_TRACE(loop);
+        const size_t length = loop ? 154350 : 441000;  // longer than the ring
+        WavSpec w;
+        w.data = Ramp16(length);
+        folder.Write("sfx/ramp.wav", WavBytes(w));
+        plat::Mixer* mixer = plat::ActiveMixer();
+        mixer->SetCapture(true);
+        const size_t start = mixer->Captured().size() / 2;
+        ASSERT_EQ(sound.PlayStream("sfx\\ramp.wav", 0, loop), 1);
+        int frames = 0;
+        for (int stall = 0; stall < 20; ++stall) {
+            for (int f = 0; f < 7; ++f, ++frames)
+                Frame();
+            audio.Run(24);  // the loop does not get round to UpdateStream
+            frames += 24;
+        }
+        std::vector<int16_t> heard = mixer->Captured();
+        const size_t n = heard.size() / 2 - start;
+        ASSERT_GE(n, static_cast<size_t>(frames) * 735);
+        // Played once, the stream stops itself within its last two segments.
+        const size_t segmentFrames = sound.segmentSize / 2;
+        size_t k = 0;
+        for (; k < n; ++k) {
+            const int16_t want = static_cast<int16_t>(k % length);
+            if (heard[2 * (start + k)] != want) break;
+        }
+        if (loop || k < length - 2 * segmentFrames) {
+            ASSERT_EQ(k, n) << "output frame " << k << " is " << heard[2 * (start + k)];
+        } else {
+            EXPECT_FALSE(Playing());
+            for (; k < n; ++k)
+                ASSERT_EQ(heard[2 * (start + k)], 0) << "output frame " << k;
+        }
+        sound.StopStream();
+    }
+}
+
 TEST_F(StreamTest, UnplayableFilesAreRefused) {
     WavSpec noAlign;
     noAlign.blockAlign = 0;

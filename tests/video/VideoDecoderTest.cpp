@@ -5,9 +5,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "platform/VideoDecoder.h"
+#include "support/MemoryLimit.h"
 #include "support/TempFolder.h"
 #include "video/TestVideos.h"
 
@@ -94,6 +98,50 @@ TEST(VideoDecoder, SoundTrackAtTheMixersRateInBothChannels) {
         peak = std::max(peak, std::abs(static_cast<int>(heard[i])));
     }
     EXPECT_NEAR(peak, 8000, 200);
+}
+
+// A sound track whose header claims 524 288 001 Hz (found by fuzzing) would have
+// the resampler take 800 MB; the pictures play without their sound instead.
+TEST(VideoDecoder, SoundAtAnImpossibleRatePlaysThePicturesSilently) {
+    TempFolder folder;
+    TestVideo v;
+    v.frames = 6;
+    v.soundRate = 22050;
+    v.soundChannels = 1;
+    ASSERT_TRUE(WriteTestVideo(folder.File("v.avi"), v));
+    std::string bytes;
+    {
+        std::ifstream in(folder.File("v.avi"), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The sound stream's format: tag 1, one channel, then the rate.
+    const std::string format("\x01\x00\x01\x00\x22\x56\x00\x00", 8);
+    const size_t at = bytes.find(format);
+    ASSERT_NE(at, std::string::npos);
+    const std::string rate("\x01\x00\x40\x1F", 4);  // 524 288 001
+    bytes.replace(at + 4, 4, rate);
+    folder.Write("v.avi", bytes);
+    auto play = [&]() {
+        VideoDecoder d;
+        if (!d.Open(folder.File("v.avi"), nullptr, nullptr)) return 1;
+        if (!d.SetOutput(64, 48, plat::PixelFormat{})) return 2;
+        std::vector<int16_t> sound(1000 * 2);
+        int pictures = 0;
+        size_t heard = 0;
+        for (; d.Next(nullptr) == 1; ++pictures) {
+            d.FillSound(1000);
+            heard += d.TakeSound(sound.data(), 1000);
+        }
+        return pictures == 6 && heard == 0 ? 0 : 3;
+    };
+    // In a child, so that its peak resident size is this file's alone: the resampler
+    // would have filled 800 MB with its filters.
+    const int status = RunUnderAddressLimit(size_t{4} << 30, [&]() {
+        const long before = PeakResidentBytes();
+        const int result = play();
+        return result != 0 ? result : PeakResidentBytes() - before < (100L << 20) ? 0 : 4;
+    });
+    EXPECT_EQ(status, 0);
 }
 
 TEST(VideoDecoder, OutputLayoutsOfTheDisplay) {

@@ -13,33 +13,41 @@ namespace {
 constexpr int32_t kMaxPayload = 256 * 1024 * 1024;
 
 // The payload length a container's header claims, checked against the file's size.
-std::optional<int32_t> PayloadLength(FileAccess& files, const std::string& name) {
-    uint8_t* data = files.LoadFile(name.c_str());
-    if (!data) return std::nullopt;
-    uint32_t size = files.PoolSize(data);
-    std::optional<int32_t> result;
-    if (size >= static_cast<uint32_t>(container::kHeaderLength) &&
-        std::memcmp(data, "QXCR", 4) == 0) {
-        auto word = [&](int at) {
-            return uint32_t{data[at]} | uint32_t{data[at + 1]} << 8 | uint32_t{data[at + 2]} << 16 |
-                   uint32_t{data[at + 3]} << 24;
-        };
-        uint32_t base = word(37) ^ build::kCryptHeaderMask;
-        int32_t length = static_cast<int32_t>(word(41) ^ base);
-        // A damaged length is left to ReadCryptFile, which reports it; only keep the
-        // buffer we hand it within what the file can hold.
-        int64_t room = (int64_t{size} - container::kHeaderLength) & ~int64_t{3};
-        result = length < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(length, room));
-        if (result && *result > kMaxPayload) result.reset();
-    } else {
+std::optional<int32_t> PayloadLength(const std::string& name) {
+    // Only the header is read here; a file that cannot be opened or is too short is
+    // left to ReadCryptFile, which says what is wrong.
+    uint8_t data[container::kHeaderLength];
+    int fd = plat::Open(name.c_str(), plat::kOpenRead | plat::kOpenBinary);
+    if (fd < 0) return 0;
+    const int64_t size = plat::FileLength(fd);
+    const int got = plat::Read(fd, data, sizeof data);
+    plat::Close(fd);
+    if (got != static_cast<int>(sizeof data)) return 0;
+    if (std::memcmp(data, "QXCR", 4) != 0) {
         std::fprintf(stderr, "%s ist kein Cryptfile !\n", name.c_str());
+        return std::nullopt;
     }
-    files.PoolFree(data);
+    auto word = [&](int at) {
+        return uint32_t{data[at]} | uint32_t{data[at + 1]} << 8 | uint32_t{data[at + 2]} << 16 |
+               uint32_t{data[at + 3]} << 24;
+    };
+    uint32_t base = word(37) ^ build::kCryptHeaderMask;
+    int32_t length = static_cast<int32_t>(word(41) ^ base);
+    // A damaged length is left to ReadCryptFile, which reports it; only keep the
+    // buffer we hand it within what the file can hold.
+    int64_t room = (size - container::kHeaderLength) & ~int64_t{3};
+    int32_t result = length < 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(length, room));
+    if (result > kMaxPayload) {
+        std::fprintf(stderr,
+                     "%s: the payload of %d bytes is more than the %d that taldrin-data reads\n",
+                     name.c_str(), result, kMaxPayload);
+        return std::nullopt;
+    }
     return result;
 }
 
 bool ReadPayload(FileAccess& files, const std::string& name, std::vector<uint8_t>* payload) {
-    std::optional<int32_t> length = PayloadLength(files, name);
+    std::optional<int32_t> length = PayloadLength(name);
     if (!length) return false;
     payload->assign(static_cast<size_t>(*length), 0);
     return files.ReadCryptFile(name.c_str(), payload->data(), *length) == 1;

@@ -11,6 +11,7 @@
 #include "gfx/SpriteFormat.h"
 #include "platform/Files.h"
 #include "platform/Frame.h"
+#include "res/EngineObject.h"
 
 namespace {
 
@@ -47,6 +48,20 @@ bool OpenDisplay(GraphicsSystem& g, int width, int height, int depth) {
                          reinterpret_cast<plat::HWND>(1), nullptr) == 1;
 }
 
+// A sheet the tool draws is a display of its size: as large as a surface may be, and
+// no more memory than a picture takes.
+bool SheetFits(const char* what, int64_t width, int64_t height, int depth) {
+    const uint64_t bytes = uint64_t(width) * uint64_t(height) * uint64_t(depth / 8);
+    if (width <= kMaxSurfaceSide && height <= kMaxSurfaceSide && bytes <= kMaxPictureBytes)
+        return true;
+    std::fprintf(stderr,
+                 "taldrin-data: the %s would be %lld x %lld pixels; at most %u on a side and "
+                 "%llu MB are drawn\n",
+                 what, static_cast<long long>(width), static_cast<long long>(height),
+                 kMaxSurfaceSide, static_cast<unsigned long long>(kMaxPictureBytes >> 20));
+    return false;
+}
+
 int WriteSurface(IDirectDrawSurface7* s, const plat::PALETTEENTRY* palette,
                  const std::string& out) {
     if (!s->SaveAsPng(OutputPath(out).c_str(), palette)) {
@@ -70,9 +85,32 @@ Kind KindOf(const std::string& name) {
     return Kind::Unknown;
 }
 
+// OpenPicture, saying why when the loader refuses a picture without a message of its
+// own (a size below one pixel).
+IMG* OpenPictureSaying(GraphicsSystem& g, const std::string& name, Kind kind, int depth) {
+    const int before = ErrorCount();
+    IMG* img = g.OpenPicture(name.c_str(), depth);
+    if (img || ErrorCount() != before) return img;
+    const std::vector<uint8_t> h = Head(name, 128);
+    int width = 0, height = 0;
+    if (kind == Kind::Pcx && h.size() >= 12) {
+        width = int(Le16(&h[8])) - int(Le16(&h[4])) + 1;
+        height = int(Le16(&h[10])) - int(Le16(&h[6])) + 1;
+    } else if (kind == Kind::Hsi && h.size() >= 12) {
+        width = int(Be16(&h[8]));
+        height = int(Be16(&h[10]));
+    } else if (kind == Kind::Pic && h.size() >= 8) {
+        width = int(Le16(&h[4]));
+        height = int(Le16(&h[6]));
+    }
+    std::fprintf(stderr, "%s: the picture is %d x %d pixels; the game loads nothing from it\n",
+                 name.c_str(), width, height);
+    return nullptr;
+}
+
 int PictureInfo(const std::string& name, Kind kind) {
     GraphicsSystem g;
-    IMG* img = g.OpenPicture(name.c_str(), kDepth16);  // the loader decides validity
+    IMG* img = OpenPictureSaying(g, name, kind, kDepth16);  // the loader decides validity
     if (!img) return 1;
     g.PoolFree(img);
     const std::vector<uint8_t> h = Head(name, 128);
@@ -124,15 +162,29 @@ int FontInfo(const std::string& name) {
     return 0;
 }
 
-int PicturePng(const std::string& name, const std::string& out, int depth) {
+int PicturePng(const std::string& name, Kind kind, const std::string& out, int depth) {
     GraphicsSystem probe;
-    IMG* img = probe.OpenPicture(name.c_str(), depth == 8 ? kDepthIndexed : kDepth24);
+    IMG* img = OpenPictureSaying(probe, name, kind, depth == 8 ? kDepthIndexed : kDepth24);
     if (!img) return 1;
     const int w = img->width, h = img->height;
     probe.PoolFree(img);
+    if (!SheetFits("picture", w, h, depth)) return 1;
     GraphicsSystem g;
     if (!OpenDisplay(g, w, h, depth)) return 1;
     img = g.LoadPicture(name.c_str());
+    if (img && img->format == IMG_INDEXED) {
+        // On a 16-bit or true-colour display the game takes only the indices of an
+        // HSI/RAW or PIC picture; the picture is shown through the file's palette.
+        IMG* withPalette = g.OpenPicture(name.c_str(), kDepthIndexed);
+        g.PoolFree(img);
+        img = withPalette;
+    }
+    // The HSI/RAW loader keeps 6 bits a channel; the picture shows them as 8.
+    if (img && img->format == IMG_INDEXED_PAL && kind == Kind::Hsi) {
+        uint8_t* p = img->Pixels() + static_cast<size_t>(w) * h;
+        for (int i = 0; i < 768; ++i)
+            p[i] = static_cast<uint8_t>(p[i] * 255 / 63);
+    }
     int status = 1;
     IDirectDrawSurface7* s = nullptr;
     if (img && g.CreateOffscreenSurface(w, h, &s) == plat::DD_OK) {
@@ -149,6 +201,8 @@ int PicturePng(const std::string& name, const std::string& out, int depth) {
         }
         status = WriteSurface(s, depth == 8 ? pal : nullptr, out);
         s->Release();
+    } else if (img) {
+        std::fprintf(stderr, "taldrin-data: no memory for a surface of %d x %d pixels\n", w, h);
     }
     if (img) g.PoolFree(img);
     g.ReleaseDisplay();
@@ -158,15 +212,24 @@ int PicturePng(const std::string& name, const std::string& out, int depth) {
 int SpritePng(const std::string& name, const std::string& out, int depth) {
     GraphicsSystem probe;
     if (!OpenDisplay(probe, 16, 16, 8)) return 1;
-    if (probe.qx_LoadAnim(name.c_str(), 0, 0) != 0) return 1;
-    int width = 0, height = 1;
+    if (probe.qx_LoadAnim(name.c_str(), 0, 0) != 0) {
+        probe.ReleaseDisplay();
+        return 1;
+    }
+    int64_t width = 0, height = 1;
     for (int k = 0; k < probe.anims[0].frameCount; ++k) {
-        width += static_cast<int>(probe.anims[0].frameInfos[k].width);
-        height = std::max(height, static_cast<int>(probe.anims[0].frameInfos[k].height));
+        width += probe.anims[0].frameInfos[k].width;
+        height = std::max<int64_t>(height, probe.anims[0].frameInfos[k].height);
     }
     probe.ReleaseDisplay();
+    if (!SheetFits("sheet of the frames", width, height, depth)) return 1;
     GraphicsSystem g;
-    if (!OpenDisplay(g, width, height, depth) || g.qx_LoadAnim(name.c_str(), 0, 0) != 0) return 1;
+    const bool ready = OpenDisplay(g, static_cast<int>(width), static_cast<int>(height), depth) &&
+                       g.qx_LoadAnim(name.c_str(), 0, 0) == 0;
+    if (!ready) {
+        g.ReleaseDisplay();
+        return 1;
+    }
     g.ClearScreen();
     g.ClearScreen();
     const AnimSlot& a = g.anims[0];
@@ -191,17 +254,25 @@ int FontPng(const std::string& name, const std::string& out, int depth) {
     GraphicsSystem probe;
     Font* f = probe.LoadFont(name.c_str());
     if (!f) return 1;
-    int cell = 1;
+    // A cell holds the widest glyph; the loader keeps glyphs and rows small.
+    int64_t cell = 1;
     for (int c = f->first; c < 256; ++c)
-        cell = std::max({cell, static_cast<int>(f->glyphs[c - f->first] & 0xFFFF) + 2,
-                         static_cast<int>(f->advance[c - f->first])});
-    const int rowHeight = f->height + 2;
+        cell = std::max<int64_t>(cell, (f->glyphs[c - f->first] & 0xFFFF) + 2);
+    const int64_t rowHeight = int64_t{f->height} + 2;
     const int chars = 256 - f->first;
     const int columns = 16, rows = (chars + columns - 1) / columns;
     probe.PoolFree(f);
+    if (!SheetFits("sheet of the glyphs", columns * cell, rows * rowHeight, depth)) return 1;
     GraphicsSystem g;
-    if (!OpenDisplay(g, columns * cell, rows * rowHeight, depth)) return 1;
+    if (!OpenDisplay(g, static_cast<int>(columns * cell), static_cast<int>(rows * rowHeight),
+                     depth)) {
+        return 1;
+    }
     f = g.LoadFont(name.c_str());
+    if (!f) {
+        g.ReleaseDisplay();
+        return 1;
+    }
     g.ClearScreen();
     g.ClearScreen();
     if (depth == 8) {
@@ -213,8 +284,9 @@ int FontPng(const std::string& name, const std::string& out, int depth) {
     for (int i = 0; i < chars; ++i) {
         char text[2] = {static_cast<char>(f->first + i), 0};
         if (!f->glyphs[i]) continue;
-        g.DrawText((i % columns) * cell + 1 - f->offset[i],
-                   (i / columns) * rowHeight + 1 + f->baseline, text, f, 0xFFFFFF);
+        g.DrawText(static_cast<int>((i % columns) * cell + 1 - f->offset[i]),
+                   static_cast<int>((i / columns) * rowHeight + 1 + f->baseline), text, f,
+                   0xFFFFFF);
     }
     plat::PALETTEENTRY gray[256];
     for (int i = 0; i < 256; ++i)
@@ -265,7 +337,7 @@ int PngCommand(const Args& args) {
         case Kind::Pcx:
         case Kind::Hsi:
         case Kind::Pic:
-            return PicturePng(file, args[1], depth);
+            return PicturePng(file, KindOf(file), args[1], depth);
         case Kind::Sprite:
             return SpritePng(file, args[1], depth);
         case Kind::Font:

@@ -2,11 +2,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
+#include "BuildConfig.h"
 #include "datatool/DataTool.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
@@ -22,14 +25,15 @@ constexpr const char* kUsage =
     "  png FILE OUT.png [--depth 8|16|24|32]\n"
     "                          a picture, a sprite's frames side by side, a font's glyphs\n"
     "  frames VIDEO DIR [--every N]\n"
-    "                          a video's frames as PNG, as the game's player shows them\n";
+    "                          a video's frames as PNG, as the game's player shows them\n"
+    "  --help, --version\n";
 
-std::string scratch;
+std::string scratch, scratchLog;  // set once, before any handler can run
 
+// Only calls that are safe in a signal handler.
 void RemoveScratch() {
     if (scratch.empty()) return;
-    std::string log = scratch + "/ERROR.TXT";
-    ::unlink(log.c_str());
+    ::unlink(scratchLog.c_str());
     ::rmdir(scratch.c_str());
 }
 
@@ -75,20 +79,47 @@ std::string OutputPath(const std::string& path) {
     return std::string(cwd) + "/" + path;
 }
 
+namespace {
+
+// The scratch folder goes on every way out: a normal end through atexit, a signal
+// through this handler, which then ends the program the way the signal would have.
+void RemoveScratchAndDie(int signal) {
+    RemoveScratch();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    const std::string first = argv[1];
+    if (first == "--help" || first == "-h" || first == "help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (first == "--version") {
+        std::printf("taldrin-data %s\n", build::kVersion);
+        return 0;
+    }
     // The engine's objects delete and write "ERROR.TXT" in the user folder; keep that
     // away from the player's files. Inputs are read as typed, relative to here.
-    char tmpl[] = "/tmp/taldrin-data-XXXXXX";
-    if (!::mkdtemp(tmpl)) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/taldrin-data-XXXXXX";
+    std::vector<char> tmpl(pattern.begin(), pattern.end());
+    tmpl.push_back('\0');
+    if (!::mkdtemp(tmpl.data())) {
         std::perror("taldrin-data");
         return 1;
     }
-    scratch = tmpl;
+    scratch = tmpl.data();
+    scratchLog = scratch + "/ERROR.TXT";
     std::atexit(RemoveScratch);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+        std::signal(signal, RemoveScratchAndDie);
     plat::SetFolders(".", scratch);
     plat::srand(static_cast<uint32_t>(std::time(nullptr)));
 

@@ -33,6 +33,7 @@ class HeadlessBackend : public Backend {
     // next event is due at once, one per pump, and each pump stands for a retrace.
     // A minimise ends the pump, so that the game sees at least one minimised turn.
     void PumpEvents(MessageSink& sink, uint64_t presentedFrames) override {
+        CloseWhenIdle(sink);
         if (minimised_) {
             now_ += kFrequency / kRefreshRate;
             MixRetrace();
@@ -122,6 +123,29 @@ class HeadlessBackend : public Backend {
         mixer_->Render(retrace_.data(), kFramesPerRetrace);
     }
 
+  public:
+    // Without --frames and without a quit in the script nothing would ever close the
+    // window, so then the run ends ten minutes of game time after the last event.
+    void EndWhenIdle(bool frameLimit) {
+        idleLimit_ = !frameLimit && std::none_of(script_.events.begin(), script_.events.end(),
+                                                 [](const ScriptEvent& e) {
+                                                     return e.type == ScriptEventType::Quit;
+                                                 });
+    }
+
+  private:
+    static constexpr int64_t kIdleLimit = 600 * kFrequency;
+
+    void CloseWhenIdle(MessageSink& sink) {
+        if (!idleLimit_ || closing_ || next_ < script_.events.size()) return;
+        if (now_ - lastEvent_ < kIdleLimit) return;
+        std::fprintf(stderr,
+                     "taldrin: ten minutes of game time passed after the input script's last "
+                     "event; closing the window\n");
+        closing_ = true;
+        sink.Post(WM_CLOSE, 0, 0);
+    }
+
     static void WriteStarts(const std::string& path, const std::vector<SoundStart>& starts) {
         FILE* f = std::fopen(path.c_str(), "w");
         if (!f) return;
@@ -140,6 +164,7 @@ class HeadlessBackend : public Backend {
     }
 
     void Apply(const ScriptEvent& e, MessageSink& sink) {
+        lastEvent_ = now_;
         LPARAM at = MakeLParam(cursor_.x, cursor_.y);
         switch (e.type) {
             case ScriptEventType::Move:
@@ -198,6 +223,8 @@ class HeadlessBackend : public Backend {
     bool surfacesLost_ = false;
     bool minimised_ = false;
     bool closing_ = false;
+    bool idleLimit_ = false;
+    int64_t lastEvent_ = 0;
     uint32_t focusLosses_ = 0;
     std::string audioCapture_;
     Mixer* mixer_ = nullptr;
@@ -210,7 +237,9 @@ std::unique_ptr<Backend> CreateHeadlessBackend(const PortOptions& options, std::
     InputScript script;
     if (!options.inputScript.empty() && !LoadInputScript(options.inputScript, &script, error))
         return nullptr;
-    return std::make_unique<HeadlessBackend>(std::move(script), options.audioCapture);
+    auto backend = std::make_unique<HeadlessBackend>(std::move(script), options.audioCapture);
+    backend->EndWhenIdle(options.frames.has_value());
+    return backend;
 }
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -98,7 +99,9 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
 
 bool LoadInputScript(const std::string& path, InputScript* script, std::string* error) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A folder opens as a stream that reads as empty; a pipe is a fine script.
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(path, ec)) {
         *error = "cannot read the input script " + path;
         return false;
     }

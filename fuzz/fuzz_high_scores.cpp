@@ -1,0 +1,21 @@
+// The high-score table over any "scores" file: the container and then the table's
+// own checks of what it holds.
+#include <cstdint>
+
+#include "FuzzSupport.h"
+#include "app/Services.h"
+#include "scores/HighScoreTable.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    WriteFuzzFile("scores", data, size);
+    // The table reads through the game's own service objects, as at start-up.
+    static ServiceObjects* services = new ServiceObjects;
+    (void)services;
+    LoadHighScores();
+    // Whatever was read is ranked and named as the screen would show it.
+    for (int i = 0; i < kRankedEntries; ++i)
+        (void)EntryName(highScores.entries[i]);
+    InsertScore(highScores.entries[0].score, 1);
+    DropFuzzMessages();
+    return 0;
+}
