@@ -146,37 +146,42 @@ void GunSwitchTick(LevelState& level) {
     }
 }
 
+namespace {
+
+// How each gun turns the crosshair's height into an aim index and a frame: the upper
+// half of the range in one anim, the lower half in the other.
+struct GunAim {
+    int32_t yBase;
+    int32_t entries;  // thresholds read
+    int32_t middle;   // the last index of the upper half
+    int32_t upAnim, downAnim;
+    int32_t xOffset;
+    float y;
+};
+constexpr GunAim kMachineGunAim = {248, 40, 20, 12, 11, 33, 541.0f};
+constexpr GunAim kFlakAim = {80, 39, 19, 39, 38, 0, 848.0f};
+
+}  // namespace
+
 void GunAimTick(LevelState& level) {
     GameObject& gun = Gun();
-    const GunTables& t = level.tables;
+    const bool machineGun = level.gun.gunSelect == 0;
+    const GunAim& a = machineGun ? kMachineGunAim : kFlakAim;
+    const int32_t* thresholds =
+        machineGun ? level.tables.mgThresholds : level.tables.flakThresholds;
+    const int32_t v = level.mouseY + level.scrollYInt - a.yBase;
     int32_t i = 0;
-    if (level.gun.gunSelect == 0) {
-        const int32_t v = level.mouseY + level.scrollYInt - 248;
-        while (i < 40 && v >= t.mgThresholds[i])
-            ++i;
-        if (i <= 20) {
-            gun.anim = 12;
-            gun.frame = 20 - i;
-        } else {
-            gun.anim = 11;
-            gun.frame = i - 21;
-        }
-        gun.x = static_cast<float>(level.worldX + 33);
-        gun.y = 541.0f;
+    while (i < a.entries && v >= thresholds[i])
+        ++i;
+    if (i <= a.middle) {
+        gun.anim = a.upAnim;
+        gun.frame = a.middle - i;
     } else {
-        const int32_t v = level.mouseY + level.scrollYInt - 80;
-        while (i < 39 && v >= t.flakThresholds[i])
-            ++i;
-        if (i <= 19) {
-            gun.anim = 39;
-            gun.frame = 19 - i;
-        } else {
-            gun.anim = 38;
-            gun.frame = i - 20;
-        }
-        gun.x = static_cast<float>(level.worldX);
-        gun.y = 848.0f;
+        gun.anim = a.downAnim;
+        gun.frame = i - a.middle - 1;
     }
+    gun.x = static_cast<float>(level.worldX + a.xOffset);
+    gun.y = a.y;
     level.gun.aimIndex = i;
 }
 

@@ -7,10 +7,6 @@ cmake=$1 build=$2 work=$3
 source "$(dirname "$0")/lib.sh"
 rm -rf "$work" && mkdir -p "$work"
 failures=0
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1; shift
-    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
 for tool in desktop-file-validate appstreamcli groff; do
     command -v $tool >/dev/null || { echo "FAIL: $tool is not installed (scripts/bootstrap)"; exit 1; }
 done

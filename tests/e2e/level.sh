@@ -6,11 +6,8 @@
 set -uo pipefail
 taldrin=$1 autoplay=$2 work=$3 data=$4
 rm -rf "$work" && mkdir -p "$work"
+source "$(dirname "$0")/lib.sh"
 failures=0
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1; shift
-    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
 field() { sed -n "s/^$2 //p" "$1"; }
 
 # What the level returned against what the autopilot saw in the object pool: 50 for

@@ -1,5 +1,5 @@
 # Shared by the end-to-end scripts: a data folder on the stock data set, and the
-# "scores" fixture every run not about video uses.
+# "scores" fixture every run not about video uses, and the checks they count.
 
 # stock_data STOCK DEST: DEST gets the stock folders as links, so that the files the
 # game writes ("scores", ERROR.TXT) land in DEST.
@@ -34,4 +34,11 @@ scores_fixture() {
     local tool=$1 dest=$2
     default_table "${3:-0}" >"$dest/scores.bin"
     "$tool" pack "$dest/scores.bin" "$dest/scores" >/dev/null && rm -f "$dest/scores.bin"
+}
+
+# check DESCRIPTION COMMAND...: runs COMMAND, says ok or FAIL, counts the failures in
+# the caller's `failures`.
+check() {
+    local what=$1; shift
+    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
 }

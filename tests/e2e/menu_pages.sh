@@ -10,10 +10,6 @@ rm -rf "$work" && mkdir -p "$work/frames"
 stock_data "$stock" "$work/data"
 scores_fixture "$datatool" "$work/data"
 failures=0
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1; shift
-    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
 
 # The script is written as it is walked: `frame` is the next free frame.
 script="$work/pages.script" frame=5 captures=() names=()

@@ -8,10 +8,6 @@ rm -rf "$work" && mkdir -p "$work"
 stock_data "$stock" "$work/data"
 scores_fixture "$datatool" "$work/data"
 failures=0
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1; shift
-    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
 run() { "$taldrin" --backend headless --data "$work/data" "$@"; }
 
 # Ten frames, then the window closes: exit 0 and an empty ERROR.TXT.

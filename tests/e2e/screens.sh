@@ -9,10 +9,6 @@ taldrin=$1 datatool=$2 work=$3 stock=$4 autoplay=${5:-}
 source "$(dirname "$0")/lib.sh"
 rm -rf "$work" && mkdir -p "$work"
 failures=0
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1; shift
-    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
 
 # Whole games through the real levels, the autopilot at the guns. Outside the levels it
 # clicks the start button's place every fourth frame: that starts the game and moves the

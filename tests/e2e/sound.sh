@@ -9,10 +9,6 @@ rm -rf "$work" && mkdir -p "$work"
 stock_data "$stock" "$work/data"
 scores_fixture "$datatool" "$work/data"
 failures=0
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1; shift
-    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
 info() { "$datatool" info "$1" >"$1.info" 2>"$1.err"; }
 has() { grep -qx "$2" "$1.info"; }
 

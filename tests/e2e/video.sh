@@ -5,11 +5,8 @@
 set -uo pipefail
 taldrin=$(realpath "$1") datatool=$(realpath "$2") stock=$(realpath "$3") work=$4
 rm -rf "$work" && mkdir -p "$work/data"
+source "$(dirname "$0")/lib.sh"
 failures=0
-check() {  # check DESCRIPTION COMMAND...
-    local what=$1; shift
-    if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
-}
 # The stock data read in place; "scores" and ERROR.TXT are written into the work folder.
 for d in pic spr sfx dat video; do
     [[ -e "$stock/$d" ]] && ln -s "$stock/$d" "$work/data/$d"
