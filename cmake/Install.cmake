@@ -25,5 +25,13 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The video decoder loads FFmpeg only while a video plays, so the programs' links do not
+# name it; the Debian packages of its libraries carry their major versions.
+set(TALDRIN_FFMPEG_PACKAGES "")
+foreach(lib avutil swresample swscale avcodec avformat)
+    string(REGEX MATCH "^[0-9]+" major "${FFMPEG_lib${lib}_VERSION}")
+    list(APPEND TALDRIN_FFMPEG_PACKAGES "lib${lib}${major}")
+endforeach()
+list(JOIN TALDRIN_FFMPEG_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -19,6 +19,7 @@ int32_t RunGlobalMenu(int32_t startCode, const ScreenTable& table) {
         if (gInput) gInput->HoldOverKeys();
         const int32_t next = screen(MenuArgument(code));
         plat::TraceScreen(code, next);
+        plat::ReturnFreedMemory();
         code = next;
     }
 }

@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -167,6 +169,12 @@ void Sleep(uint32_t milliseconds) {
 
 void SleepMicroseconds(uint32_t microseconds) {
     if (backend) backend->SleepMicroseconds(microseconds);
+}
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace plat

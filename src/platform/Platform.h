@@ -53,6 +53,11 @@ class InputFeed {
 void SetInputFeed(InputFeed* feed);
 InputFeed* ActiveInputFeed();
 
+// Gives the heap's free pages back to the system. The allocator keeps what a screen
+// freed resident for the next one, which may never need it: a level's surfaces and
+// sprite files under a video's decoder.
+void ReturnFreedMemory();
+
 // One line of the --trace file: the code a screen was entered with and the one it
 // returned. Nothing when no trace was asked for.
 void TraceScreen(int32_t enteredWith, int32_t returned);

@@ -2,22 +2,147 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavcodec/version.h>
 #include <libavformat/avformat.h>
+#include <libavformat/version.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
+#include <libavutil/version.h>
 #include <libswresample/swresample.h>
+#include <libswresample/version.h>
 #include <libswscale/swscale.h>
+#include <libswscale/version.h>
 }
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <mutex>
 #include <vector>
 
 namespace plat {
 namespace {
+
+// FFmpeg, and the hundred libraries it brings with it, are loaded while a video is
+// open and unloaded after: some 17 MB resident that nothing else in the game uses.
+// These are the functions used, each with the library of kLibraries that has it.
+// clang-format off
+#define TALDRIN_FFMPEG(X)                  \
+    X(0, av_log_set_level)                 \
+    X(0, av_strerror)                      \
+    X(0, av_frame_alloc)                   \
+    X(0, av_frame_free)                    \
+    X(0, av_frame_move_ref)                \
+    X(0, av_frame_unref)                   \
+    X(0, av_channel_layout_copy)           \
+    X(0, av_channel_layout_uninit)         \
+    X(0, av_channel_layout_default)        \
+    X(1, swr_alloc_set_opts2)              \
+    X(1, swr_init)                         \
+    X(1, swr_free)                         \
+    X(1, swr_get_out_samples)              \
+    X(1, swr_convert)                      \
+    X(2, sws_getCachedContext)             \
+    X(2, sws_freeContext)                  \
+    X(2, sws_scale)                        \
+    X(3, avcodec_find_decoder)             \
+    X(3, avcodec_alloc_context3)           \
+    X(3, avcodec_parameters_to_context)    \
+    X(3, avcodec_open2)                    \
+    X(3, avcodec_free_context)             \
+    X(3, avcodec_receive_frame)            \
+    X(3, avcodec_send_packet)              \
+    X(3, avcodec_get_name)                 \
+    X(3, av_packet_alloc)                  \
+    X(3, av_packet_free)                   \
+    X(3, av_packet_unref)                  \
+    X(3, av_get_bits_per_sample)           \
+    X(4, avformat_open_input)              \
+    X(4, avformat_find_stream_info)        \
+    X(4, av_find_best_stream)              \
+    X(4, avformat_close_input)             \
+    X(4, av_read_frame)
+// clang-format on
+
+struct Ffmpeg {
+#define TALDRIN_POINTER(library, name) decltype(&::name) name = nullptr;
+    TALDRIN_FFMPEG(TALDRIN_POINTER)
+#undef TALDRIN_POINTER
+};
+
+#define TALDRIN_SONAME(name, major) "lib" name ".so." AV_STRINGIFY(major)
+// In the order they need one another.
+constexpr const char* kLibraries[] = {
+    TALDRIN_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR),
+    TALDRIN_SONAME("swresample", LIBSWRESAMPLE_VERSION_MAJOR),
+    TALDRIN_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR),
+    TALDRIN_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR),
+    TALDRIN_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR),
+};
+constexpr int kLibraryCount = sizeof kLibraries / sizeof kLibraries[0];
+
+#if defined(__SANITIZE_ADDRESS__)
+// LeakSanitizer would count what an unloaded library's globals still pointed at.
+constexpr bool kUnload = false;
+#else
+constexpr bool kUnload = true;
+#endif
+
+Ffmpeg ffmpeg;
+const Ffmpeg* const ff = &ffmpeg;
+std::mutex librariesMutex;
+void* handles[kLibraryCount] = {};
+int users = 0;
+
+void CloseLibraries() {
+    for (int i = kLibraryCount - 1; i >= 0; --i) {
+        if (handles[i]) dlclose(handles[i]);
+        handles[i] = nullptr;
+    }
+    ffmpeg = Ffmpeg{};
+}
+
+// True when the libraries are loaded for one more user; else the loader's words.
+bool AcquireLibraries(std::string* error) {
+    std::lock_guard<std::mutex> lock(librariesMutex);
+    if (users > 0 || handles[0]) {
+        ++users;
+        return true;
+    }
+    for (int i = 0; i < kLibraryCount; ++i) {
+        handles[i] = dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL);
+        if (!handles[i]) {
+            const char* why = dlerror();
+            *error = why ? why : kLibraries[i];
+            CloseLibraries();
+            return false;
+        }
+    }
+    bool complete = true;
+#define TALDRIN_RESOLVE(library, name)                                                     \
+    ffmpeg.name = reinterpret_cast<decltype(ffmpeg.name)>(dlsym(handles[library], #name)); \
+    if (!ffmpeg.name && complete) {                                                        \
+        *error = std::string(kLibraries[library]) + " has no " #name;                      \
+        complete = false;                                                                  \
+    }
+    TALDRIN_FFMPEG(TALDRIN_RESOLVE)
+#undef TALDRIN_RESOLVE
+    if (!complete) {
+        CloseLibraries();
+        return false;
+    }
+    ++users;
+    return true;
+}
+
+void ReleaseLibraries() {
+    std::lock_guard<std::mutex> lock(librariesMutex);
+    if (users > 0 && --users == 0 && kUnload) CloseLibraries();
+}
 
 constexpr int kSoundRate = 44100;
 // Pictures decoded while reading ahead for sound; a file whose sound lies far behind
@@ -59,25 +184,25 @@ AVPixelFormat OutputFormat(const PixelFormat& f) {
 
 // Damaged files are expected; their end is reported by the results.
 void Quiet() {
-    av_log_set_level(AV_LOG_QUIET);
+    ff->av_log_set_level(AV_LOG_QUIET);
 }
 
 std::string ErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ff->av_strerror(code, text, sizeof text);
     return text;
 }
 
 AVCodecContext* OpenDecoder(AVStream* stream) {
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* codec = ff->avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) return nullptr;
-    AVCodecContext* c = avcodec_alloc_context3(codec);
+    AVCodecContext* c = ff->avcodec_alloc_context3(codec);
     if (!c) return nullptr;
     // One thread: the same pictures on every machine, and no threads of our own.
     c->thread_count = 1;
-    if (avcodec_parameters_to_context(c, stream->codecpar) < 0 ||
-        avcodec_open2(c, codec, nullptr) < 0) {
-        avcodec_free_context(&c);
+    if (ff->avcodec_parameters_to_context(c, stream->codecpar) < 0 ||
+        ff->avcodec_open2(c, codec, nullptr) < 0) {
+        ff->avcodec_free_context(&c);
         return nullptr;
     }
     return c;
@@ -109,18 +234,21 @@ struct VideoDecoder::State {
     bool broken = false;
     double lastSeconds = -1;
     int64_t firstPts = AV_NOPTS_VALUE;
+    bool holdsLibraries = false;
 
     ~State() {
+        if (!holdsLibraries) return;
         for (AVFrame* f : queued)
-            av_frame_free(&f);
-        av_frame_free(&current);
-        av_frame_free(&scratch);
-        av_packet_free(&packet);
-        sws_freeContext(sws);
-        swr_free(&swr);
-        avcodec_free_context(&video);
-        avcodec_free_context(&sound);
-        avformat_close_input(&format);
+            ff->av_frame_free(&f);
+        ff->av_frame_free(&current);
+        ff->av_frame_free(&scratch);
+        ff->av_packet_free(&packet);
+        ff->sws_freeContext(sws);
+        ff->swr_free(&swr);
+        ff->avcodec_free_context(&video);
+        ff->avcodec_free_context(&sound);
+        ff->avformat_close_input(&format);
+        ReleaseLibraries();
     }
 
     static size_t PictureBytes(const AVFrame* f) {
@@ -134,19 +262,19 @@ struct VideoDecoder::State {
 
     void ReceivePictures() {
         for (;;) {
-            int r = avcodec_receive_frame(video, scratch);
+            int r = ff->avcodec_receive_frame(video, scratch);
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return;
             if (r < 0) {
                 broken = true;
                 return;
             }
-            AVFrame* f = av_frame_alloc();
+            AVFrame* f = ff->av_frame_alloc();
             if (!f) {
                 broken = true;
-                av_frame_unref(scratch);
+                ff->av_frame_unref(scratch);
                 return;
             }
-            av_frame_move_ref(f, scratch);
+            ff->av_frame_move_ref(f, scratch);
             queuedBytes += PictureBytes(f);
             queued.push_back(f);
         }
@@ -169,36 +297,36 @@ struct VideoDecoder::State {
                 return;
             }
             AVChannelLayout in;
-            if (av_channel_layout_copy(&in, &f->ch_layout) < 0 || in.nb_channels < 1) {
+            if (ff->av_channel_layout_copy(&in, &f->ch_layout) < 0 || in.nb_channels < 1) {
                 swrFailed = true;
                 return;
             }
             if (in.order == AV_CHANNEL_ORDER_UNSPEC) {
                 int n = in.nb_channels;
-                av_channel_layout_uninit(&in);
-                av_channel_layout_default(&in, n);
+                ff->av_channel_layout_uninit(&in);
+                ff->av_channel_layout_default(&in, n);
             }
             // A mono track plays at full level on both sides, as one speaker would.
             mono = in.nb_channels == 1;
             AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
             if (mono) out = AV_CHANNEL_LAYOUT_MONO;
-            int r = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, kSoundRate, &in,
-                                        static_cast<AVSampleFormat>(f->format), f->sample_rate, 0,
-                                        nullptr);
-            av_channel_layout_uninit(&in);
-            if (r < 0 || f->sample_rate <= 0 || swr_init(swr) < 0) {
-                swr_free(&swr);
+            int r = ff->swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, kSoundRate, &in,
+                                            static_cast<AVSampleFormat>(f->format), f->sample_rate,
+                                            0, nullptr);
+            ff->av_channel_layout_uninit(&in);
+            if (r < 0 || f->sample_rate <= 0 || ff->swr_init(swr) < 0) {
+                ff->swr_free(&swr);
                 swrFailed = true;
                 return;
             }
         }
-        int room = swr_get_out_samples(swr, f->nb_samples);
+        int room = ff->swr_get_out_samples(swr, f->nb_samples);
         if (room <= 0) return;
         const size_t channels = mono ? 1 : 2;
         std::vector<int16_t> out(static_cast<size_t>(room) * channels);
         uint8_t* planes[1] = {reinterpret_cast<uint8_t*>(out.data())};
-        int got = swr_convert(swr, planes, room, const_cast<const uint8_t**>(f->extended_data),
-                              f->nb_samples);
+        int got = ff->swr_convert(swr, planes, room, const_cast<const uint8_t**>(f->extended_data),
+                                  f->nb_samples);
         if (got < 0) {
             swrFailed = true;  // the picture goes on without its sound
             return;
@@ -216,10 +344,10 @@ struct VideoDecoder::State {
 
     void ReceiveSound() {
         for (;;) {
-            int r = avcodec_receive_frame(sound, scratch);
+            int r = ff->avcodec_receive_frame(sound, scratch);
             if (r < 0) return;
             AppendSound(scratch);
-            av_frame_unref(scratch);
+            ff->av_frame_unref(scratch);
         }
     }
 
@@ -227,18 +355,18 @@ struct VideoDecoder::State {
     // cannot be read further) both decoders give up what they still hold.
     void ReadPacket() {
         if (demuxEnded) return;
-        int r = av_read_frame(format, packet);
+        int r = ff->av_read_frame(format, packet);
         if (r < 0) {
             demuxEnded = true;
-            if (avcodec_send_packet(video, nullptr) >= 0) ReceivePictures();
-            if (sound && avcodec_send_packet(sound, nullptr) >= 0) ReceiveSound();
+            if (ff->avcodec_send_packet(video, nullptr) >= 0) ReceivePictures();
+            if (sound && ff->avcodec_send_packet(sound, nullptr) >= 0) ReceiveSound();
             return;
         }
         if (packet->stream_index == videoIndex) {
-            int s = avcodec_send_packet(video, packet);
+            int s = ff->avcodec_send_packet(video, packet);
             if (s == AVERROR(EAGAIN)) {
                 ReceivePictures();
-                s = avcodec_send_packet(video, packet);
+                s = ff->avcodec_send_packet(video, packet);
             }
             if (s < 0) {
                 broken = true;
@@ -247,9 +375,9 @@ struct VideoDecoder::State {
                 ReceivePictures();
             }
         } else if (sound && packet->stream_index == soundIndex) {
-            if (avcodec_send_packet(sound, packet) >= 0) ReceiveSound();
+            if (ff->avcodec_send_packet(sound, packet) >= 0) ReceiveSound();
         }
-        av_packet_unref(packet);
+        ff->av_packet_unref(packet);
     }
 };
 
@@ -257,7 +385,6 @@ VideoDecoder::VideoDecoder() : s_(std::make_unique<State>()) {}
 VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::Open(const std::string& hostPath, VideoOpenError* why, std::string* message) {
-    Quiet();
     s_ = std::make_unique<State>();
     State& s = *s_;
     auto fail = [&](VideoOpenError e, const std::string& text) {
@@ -266,14 +393,18 @@ bool VideoDecoder::Open(const std::string& hostPath, VideoOpenError* why, std::s
         s_ = std::make_unique<State>();
         return false;
     };
-    int r = avformat_open_input(&s.format, hostPath.c_str(), nullptr, nullptr);
+    std::string unloadable;
+    if (!AcquireLibraries(&unloadable)) return fail(VideoOpenError::NoDecoder, unloadable);
+    s.holdsLibraries = true;
+    Quiet();
+    int r = ff->avformat_open_input(&s.format, hostPath.c_str(), nullptr, nullptr);
     if (r < 0) {
         bool missing = r == AVERROR(ENOENT) || r == AVERROR(EACCES) || r == AVERROR(EISDIR);
         return fail(missing ? VideoOpenError::CannotOpen : VideoOpenError::NotAVideo, ErrorText(r));
     }
-    r = avformat_find_stream_info(s.format, nullptr);
+    r = ff->avformat_find_stream_info(s.format, nullptr);
     if (r < 0) return fail(VideoOpenError::NotAVideo, ErrorText(r));
-    s.videoIndex = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    s.videoIndex = ff->av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (s.videoIndex < 0) return fail(VideoOpenError::NotAVideo, "no picture stream");
     AVStream* vs = s.format->streams[s.videoIndex];
     if (vs->codecpar->width <= 0 || vs->codecpar->height <= 0 || vs->codecpar->width > kMaxSide ||
@@ -282,16 +413,16 @@ bool VideoDecoder::Open(const std::string& hostPath, VideoOpenError* why, std::s
     s.video = OpenDecoder(vs);
     if (!s.video)
         return fail(VideoOpenError::NoDecoder,
-                    std::string("no decoder for ") + avcodec_get_name(vs->codecpar->codec_id));
-    s.soundIndex = av_find_best_stream(s.format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+                    std::string("no decoder for ") + ff->avcodec_get_name(vs->codecpar->codec_id));
+    s.soundIndex = ff->av_find_best_stream(s.format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (s.soundIndex >= 0) s.sound = OpenDecoder(s.format->streams[s.soundIndex]);
-    s.packet = av_packet_alloc();
-    s.scratch = av_frame_alloc();
+    s.packet = ff->av_packet_alloc();
+    s.scratch = ff->av_frame_alloc();
     if (!s.packet || !s.scratch) return fail(VideoOpenError::CannotOpen, "out of memory");
 
     VideoInfo& info = s.info;
     info.container = s.format->iformat ? s.format->iformat->name : "";
-    info.codec = avcodec_get_name(vs->codecpar->codec_id);
+    info.codec = ff->avcodec_get_name(vs->codecpar->codec_id);
     info.width = vs->codecpar->width;
     info.height = vs->codecpar->height;
     AVRational rate = vs->avg_frame_rate.num > 0 ? vs->avg_frame_rate : vs->r_frame_rate;
@@ -305,11 +436,11 @@ bool VideoDecoder::Open(const std::string& hostPath, VideoOpenError* why, std::s
     if (s.soundIndex >= 0) {
         const AVCodecParameters* a = s.format->streams[s.soundIndex]->codecpar;
         info.hasSound = true;
-        info.soundCodec = avcodec_get_name(a->codec_id);
+        info.soundCodec = ff->avcodec_get_name(a->codec_id);
         info.soundRate = a->sample_rate;
         info.soundChannels = a->ch_layout.nb_channels;
         info.soundBits = a->bits_per_coded_sample ? a->bits_per_coded_sample
-                                                  : av_get_bits_per_sample(a->codec_id);
+                                                  : ff->av_get_bits_per_sample(a->codec_id);
     }
     if (why) *why = VideoOpenError::None;
     return true;
@@ -338,7 +469,7 @@ int VideoDecoder::Next(double* seconds) {
     while (s.queued.empty() && !s.demuxEnded && !s.broken)
         s.ReadPacket();
     if (s.queued.empty()) return s.broken ? -1 : 0;
-    av_frame_free(&s.current);
+    ff->av_frame_free(&s.current);
     s.current = s.queued.front();
     s.queued.pop_front();
     s.queuedBytes -= State::PictureBytes(s.current);
@@ -364,13 +495,13 @@ bool VideoDecoder::Convert(uint8_t* pixels, int pitch) {
     AVFrame* f = s.current;
     if (!f || !pixels || s.outFormat == AV_PIX_FMT_NONE || f->width <= 0 || f->height <= 0)
         return false;
-    s.sws = sws_getCachedContext(s.sws, f->width, f->height, static_cast<AVPixelFormat>(f->format),
-                                 s.outWidth, s.outHeight, s.outFormat, SWS_BILINEAR, nullptr,
-                                 nullptr, nullptr);
+    s.sws = ff->sws_getCachedContext(s.sws, f->width, f->height,
+                                     static_cast<AVPixelFormat>(f->format), s.outWidth, s.outHeight,
+                                     s.outFormat, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.sws) return false;
     uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
     int pitches[4] = {pitch, 0, 0, 0};
-    return sws_scale(s.sws, f->data, f->linesize, 0, f->height, planes, pitches) == s.outHeight;
+    return ff->sws_scale(s.sws, f->data, f->linesize, 0, f->height, planes, pitches) == s.outHeight;
 }
 
 size_t VideoDecoder::SoundBuffered() const {

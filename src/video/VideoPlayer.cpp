@@ -6,6 +6,7 @@
 #include "platform/Display.h"
 #include "platform/Files.h"
 #include "platform/MediaStream.h"
+#include "platform/Platform.h"
 #include "platform/Window.h"
 #include "res/EngineObject.h"
 
@@ -244,6 +245,7 @@ int PlayVideo(GraphicsSystem& graphics, const char* fileName) {
     graphics.ReleaseDisplay();
     ShowWindow(window, SW_HIDE);
     Play(fileName, instance);
+    ReturnFreedMemory();
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
     SetFocus(window);
