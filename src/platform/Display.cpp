@@ -476,6 +476,9 @@ void IDirectDrawSurface7::BuildRunLists() {
         }
     }
     rowRuns_[height_] = static_cast<uint32_t>(runs_.size());
+    // Kept for the surface's life: a level's thousands of frames would otherwise carry
+    // a quarter again in spare room.
+    runs_.shrink_to_fit();
     runsValid_ = true;
 }
 

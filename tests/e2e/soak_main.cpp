@@ -3,13 +3,15 @@
 // a loss of the display's surfaces, an Escape or a close of the window. After every
 // screen it checks that the screen left nothing behind (pool blocks, video memory, wave
 // slots, the stream, anim slots); after every game that ERROR.TXT holds only the
-// messages a game on the stock data gives, and that resident memory does not grow.
+// messages a game on the stock data gives, that the peak resident size stays within the
+// game's video memory peak plus 48 MB, and that it does not grow from game to game.
 //
 // usage: taldrin-soak [--games N] [--seed S] [--max-frames N] [--data DIR] [--work DIR]
 // Prints one line per game and a summary; exits 1 on any finding.
 #include <malloc.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -237,7 +239,7 @@ int main(int argc, char** argv) {
     std::mt19937 choices(seed);
     const long startResident = StatusKb("VmRSS");
     long firstHeap = -1, worstHeapGrowth = 0;
-    long firstPeak = -1, worstPeak = 0;
+    long firstPeak = -1, worstPeak = 0, worstMargin = LONG_MAX;
     uint64_t totalFrames = 0;
     for (int game = 1; game <= games; ++game) {
         // Every game starts over in its own user folder; a third of them play the videos.
@@ -280,14 +282,14 @@ int main(int argc, char** argv) {
         CheckErrorFile(user / "ERROR.TXT", game);
         const long peak = StatusKb("VmHWM");
         const long heap = static_cast<long>(mallinfo2().uordblks / 1024);
-        // The libraries' own pages are resident before any game; the bound is on what
-        // the game adds to them.
+        // The whole process counts, the libraries' pages included.
         const long bound = static_cast<long>(vidMemPeak / 1024) + 48 * 1024;
         std::printf("VidMemPeak %u KB, peak resident %ld KB, heap in use after it %ld KB\n",
                     vidMemPeak / 1024, peak, heap);
-        if (kMemoryBounds && peak - startResident > bound)
-            Finding("game %s: peak resident %d KB over the start's + VidMemPeak + 48 MB",
-                    std::to_string(game), static_cast<int32_t>(peak));
+        worstMargin = std::min(worstMargin, bound - peak);
+        if (kMemoryBounds && peak > bound)
+            Finding("game %s: peak resident %d KB over VidMemPeak + 48 MB", std::to_string(game),
+                    static_cast<int32_t>(peak));
         if (firstHeap < 0) {
             firstHeap = heap;
             firstPeak = peak;
@@ -306,9 +308,9 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "%d games, %llu frames, %d screens checked; resident at start %ld KB, peak %ld KB "
-        "(game 1 %ld KB, VidMemPeak %u KB); heap in use after a game at most %ld KB "
-        "above game 1's; %d findings\n",
+        "(game 1 %ld KB, VidMemPeak %u KB, at least %ld KB below VidMemPeak + 48 MB); heap "
+        "in use after a game at most %ld KB above game 1's; %d findings\n",
         games, static_cast<unsigned long long>(totalFrames), screensChecked, startResident,
-        worstPeak, firstPeak, vidMemPeakAll / 1024, worstHeapGrowth, findings);
+        worstPeak, firstPeak, vidMemPeakAll / 1024, worstMargin, worstHeapGrowth, findings);
     return findings ? 1 : 0;
 }
