@@ -53,7 +53,12 @@ class SoundBuffer final : public IDirectSoundBuffer, public IDirectSoundNotify {
         if (flags & DSBLOCK_FROMWRITECURSOR) GetCurrentPosition(nullptr, &offset);
         if (flags & DSBLOCK_ENTIREBUFFER) bytes = size;
         if (offset >= size || bytes == 0 || bytes > size) return DSERR_INVALIDPARAM;
-        uint8_t* data = mixer_->Data(voice_);
+        uint8_t* data = nullptr;
+        try {
+            data = mixer_->Data(voice_);
+        } catch (const std::bad_alloc&) {
+            return DSERR_OUTOFMEMORY;
+        }
         uint32_t head = std::min(bytes, size - offset);
         if (head < bytes && (!second || !secondBytes)) return DSERR_INVALIDPARAM;
         *first = data + offset;
@@ -64,7 +69,9 @@ class SoundBuffer final : public IDirectSoundBuffer, public IDirectSoundNotify {
     }
 
     HRESULT Unlock(void*, uint32_t, void*, uint32_t) override {
-        return voice_ ? DS_OK : DSERR_INVALIDCALL;
+        if (!voice_) return DSERR_INVALIDCALL;
+        mixer_->ShareData(voice_);
+        return DS_OK;
     }
 
     HRESULT Play(uint32_t reserved, uint32_t priority, uint32_t flags) override {

@@ -13,7 +13,10 @@ struct Voice {
     VoiceFormat format;
     uint32_t blockAlign = 0;
     uint32_t frames = 0;
-    std::vector<uint8_t> data;
+    // Shared by the voices that were given the same bytes (a level loads one sound into
+    // six slots); copied when one of them is written again.
+    std::shared_ptr<std::vector<uint8_t>> data;
+    bool shareable = false;
     bool playing = false;
     bool loop = false;
     uint64_t pos = 0;   // frame index in 32.32 fixed point
@@ -83,7 +86,7 @@ inline float Fraction(uint64_t pos) {
 // before a one-time voice ran out.
 template <int Bits, int Channels>
 uint32_t MixVoice(Voice* v, float* out, uint32_t count, float gl, float gr, float dl, float dr) {
-    const uint8_t* d = v->data.data();
+    const uint8_t* d = v->data->data();
     const uint64_t len = v->frames;
     const uint64_t step = v->step;
     uint64_t pos = v->pos;
@@ -177,7 +180,7 @@ Voice* Mixer::AddVoice(const VoiceFormat& f, uint32_t bytes) {
     v->blockAlign = f.channels * f.bits / 8u;
     v->frames = bytes / v->blockAlign;
     if (v->frames == 0) return nullptr;
-    v->data.assign(bytes, f.bits == 8 ? 0x80 : 0);
+    v->data = std::make_shared<std::vector<uint8_t>>(bytes, f.bits == 8 ? 0x80 : 0);
     v->step = (uint64_t{f.rate} << 32) / kRate;
     UpdateGain(v.get());
     v->curL = v->gainL;
@@ -195,11 +198,42 @@ void Mixer::RemoveVoice(Voice* voice) {
 }
 
 uint8_t* Mixer::Data(Voice* voice) {
-    return voice->data.data();
+    if (voice->data.use_count() > 1) {
+        auto own = std::make_shared<std::vector<uint8_t>>(*voice->data);
+        std::lock_guard<std::mutex> lock(mutex_);
+        voice->data = std::move(own);
+    }
+    return voice->data->data();
+}
+
+void Mixer::ShareData(Voice* voice) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    voice->shareable = true;
+    if (voice->data.use_count() > 1) return;  // not written since it was shared
+    const std::vector<uint8_t>& mine = *voice->data;
+    for (Voice* other : voices_) {
+        if (other == voice || !other->shareable || other->data->size() != mine.size()) continue;
+        if (std::memcmp(other->data->data(), mine.data(), mine.size()) != 0) continue;
+        voice->data = other->data;
+        return;
+    }
+}
+
+uint64_t Mixer::SampleBytes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    uint64_t bytes = 0;
+    for (size_t i = 0; i < voices_.size(); ++i) {
+        const auto& data = voices_[i]->data;
+        bool counted = false;
+        for (size_t k = 0; k < i && !counted; ++k)
+            counted = voices_[k]->data == data;
+        if (!counted) bytes += data->size();
+    }
+    return bytes;
 }
 
 uint32_t Mixer::Size(Voice* voice) {
-    return static_cast<uint32_t>(voice->data.size());
+    return static_cast<uint32_t>(voice->data->size());
 }
 
 void Mixer::Play(Voice* v, bool loop) {

@@ -48,8 +48,15 @@ class Mixer {
     // Null for a format the mixer cannot play or a size of no whole frame.
     Voice* AddVoice(const VoiceFormat& format, uint32_t bytes);
     void RemoveVoice(Voice* voice);
-    // The voice's sample memory; written by the game between its Lock and Unlock.
+    // The voice's sample memory; written by the game between its Lock and Unlock. A voice
+    // that shares its memory gets a copy of its own first (std::bad_alloc when there is
+    // no room for it).
     uint8_t* Data(Voice* voice);
+    // After a write: the voice's memory is shared with another voice offered so that
+    // holds the same bytes, until either is written again.
+    void ShareData(Voice* voice);
+    // The sample memory held, each shared block once.
+    uint64_t SampleBytes();
     uint32_t Size(Voice* voice);
 
     void Play(Voice* voice, bool loop);

@@ -84,6 +84,9 @@ constexpr const char* kLibraries[] = {
     TALDRIN_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR),
 };
 constexpr int kLibraryCount = sizeof kLibraries / sizeof kLibraries[0];
+// Dependencies that allocate afresh each time they are loaded and never free it (12 KB
+// a load for pixman, through the SVG decoder's cairo): kept once FFmpeg brought them.
+constexpr const char* kKeptDependencies[] = {"libpixman-1.so.0"};
 
 #if defined(__SANITIZE_ADDRESS__)
 // LeakSanitizer would count what an unloaded library's globals still pointed at.
@@ -135,6 +138,8 @@ bool AcquireLibraries(std::string* error) {
         CloseLibraries();
         return false;
     }
+    for (const char* name : kKeptDependencies)
+        dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     ++users;
     return true;
 }

@@ -132,6 +132,50 @@ TEST_F(SoundDeviceTest, EveryPcmWidthReachesTheSameLevel) {
     }
 }
 
+// Buffers given the same bytes hold them once, until one of them is written again: the
+// write reaches that buffer alone, and the rest of its bytes stay as they were.
+TEST_F(SoundDeviceTest, BuffersOfOneSoundShareItsSamplesUntilWritten) {
+    const WAVEFORMATEX f = Pcm(1, 44100, 16);
+    std::string ramp;
+    for (int16_t i = 0; i < 2000; ++i) {
+        const int16_t s = static_cast<int16_t>(i * 8);
+        ramp.append(reinterpret_cast<const char*>(&s), 2);
+    }
+    IDirectSoundBuffer *a = nullptr, *b = nullptr, *c = nullptr;
+    ASSERT_EQ(Create(f, 4000, &a), DS_OK);
+    ASSERT_EQ(Create(f, 4000, &b), DS_OK);
+    ASSERT_EQ(Create(f, 4000, &c), DS_OK);
+    Fill(a, ramp);
+    Fill(b, ramp);
+    Fill(c, std::string(4000, '\x10'));
+    EXPECT_EQ(ActiveMixer()->SampleBytes(), 8000u);
+
+    void* p;
+    uint32_t n;
+    ASSERT_EQ(b->Lock(0, 2000, &p, &n, nullptr, nullptr, 0), DS_OK);
+    std::memset(p, 0, n);
+    b->Unlock(p, n, nullptr, 0);
+    EXPECT_EQ(ActiveMixer()->SampleBytes(), 12000u);
+
+    struct Play {
+        IDirectSoundBuffer* buffer;
+        uint32_t from;  // byte
+        int16_t heard;  // 100 frames on
+    };
+    const Play plays[] = {{a, 0, 100 * 8}, {b, 0, 0}, {b, 2400, 1300 * 8}, {a, 2400, 1300 * 8}};
+    for (size_t i = 0; i < std::size(plays); ++i) {
+        SCOPED_TRACE(i);
+        plays[i].buffer->SetCurrentPosition(plays[i].from);
+        plays[i].buffer->Play(0, 0, 0);
+        audio.Run(1);
+        plays[i].buffer->Stop();
+        EXPECT_EQ(Heard()[2 * (i * 735 + 100)], plays[i].heard);
+    }
+    // Written back to the same bytes, b shares again.
+    Fill(b, ramp);
+    EXPECT_EQ(ActiveMixer()->SampleBytes(), 8000u);
+}
+
 TEST_F(SoundDeviceTest, ControlsAndLocks) {
     IDirectSoundBuffer* b = nullptr;
     ASSERT_EQ(Create(Pcm(1, 44100, 16), 1000, &b), DS_OK);
