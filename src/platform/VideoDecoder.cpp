@@ -28,7 +28,7 @@ namespace plat {
 namespace {
 
 // FFmpeg, and the hundred libraries it brings with it, are loaded while a video is
-// open and unloaded after: some 17 MB resident that nothing else in the game uses.
+// open and unloaded after: some 20 MB resident that nothing else in the game uses.
 // These are the functions used, each with the library of kLibraries that has it.
 // clang-format off
 #define TALDRIN_FFMPEG(X)                  \

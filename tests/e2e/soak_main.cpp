@@ -306,11 +306,14 @@ int main(int argc, char** argv) {
                     static_cast<int32_t>(peak));
         std::fflush(stdout);
     }
+    const std::string margin =
+        kMemoryBounds ? "at least " + std::to_string(worstMargin) + " KB below VidMemPeak + 48 MB"
+                      : "not bounded under the sanitizers";
     std::printf(
         "%d games, %llu frames, %d screens checked; resident at start %ld KB, peak %ld KB "
-        "(game 1 %ld KB, VidMemPeak %u KB, at least %ld KB below VidMemPeak + 48 MB); heap "
-        "in use after a game at most %ld KB above game 1's; %d findings\n",
+        "(game 1 %ld KB, VidMemPeak %u KB, %s); heap in use after a game at most %ld KB "
+        "above game 1's; %d findings\n",
         games, static_cast<unsigned long long>(totalFrames), screensChecked, startResident,
-        worstPeak, firstPeak, vidMemPeakAll / 1024, worstMargin, worstHeapGrowth, findings);
+        worstPeak, firstPeak, vidMemPeakAll / 1024, margin.c_str(), worstHeapGrowth, findings);
     return findings ? 1 : 0;
 }
