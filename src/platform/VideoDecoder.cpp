@@ -88,9 +88,16 @@ constexpr int kLibraryCount = sizeof kLibraries / sizeof kLibraries[0];
 // a load for pixman, through the SVG decoder's cairo): kept once FFmpeg brought them.
 constexpr const char* kKeptDependencies[] = {"libpixman-1.so.0"};
 
+// Under AddressSanitizer they stay: LeakSanitizer would count what an unloaded library's
+// globals still pointed at, and a fuzz target would load them again for every input.
 #if defined(__SANITIZE_ADDRESS__)
-// LeakSanitizer would count what an unloaded library's globals still pointed at.
 constexpr bool kUnload = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnload = false;
+#else
+constexpr bool kUnload = true;
+#endif
 #else
 constexpr bool kUnload = true;
 #endif
