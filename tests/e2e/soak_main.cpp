@@ -33,10 +33,16 @@
 
 namespace fs = std::filesystem;
 
-#if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's shadow memory and quarantine of freed blocks swell the resident size
 // and hide the heap: only the leftovers and ERROR.TXT are checked there.
+#if defined(__SANITIZE_ADDRESS__)
 constexpr bool kMemoryBounds = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kMemoryBounds = false;
+#else
+constexpr bool kMemoryBounds = true;
+#endif
 #else
 constexpr bool kMemoryBounds = true;
 #endif
