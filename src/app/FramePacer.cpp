@@ -76,9 +76,9 @@ uint32_t FramePacer::TicksByClock() {
 void FramePacer::WaitMinGap() {
     if (!clockAvailable_) return;
     const int64_t gap = frequency_ * 3 / 1000;
-    // Sleeps may run a little long: sleep up to the last fifth of a millisecond,
-    // then watch the counter for the rest.
-    const int64_t margin = frequency_ / 5000;
+    // Sleeps may run a little long: sleep up to the last 50 us (about the kernel's
+    // timer slack), then watch the counter for the rest.
+    const int64_t margin = frequency_ / 20000;
     const int64_t left = gap - (clock_->Counter() - lastFrameEnd_);
     if (left > margin)
         clock_->Sleep(static_cast<uint32_t>((left - margin) * 1'000'000 / frequency_));

@@ -165,8 +165,8 @@ TEST_F(FramePacerTest, MinimumGapSleepsMostOfTheWayAndSpinsTheRest) {
     p.WaitMinGap();
     EXPECT_GE(sleeping.now - frameEnd, 3000);
     EXPECT_LT(sleeping.now - frameEnd, 3010);  // the sleep never overshoots the gap
-    EXPECT_EQ(sleeping.slept, 2799u);
-    EXPECT_LT(sleeping.readings - readingsBefore, 250);  // not 3000 readings of spinning
+    EXPECT_EQ(sleeping.slept, 2949u);
+    EXPECT_LT(sleeping.readings - readingsBefore, 100);  // not 3000 readings of spinning
 }
 
 // A recorded game's pacing: every frame's ticks and rate are written, and a replay

@@ -39,7 +39,8 @@ void Observe(const FrameView& f, uint64_t) {
     const int bytes = f.format.bitsPerPixel / 8;
     const size_t row = static_cast<size_t>(f.width) * bytes;
     ++seen.presents;
-    if (bytes == 1 && f.changed) seen.faults.push_back("an 8-bit frame cut: its palette may change");
+    if (bytes == 1 && f.changed)
+        seen.faults.push_back("an 8-bit frame cut: its palette may change");
     if (!f.changed || seen.width != f.width || seen.height != f.height || seen.bytes != bytes) {
         seen.picture.assign(row * f.height, 0);
         seen.width = f.width, seen.height = f.height, seen.bytes = bytes;
@@ -53,8 +54,8 @@ void Observe(const FrameView& f, uint64_t) {
                 r.y + r.h > f.height)
                 seen.faults.push_back("a changed rectangle outside the frame");
             for (int y = r.y; y < r.y + r.h; ++y)
-                std::memcpy(&seen.picture[y * row + r.x * bytes], f.pixels + y * f.pitch + r.x * bytes,
-                            static_cast<size_t>(r.w) * bytes);
+                std::memcpy(&seen.picture[y * row + r.x * bytes],
+                            f.pixels + y * f.pitch + r.x * bytes, static_cast<size_t>(r.w) * bytes);
         }
     }
     for (int y = 0; y < f.height; ++y)
@@ -86,8 +87,8 @@ void Paint(IDirectDrawSurface7* s, int seed, int every = 1) {
         for (uint32_t x = 0; x < d.dwWidth; ++x) {
             if ((x + y) % every) continue;
             for (int b = 0; b < bytes; ++b)
-                p[y * d.lPitch + x * bytes + b] =
-                    static_cast<uint8_t>(1 + (x * 7 + y * 13 + static_cast<uint32_t>(seed) * 31 + b * 5) % 251);
+                p[y * d.lPitch + x * bytes + b] = static_cast<uint8_t>(
+                    1 + (x * 7 + y * 13 + static_cast<uint32_t>(seed) * 31 + b * 5) % 251);
         }
     // Holes for the key, so that keyed copies leave pixels showing through.
     if (every == 1)
@@ -162,10 +163,14 @@ struct Sequence {
         const RECT whole{0, 0, kW, kH};
         switch (op) {
             case 'P':
-                Both([&](auto* s) { EXPECT_EQ(s->BltFast(0, 0, src.pictures[i], &whole, 0), DD_OK); });
+                Both([&](auto* s) {
+                    EXPECT_EQ(s->BltFast(0, 0, src.pictures[i], &whole, 0), DD_OK);
+                });
                 break;
             case 'p':
-                Both([&](auto* s) { EXPECT_EQ(s->Blt(nullptr, src.pictures[i], nullptr, 0, nullptr), DD_OK); });
+                Both([&](auto* s) {
+                    EXPECT_EQ(s->Blt(nullptr, src.pictures[i], nullptr, 0, nullptr), DD_OK);
+                });
                 break;
             case 's': {
                 const RECT r{0, 0, 12, 10};
@@ -178,13 +183,17 @@ struct Sequence {
                 RECT r{a[0], a[1], a[0] + a[2], a[1] + a[3]};
                 DDBLTFX fx;
                 fx.dwFillColor = 0x1234;
-                Both([&](auto* s) { EXPECT_EQ(s->Blt(&r, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK); });
+                Both([&](auto* s) {
+                    EXPECT_EQ(s->Blt(&r, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+                });
                 break;
             }
             case 'z': {
                 RECT r{a[0], a[1], a[0] + a[2], a[1] + a[3]};
                 RECT from{3, 4, 40, 30};
-                Both([&](auto* s) { EXPECT_EQ(s->Blt(&r, src.pictures[1], &from, 0, nullptr), DD_OK); });
+                Both([&](auto* s) {
+                    EXPECT_EQ(s->Blt(&r, src.pictures[1], &from, 0, nullptr), DD_OK);
+                });
                 break;
             }
             case 'c':
@@ -209,7 +218,8 @@ struct Sequence {
                 break;
             case 'W': {
                 const RECT r{0, 0, 12, 10};
-                EXPECT_EQ(src.pictures[i]->BltFast(90, 90, src.sprite, &r, DDBLTFAST_SRCCOLORKEY), DD_OK);
+                EXPECT_EQ(src.pictures[i]->BltFast(90, 90, src.sprite, &r, DDBLTFAST_SRCCOLORKEY),
+                          DD_OK);
                 break;
             }
             case 'n':
@@ -221,8 +231,9 @@ struct Sequence {
                 for (int k = 0; k < 20; ++k) {
                     const RECT r{0, 0, 12, 10};
                     Both([&](auto* s) {
-                        EXPECT_EQ(s->BltFast(5 + 9 * k, 3 + 7 * k, src.sprite, &r, DDBLTFAST_SRCCOLORKEY),
-                                  DD_OK);
+                        EXPECT_EQ(
+                            s->BltFast(5 + 9 * k, 3 + 7 * k, src.sprite, &r, DDBLTFAST_SRCCOLORKEY),
+                            DD_OK);
                     });
                 }
                 break;
@@ -231,8 +242,8 @@ struct Sequence {
                 ActiveBackend()->PumpEvents(sink, PresentedFrames());
                 EXPECT_EQ(chain.front->IsLost(), DDERR_SURFACELOST);
                 EXPECT_EQ(chain.front->Restore(), DD_OK);
-                for (IDirectDrawSurface7* s : {plain.front, plain.back, src.pictures[0], src.pictures[1],
-                                               src.sprite})
+                for (IDirectDrawSurface7* s :
+                     {plain.front, plain.back, src.pictures[0], src.pictures[1], src.sprite})
                     s->Restore();
                 Paint(src.pictures[0], src.seeds[0]);
                 Paint(src.pictures[1], src.seeds[1]);
@@ -242,8 +253,10 @@ struct Sequence {
             case 'F':
                 EXPECT_EQ(chain.front->Flip(nullptr, 0), DD_OK);
                 std::swap(plain.front, plain.back);
-                if (Pixels(chain.front) != Pixels(plain.front)) faults.push_back("front after " + step);
-                if (Pixels(chain.back) != Pixels(plain.back)) faults.push_back("back after " + step);
+                if (Pixels(chain.front) != Pixels(plain.front))
+                    faults.push_back("front after " + step);
+                if (Pixels(chain.back) != Pixels(plain.back))
+                    faults.push_back("back after " + step);
                 break;
             default:
                 FAIL() << "unknown step " << step;
@@ -306,7 +319,8 @@ TEST(DisplayDamage, CutCopiesAndPresentsMatchAFullRedraw) {
             void* object = nullptr;
             ASSERT_EQ(DirectDrawCreateEx(nullptr, &object, &IID_IDirectDraw7, nullptr), DD_OK);
             run.dd = static_cast<IDirectDraw7*>(object);
-            ASSERT_EQ(run.dd->SetCooperativeLevel(reinterpret_cast<HWND>(1), DDSCL_EXCLUSIVE), DD_OK);
+            ASSERT_EQ(run.dd->SetCooperativeLevel(reinterpret_cast<HWND>(1), DDSCL_EXCLUSIVE),
+                      DD_OK);
             ASSERT_EQ(run.dd->SetDisplayMode(kW, kH, static_cast<uint32_t>(bits), 0, 0), DD_OK);
             DDSURFACEDESC2 d;
             d.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
