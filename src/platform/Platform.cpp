@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <new>
@@ -80,6 +81,22 @@ int ChangedSinceShown(const FrameView& frame, const FrameDamage* damage) {
     for (int i = 0; i < n; ++i)
         area += int64_t{changedRects[i].w} * changedRects[i].h;
     return area * 2 > int64_t{frame.width} * frame.height ? -1 : n;
+}
+
+// For start-up benchmarks: the wall clock when the process's first present returned,
+// written to the file TALDRIN_REPORT_FIRST_FRAME names.
+void ReportFirstFrame() {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    const char* path = std::getenv("TALDRIN_REPORT_FIRST_FRAME");
+    if (!path || !*path) return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (FILE* f = std::fopen(path, "w")) {
+        std::fprintf(f, "%lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+        std::fclose(f);
+    }
 }
 
 // The mirror brought up to `frame`; the view of it.
@@ -206,6 +223,7 @@ void PresentFrame(const FrameView& whole, const FrameDamage* damage) {
         }
     }
     backend->Present(frame);
+    ReportFirstFrame();
     ++presented;
     if (presentObserver) presentObserver(frame, presented);
 }
