@@ -26,7 +26,8 @@ measure() {  # prints "wall cpu" in seconds, the best of $repeats
     echo "$best_wall $best_cpu"
 }
 # From the process's start to the return of its first present, which both programs
-# report (TALDRIN_REPORT_FIRST_FRAME); shutdown is not counted. The two take turns.
+# report (TALDRIN_REPORT_FIRST_FRAME); shutdown is not counted. The two take turns,
+# four times REPEATS each: a run of 15 ms is easily slowed by the shared machine.
 first_frame() {  # prints the seconds from start to the first present
     rm -f "$data.first"
     local start=$EPOCHREALTIME
@@ -39,7 +40,7 @@ best_first() {  # best_first CURRENT NEW
 read -r gw gc <<<"$(measure "$build/taldrin" --window --scale 1 --frames 600 --data "$data")"
 read -r mw mc <<<"$(measure "$build/bench/taldrin_present_min" 600)"
 g1="" m1=""
-for _ in $(seq "$repeats"); do
+for _ in $(seq $((repeats * 4))); do
     g1=$(best_first "$g1" "$(first_frame "$build/taldrin" --window --scale 1 --frames 1 --data "$data")")
     m1=$(best_first "$m1" "$(first_frame "$build/bench/taldrin_present_min" 1)")
 done
