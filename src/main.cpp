@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/Options.h"
 #include "platform/Platform.h"
+#include "platform/Shutdown.h"
 #include "platform/UserFolders.h"
 
 namespace {
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     plat::SetFolders(data->path, *user);
+    plat::CatchCloseSignals();
 
     if (!plat::StartPlatform(options, &error)) {
         std::fprintf(stderr, "taldrin: %s\n", error.c_str());

@@ -42,3 +42,23 @@ check() {
     local what=$1; shift
     if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
 }
+
+# wait_for SECONDS COMMAND...: until COMMAND succeeds, looking again every 50 ms;
+# fails when SECONDS pass first. A busy machine only makes it slower.
+wait_for() {
+    local until=$((SECONDS + $1)); shift
+    until "$@"; do
+        ((SECONDS < until)) || return 1
+        sleep 0.05
+    done
+}
+
+# signal_caught PID SIGNAL / signal_ignored PID SIGNAL: the process's disposition of
+# SIGNAL (a number), from /proc.
+signal_mask_has() {
+    local mask
+    mask=$(awk -v f="$2:" '$1 == f {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
+    [[ -n "$mask" ]] && (((0x$mask >> ($3 - 1)) & 1))
+}
+signal_caught() { signal_mask_has "$1" SigCgt "$2"; }
+signal_ignored() { signal_mask_has "$1" SigIgn "$2"; }

@@ -11,6 +11,7 @@
 #include "platform/KeyTracker.h"
 #include "platform/Mixer.h"
 #include "platform/Platform.h"
+#include "platform/Shutdown.h"
 #include "platform/headless/InputScript.h"
 
 namespace plat {
@@ -33,6 +34,11 @@ class HeadlessBackend : public Backend {
     // next event is due at once, one per pump, and each pump stands for a retrace.
     // A minimise ends the pump, so that the game sees at least one minimised turn.
     void PumpEvents(MessageSink& sink, uint64_t presentedFrames) override {
+        if (TakeCloseSignal()) {
+            closing_ = true;
+            sink.Post(WM_CLOSE, 0, 0);
+            return;
+        }
         CloseWhenIdle(sink);
         if (minimised_) {
             now_ += kFrequency / kRefreshRate;

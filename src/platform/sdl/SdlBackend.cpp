@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/KeyTracker.h"
 #include "platform/Mixer.h"
+#include "platform/Shutdown.h"
 #include "platform/UserFolders.h"
 #include "platform/headless/InputScript.h"
 #include "platform/sdl/SdlKeys.h"
@@ -81,6 +82,8 @@ class SdlBackend : public Backend {
                 "desktop session, or choose a driver with SDL_VIDEODRIVER)";
             return false;
         }
+        // The port catches the close signals itself, the same way on every backend.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
             *error = std::string("SDL: ") + SDL_GetError();
             return false;
@@ -158,6 +161,7 @@ class SdlBackend : public Backend {
         if (!active_ && SDL_WaitEventTimeout(&e, 10)) Handle(e, sink);
         while (SDL_PollEvent(&e))
             Handle(e, sink);
+        if (TakeCloseSignal()) Close(sink);
         if (replaying_) PlayScript(sink, presentedFrames);
         FlushMove();
         // A recording is most wanted from a game that crashed or hung: keep it on disk.
@@ -605,12 +609,17 @@ class SdlBackend : public Backend {
         Record(ScriptEventType::Move);
     }
 
+    // The window closed by the player, the desktop or a signal.
+    void Close(MessageSink& sink) {
+        Record(ScriptEventType::Quit);
+        quitRecorded_ = true;
+        sink.Post(WM_CLOSE, 0, 0);
+    }
+
     void Handle(const SDL_Event& e, MessageSink& sink) {
         switch (e.type) {
             case SDL_QUIT:
-                Record(ScriptEventType::Quit);
-                quitRecorded_ = true;
-                sink.Post(WM_CLOSE, 0, 0);
+                Close(sink);
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
