@@ -69,6 +69,16 @@ std::optional<std::string> FindUserFolder(const DataFolder& data) {
     return folder;
 }
 
+std::string userFolder;
+
+// The display went away under the game: nothing more can be shown, the run ends as on
+// an error, with what the log holds so far.
+void OnDisplayLost(const char* message) {
+    LogError("%s", message);
+    WriteErrorFile();
+    std::fprintf(stderr, "taldrin: %s; see %s/ERROR.TXT\n", message, userFolder.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,7 +110,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     plat::SetFolders(data->path, *user);
+    userFolder = *user;
     plat::CatchCloseSignals();
+    plat::SetDisplayLostHandler(OnDisplayLost);
 
     if (!plat::StartPlatform(options, &error)) {
         std::fprintf(stderr, "taldrin: %s\n", error.c_str());

@@ -62,3 +62,19 @@ signal_mask_has() {
 }
 signal_caught() { signal_mask_has "$1" SigCgt "$2"; }
 signal_ignored() { signal_mask_has "$1" SigIgn "$2"; }
+
+# start_xvfb WORK WxH: an X server of that screen size on a free display, which it
+# writes to WORK/xvfb.display when it is ready; sets DISPLAY and `xvfb_pid`.
+start_xvfb() {
+    local work=$1 size=$2
+    rm -f "$work/xvfb.display"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/xvfb.display" \
+        2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    wait_for 60 test -s "$work/xvfb.display" || return 1
+    export DISPLAY=":$(head -1 "$work/xvfb.display")"
+}
+stop_xvfb() {
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+}

@@ -1,6 +1,7 @@
 // The real backend: one SDL window, a renderer that scales the 800 x 600 picture to it
 // with the aspect kept, and SDL's events turned into the game's messages.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -51,6 +53,31 @@ void SetWindowIcon(SDL_Window* window) {
     if (!icon) return;
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
+}
+
+// Xlib's own handler for a lost connection calls exit(), whose destructors then wait
+// on the dead connection for ever; SDL leaves it in place and reports nothing. Ours
+// ends the process itself. Xlib comes with SDL's X11 driver, found without linking it.
+struct XDisplay;
+using XIOErrorHandler = int (*)(XDisplay*);
+
+int OnXConnectionLost(XDisplay*) {
+    static std::string message;
+    const char* name = std::getenv("DISPLAY");
+    message = std::string("lost the connection to the X server") +
+              (name && *name ? std::string(" ") + name : std::string());
+    DisplayLost(message.c_str());
+}
+
+void CatchXConnectionLoss() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11") return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler")))
+        set(OnXConnectionLost);
+    dlclose(xlib);  // SDL holds it loaded
 }
 
 class SdlBackend : public Backend {
@@ -110,6 +137,7 @@ class SdlBackend : public Backend {
             return false;
         }
         videoStarted_ = true;
+        CatchXConnectionLoss();
         SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
         // Relative motion arrives unscaled; RelativeScale() turns it into game pixels
         // keeping the fractions, so slow movements pan smoothly at any window size.
