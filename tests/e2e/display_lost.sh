@@ -4,12 +4,8 @@
 # would exit() into destructors that wait on the dead connection for ever).
 # usage: display_lost.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
 set -uo pipefail
-taldrin=$1 datatool=$2 work=$3 stock=$4
 source "$(dirname "$0")/lib.sh"
-rm -rf "$work" && mkdir -p "$work"
-stock_data "$stock" "$work/data"
-scores_fixture "$datatool" "$work/data"
-failures=0
+e2e_work "$@"
 fail() { echo "FAIL: $*"; exit 1; }
 for tool in Xvfb xdotool; do
     command -v $tool >/dev/null || fail "$tool is not installed (scripts/bootstrap)"

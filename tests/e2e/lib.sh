@@ -11,6 +11,17 @@ stock_data() {
     done
 }
 
+# e2e_work TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA: the usual arguments as `taldrin`,
+# `datatool`, `work` and `stock`; WORKDIR made afresh with a data folder and the
+# "scores" fixture in it; `failures` counted from 0.
+e2e_work() {
+    taldrin=$1 datatool=$2 work=$3 stock=$4
+    rm -rf "$work" && mkdir -p "$work"
+    stock_data "$stock" "$work/data"
+    scores_fixture "$datatool" "$work/data"
+    failures=0
+}
+
 le32() {
     printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"
 }

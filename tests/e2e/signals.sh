@@ -5,14 +5,10 @@
 # waits for the game to get where it should (a captured frame, a trace line).
 # usage: signals.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
 set -uo pipefail
-taldrin=$1 datatool=$2 work=$3 stock=$4
 source "$(dirname "$0")/lib.sh"
-rm -rf "$work" && mkdir -p "$work"
-stock_data "$stock" "$work/data"
-scores_fixture "$datatool" "$work/data"
+e2e_work "$@"
 cp "$work/data/scores" "$work/fixture.scores"
 "$datatool" unpack "$work/fixture.scores" "$work/fixture.table" >/dev/null
-failures=0
 export SDL_AUDIODRIVER=dummy
 
 # A script whose last event lies far ahead, so that only the signal ends the run.

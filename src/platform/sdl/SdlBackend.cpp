@@ -17,8 +17,8 @@
 #include "TaldrinIcon.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
-#include "platform/KeyTracker.h"
 #include "platform/Mixer.h"
+#include "platform/ScriptedInput.h"
 #include "platform/Shutdown.h"
 #include "platform/UserFolders.h"
 #include "platform/headless/InputScript.h"
@@ -221,10 +221,10 @@ class SdlBackend : public Backend {
         Confine();
     }
 
-    const uint8_t* KeyState() override { return keys_.Bytes(); }
-    void KeyStateRead() override { keys_.Read(); }
+    const uint8_t* KeyState() override { return input_.keys.Bytes(); }
+    void KeyStateRead() override { input_.keys.Read(); }
     bool KeyboardFocused() override { return focused_; }
-    uint32_t KeyboardFocusLosses() override { return focusLosses_; }
+    uint32_t KeyboardFocusLosses() override { return input_.focusLosses; }
 
     // One device at 44100 Hz stereo 16-bit; SDL converts if the hardware wants else.
     bool OpenAudio(Mixer* mixer) override {
@@ -308,7 +308,7 @@ class SdlBackend : public Backend {
         return static_cast<int32_t>(key);
     }
 
-    bool TakeSurfaceLoss() override { return std::exchange(surfacesLost_, false); }
+    bool TakeSurfaceLoss() override { return std::exchange(input_.surfacesLost, false); }
 
     bool ReplayPacing(uint64_t frame, uint32_t* ticks, float* rate) override {
         return replaying_ && pacing_.Take(frame, ticks, rate);
@@ -467,11 +467,11 @@ class SdlBackend : public Backend {
     // recorded pacing. While the script has the window minimised no frame is presented,
     // so there its next event is due at once, one per pump, as on the headless backend.
     void PlayScript(MessageSink& sink, uint64_t presentedFrames) {
-        if (scriptMinimised_) {
+        if (input_.minimised) {
             if (next_ < script_.events.size()) {
                 ApplyScriptEvent(script_.events[next_++], sink);
-            } else if (!scriptClosed_) {
-                scriptClosed_ = true;
+            } else if (!input_.closed) {
+                input_.closed = true;
                 sink.Post(WM_CLOSE, 0, 0);
             }
             return;
@@ -484,50 +484,12 @@ class SdlBackend : public Backend {
     }
 
     void ApplyScriptEvent(const ScriptEvent& e, MessageSink& sink) {
-        switch (e.type) {
-            case ScriptEventType::Move:
-                cx_ = static_cast<float>(e.x);
-                cy_ = static_cast<float>(e.y);
-                Confine();
-                break;
-            case ScriptEventType::LeftDown:
-                sink.Post(WM_LBUTTONDOWN, 1, At());
-                break;
-            case ScriptEventType::LeftUp:
-                sink.Post(WM_LBUTTONUP, 0, At());
-                break;
-            case ScriptEventType::RightDown:
-                sink.Post(WM_RBUTTONDOWN, 2, At());
-                break;
-            case ScriptEventType::RightUp:
-                sink.Post(WM_RBUTTONUP, 0, At());
-                break;
-            case ScriptEventType::Key:
-                if (e.down) {
-                    keys_.Press(e.key);
-                    sink.Post(WM_KEYDOWN, 0, static_cast<LPARAM>(e.key) << 16);
-                } else {
-                    keys_.Release(e.key, !scriptMinimised_);
-                }
-                break;
-            case ScriptEventType::Minimise:
-                scriptMinimised_ = true;
-                ++focusLosses_;
-                sink.Post(WM_ACTIVATE, MakeWParam(WA_INACTIVE, 1), 0);
-                break;
-            case ScriptEventType::Restore:
-                scriptMinimised_ = false;
-                sink.Post(WM_ACTIVATE, MakeWParam(WA_ACTIVE, 0), 0);
-                break;
-            case ScriptEventType::LoseSurfaces:
-                surfacesLost_ = true;
-                break;
-            case ScriptEventType::Quit:
-                scriptClosed_ = true;
-                sink.Post(WM_CLOSE, 0, 0);
-                break;
-            case ScriptEventType::Clock:
-                break;
+        if (e.type == ScriptEventType::Move) {
+            cx_ = static_cast<float>(e.x);
+            cy_ = static_cast<float>(e.y);
+            Confine();
+        } else {
+            PlayScriptEvent(e, CursorPos(), input_, sink);
         }
     }
 
@@ -655,7 +617,7 @@ class SdlBackend : public Backend {
                     SetActive(false, sink);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     focused_ = false;
-                    ++focusLosses_;
+                    ++input_.focusLosses;
                     SetActive(false, sink);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     focused_ = true;
@@ -702,9 +664,9 @@ class SdlBackend : public Backend {
                 uint8_t dik = DikFromSdlScancode(e.key.keysym.scancode);
                 if (dik) {
                     if (down) {
-                        keys_.Press(dik);
+                        input_.keys.Press(dik);
                     } else {
-                        keys_.Release(dik, active_);
+                        input_.keys.Release(dik, active_);
                     }
                     Record(ScriptEventType::Key, dik, down);
                 }
@@ -716,7 +678,7 @@ class SdlBackend : public Backend {
             }
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
-                surfacesLost_ = true;
+                input_.surfacesLost = true;
                 Record(ScriptEventType::LoseSurfaces);
                 if (texture_) SDL_DestroyTexture(texture_);
                 texture_ = nullptr;
@@ -756,11 +718,9 @@ class SdlBackend : public Backend {
     float cy_ = kGameHeight / 2;
     bool clipped_ = false;
     RECT clip_{};
-    KeyTracker keys_;
-    bool surfacesLost_ = false;
+    ScriptedInput input_;  // the live input's keys, focus losses and surface losses too
     bool minimised_ = false;
     bool focused_ = true;
-    uint32_t focusLosses_ = 0;
     SDL_AudioDeviceID audio_ = 0;
     uint64_t frame_ = 0;
     std::ofstream record_;
@@ -770,8 +730,6 @@ class SdlBackend : public Backend {
     ScriptPacing pacing_;
     size_t next_ = 0;
     bool replaying_ = false;
-    bool scriptMinimised_ = false;
-    bool scriptClosed_ = false;
     int recordedX_ = -1;
     int recordedY_ = -1;
 };
