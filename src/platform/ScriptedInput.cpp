@@ -2,8 +2,7 @@
 
 namespace plat {
 
-void PlayScriptEvent(const ScriptEvent& e, POINT cursor, ScriptedInput& input,
-                     MessageSink& sink) {
+void PlayScriptEvent(const ScriptEvent& e, POINT cursor, ScriptedInput& input, MessageSink& sink) {
     const LPARAM at = MakeLParam(cursor.x, cursor.y);
     switch (e.type) {
         case ScriptEventType::LeftDown:

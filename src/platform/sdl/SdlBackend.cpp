@@ -144,9 +144,9 @@ class SdlBackend : public Backend {
         SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
         scale_ = options_.scale > 0 ? options_.scale : DefaultScale();
         fullscreen_ = options_.fullscreen;
-        uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-        SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kGameWidth * scale_,
-                       kGameHeight * scale_};
+        // Hidden until its icon is set, so that no frame without it flashes up.
+        uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+        SDL_Rect place = WindowPlace(0);
         if (fullscreen_) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
             // Already the display's size, for servers without a window manager to
@@ -167,6 +167,7 @@ class SdlBackend : public Backend {
             return false;
         }
         SetWindowIcon(window_);
+        SDL_ShowWindow(window_);
         SDL_ShowCursor(SDL_DISABLE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -421,8 +422,9 @@ class SdlBackend : public Backend {
         }
         fullscreen_ = want;
         if (!fullscreen_) {
-            SDL_SetWindowSize(window_, kGameWidth * scale_, kGameHeight * scale_);
-            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            const SDL_Rect place = WindowPlace(std::max(0, SDL_GetWindowDisplayIndex(window_)));
+            SDL_SetWindowSize(window_, place.w, place.h);
+            SDL_SetWindowPosition(window_, place.x, place.y);
         }
     }
 
@@ -553,6 +555,25 @@ class SdlBackend : public Backend {
             if (value && *value) return true;
         }
         return false;
+    }
+
+    // `scale_` times the game's size, centred on the display's usable area; where that
+    // is smaller, the largest 4:3 size (whole pixels both ways) shown whole there.
+    SDL_Rect WindowPlace(int display) const {
+        SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
+                       static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
+                       kGameWidth * scale_, kGameHeight * scale_};
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w < 4 || usable.h < 3)
+            return place;
+        if (place.w > usable.w || place.h > usable.h) {
+            const int unit = std::min(usable.w / 4, usable.h / 3);
+            place.w = unit * 4;
+            place.h = unit * 3;
+        }
+        place.x = usable.x + (usable.w - place.w) / 2;
+        place.y = usable.y + (usable.h - place.h) / 2;
+        return place;
     }
 
     // The largest whole multiple of 800 x 600 that leaves room for the desktop's panels.
