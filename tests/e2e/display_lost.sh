@@ -11,8 +11,6 @@ for tool in Xvfb xdotool; do
     command -v $tool >/dev/null || fail "$tool is not installed (scripts/bootstrap)"
 done
 export SDL_AUDIODRIVER=dummy
-printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
-export LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 start_xvfb "$work" 1024x768 || fail "Xvfb did not start"
 "$taldrin" --window --scale 1 --data "$work/data" 2>"$work/game.err" &
