@@ -13,6 +13,17 @@ uint32_t maskOverride[3] = {0, 0, 0};
 bool displayUnavailable = false;
 constexpr int kMaxSide = 16384;
 
+// The pixel memory of the last large off-screen surface released, for the next surface
+// of its size: a screen change releases its background and creates the next one at
+// once, and clearing memory in use costs a fraction of faulting in fresh pages. The
+// next surface created takes it or drops it, so it never outlives the change.
+std::vector<uint8_t> spareStorage;
+constexpr size_t kSpareFrom = 256 * 1024;
+
+bool OffScreen(uint32_t caps) {
+    return !(caps & (DDSCAPS_PRIMARYSURFACE | DDSCAPS_BACKBUFFER));
+}
+
 uint32_t ReadPixel(const uint8_t* p, int bytes) {
     switch (bytes) {
         case 1:
@@ -299,7 +310,13 @@ IDirectDrawSurface7::IDirectDrawSurface7(IDirectDraw7* owner, int width, int hei
     // Rows are padded to 16 bytes, so code that assumes pitch = width x bytes fails.
     pitch_ = (width * bytes_ + 15) & ~15;
     size_ = static_cast<size_t>(pitch_) * height;
-    storage_.assign(size_ + 64, 0);
+    if (OffScreen(caps) && spareStorage.size() == size_ + 64) {
+        storage_.swap(spareStorage);
+        std::memset(storage_.data(), 0, storage_.size());
+    } else {
+        spareStorage = {};
+        storage_.assign(size_ + 64, 0);
+    }
     const uintptr_t base = reinterpret_cast<uintptr_t>(storage_.data());
     pixels_ = storage_.data() + ((64 - base % 64) % 64);
     owner_->surfaces_.push_back(this);
@@ -314,6 +331,7 @@ IDirectDrawSurface7::~IDirectDrawSurface7() {
     if (palette_) palette_->Release();
     // The back buffer belongs to the flipping chain and goes with it.
     delete back_;
+    if (OffScreen(caps_) && storage_.size() >= kSpareFrom) spareStorage = std::move(storage_);
 }
 
 uint32_t IDirectDrawSurface7::Release() {
@@ -353,7 +371,7 @@ HRESULT IDirectDrawSurface7::Unlock(const RECT*) {
     if (locks_ == 0) return DDERR_NOTLOCKED;
     if (--locks_ == 0 && writeLocked_) {
         writeLocked_ = false;
-        if (hasKey_) BuildRuns();
+        if (RunsOnChange()) BuildRuns();
     }
     return DD_OK;
 }
@@ -657,7 +675,7 @@ HRESULT IDirectDrawSurface7::ReleaseDC(HDC dc) {
     if (!dc || dc->surface != this || !dcOut_) return DDERR_NODC;
     dcOut_ = false;
     delete dc;
-    if (hasKey_) BuildRuns();
+    if (RunsOnChange()) BuildRuns();
     return DD_OK;
 }
 

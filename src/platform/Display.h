@@ -209,6 +209,10 @@ class IDirectDrawSurface7 {
     void MarkLost();
     HRESULT StretchFrom(const RECT& dest, IDirectDrawSurface7* source, const RECT* sourceRect);
     void Changed() { runsValid_ = false; }
+    // Surfaces in video memory are the anim frames, copied keyed many times a frame:
+    // their runs are built when their pixels change, never in a frame. The others
+    // (backgrounds, tiles) are copied whole and build them at a first keyed copy.
+    bool RunsOnChange() const { return hasKey_ && (caps_ & DDSCAPS_VIDEOMEMORY); }
     // False, with no runs kept, when there is no memory for them.
     bool BuildRuns();
     void BuildRunLists();
