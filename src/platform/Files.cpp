@@ -44,17 +44,18 @@ std::string Join(const std::string& dir, const std::string& leaf) {
     return dir + "/" + leaf;
 }
 
+// The entry of `dir` that `component` names, or empty when there is none.
 std::string MatchComponent(const std::string& dir, const std::string& component) {
     if (component == "." || component == ".." || Exists(Join(dir, component))) return component;
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return component;
+    if (!d) return {};
     std::string best;
     while (dirent* entry = ::readdir(d)) {
         if (::strcasecmp(entry->d_name, component.c_str()) != 0) continue;
         if (best.empty() || std::string(entry->d_name) < best) best = entry->d_name;
     }
     ::closedir(d);
-    return best.empty() ? component : best;
+    return best;
 }
 
 int ToHostFlags(int flags) {
@@ -82,10 +83,23 @@ int ToHostFlags(int flags) {
 }  // namespace
 
 std::string ResolveCaseInsensitive(const std::string& root, const std::string& relative) {
+    const std::vector<std::string> parts = SplitComponents(relative);
     std::string path = root;
-    for (const std::string& component : SplitComponents(relative)) {
-        path = Join(path, MatchComponent(path, component));
+    for (const std::string& component : parts)
+        path = Join(path, component);
+    // Spelled as on the disk, every component is its own exact match.
+    if (parts.empty() || Exists(path)) return path;
+    path = root;
+    size_t i = 0;
+    while (i < parts.size()) {
+        const std::string match = MatchComponent(path, parts[i]);
+        path = Join(path, match.empty() ? parts[i] : match);
+        ++i;
+        if (match.empty()) break;
     }
+    // Nothing lies under what is not there: the rest keep their spelling unlooked.
+    for (; i < parts.size(); ++i)
+        path = Join(path, parts[i]);
     return path;
 }
 

@@ -26,6 +26,9 @@ TEST(Files, ResolvesEachComponentCaseInsensitively) {
         {"sfx\\Gewonnen.wav", root + "/sfx/Gewonnen.wav"},
         {"sfx\\missing.wav", root + "/sfx/missing.wav"},  // keeps its spelling
         {"SFX\\new\\file", root + "/sfx/new/file"},
+        {"pic\\new\\US\\start.pcx", root + "/pic/new/US/start.pcx"},
+        {"pic\\..\\SFX\\gewonnen.wav", root + "/pic/../sfx/Gewonnen.wav"},
+        {"", root},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
