@@ -155,9 +155,19 @@ std::string Match(const std::string& root, const std::string& relative, bool* fo
     return path;
 }
 
-// The port's own changes to the folders it lists.
-void FolderChanged() {
-    listings.clear();
+std::string WithoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// The port's own changes: the listing of the folder that holds `path` is forgotten.
+void FolderChanged(const std::string& path) {
+    const size_t slash = WithoutTrailingSlashes(path).rfind('/');
+    const std::string folder =
+        WithoutTrailingSlashes(slash == std::string::npos ? "." : path.substr(0, slash + 1));
+    std::erase_if(listings,
+                  [&](const Listing& l) { return WithoutTrailingSlashes(l.dir) == folder; });
 }
 
 }  // namespace
@@ -212,7 +222,7 @@ int Open(const char* name, int flags) {
     do {
         fd = ::open(path.c_str(), host, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (writing) FolderChanged();
+    if (writing) FolderChanged(path);
     if (fd < 0 || writing) return fd;
     struct stat st;
     const bool known = ::fstat(fd, &st) == 0;
@@ -277,8 +287,9 @@ bool SyncFile(int fd) {
 }
 
 bool DeleteFileA(const char* name) {
-    const bool deleted = ::unlink(ResolvePath(name, true).c_str()) == 0;
-    FolderChanged();
+    const std::string path = ResolvePath(name, true);
+    const bool deleted = ::unlink(path.c_str()) == 0;
+    FolderChanged(path);
     return deleted;
 }
 
@@ -307,8 +318,9 @@ std::string ResolveExactPath(const char* name, bool forWriting) {
 }
 
 bool DeleteExactFile(const char* name) {
-    const bool deleted = ::unlink(ResolveExactPath(name, true).c_str()) == 0;
-    FolderChanged();
+    const std::string path = ResolveExactPath(name, true);
+    const bool deleted = ::unlink(path.c_str()) == 0;
+    FolderChanged(path);
     return deleted;
 }
 
@@ -319,9 +331,10 @@ uint32_t GetFileAttributesA(const char* name) {
 }
 
 bool ReplaceFile(const char* from, const char* to) {
-    const bool moved =
-        ::rename(ResolvePath(from, true).c_str(), ResolvePath(to, true).c_str()) == 0;
-    FolderChanged();
+    const std::string source = ResolvePath(from, true), target = ResolvePath(to, true);
+    const bool moved = ::rename(source.c_str(), target.c_str()) == 0;
+    FolderChanged(source);
+    FolderChanged(target);
     return moved;
 }
 
