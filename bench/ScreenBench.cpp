@@ -33,8 +33,16 @@ const std::string kData = TALDRIN_STOCK_DATA_DIR;
 
 struct UserFolder {
     UserFolder() {
-        char tmpl[] = "/tmp/taldrin-bench-XXXXXX";
-        path = ::mkdtemp(tmpl);
+        // In memory where there is such a folder: leaving the start screen saves the
+        // high scores, and the save's wait for the disk (fsync) lets the processor idle
+        // and slows the next entering by a quarter (the median; the fastest barely).
+        for (const char* where : {"/dev/shm", "/tmp"}) {
+            std::string tmpl = std::string(where) + "/taldrin-bench-XXXXXX";
+            if (::mkdtemp(tmpl.data())) {
+                path = tmpl;
+                break;
+            }
+        }
         // The screen presents its first frame; the window closes before the second.
         std::ofstream(path + "/quit.script") << "1 quit\n";
     }
