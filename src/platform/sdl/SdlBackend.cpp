@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -92,6 +93,7 @@ class SdlBackend : public Backend {
             Record(ScriptEventType::Quit);
         }
         CloseAudio();
+        if (renderer_) SDL_DelEventWatch(ForgetCanvas, this);
         if (texture_) SDL_DestroyTexture(texture_);
         if (upscaled_) SDL_DestroyTexture(upscaled_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -166,6 +168,10 @@ class SdlBackend : public Backend {
             window_ = nullptr;
             return false;
         }
+        SDL_RendererInfo info;
+        softwareRenderer_ =
+            SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        SDL_AddEventWatch(ForgetCanvas, this);
         SetWindowIcon(window_);
         SDL_ShowWindow(window_);
         SDL_ShowCursor(SDL_DISABLE);
@@ -266,11 +272,13 @@ class SdlBackend : public Backend {
         uint32_t format = SdlFormatOf(frame.format);
         const void* pixels = frame.pixels;
         int pitch = frame.pitch;
+        bool part = frame.changed != nullptr;
         if (format == SDL_PIXELFORMAT_UNKNOWN) {
             converted_ = FrameToRgb24(frame);
             pixels = converted_.data();
             pitch = frame.width * 3;
             format = SDL_PIXELFORMAT_RGB24;
+            part = false;
         }
         if (!texture_ || textureFormat_ != format || textureW_ != frame.width ||
             textureH_ != frame.height) {
@@ -281,19 +289,39 @@ class SdlBackend : public Backend {
             textureFormat_ = format;
             textureW_ = frame.width;
             textureH_ = frame.height;
+            textureHolds_ = false;
         }
         if (!texture_) return;
-        SDL_UpdateTexture(texture_, nullptr, pixels, pitch);
-        // Only the bars beside a letterboxed picture need clearing; a picture that
-        // fills the window covers every pixel anyway.
-        int w = 0, h = 0;
-        const SDL_Rect r = PictureRect();
-        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || r.w != w || r.h != h) {
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderClear(renderer_);
+        part = part && textureHolds_;
+        if (!Upload(frame, pixels, pitch, part)) {
+            textureHolds_ = false;
+            return;
         }
-        DrawPicture();
+        textureHolds_ = true;
+        int w = 0, h = 0;
+        const bool sized = SDL_GetRendererOutputSize(renderer_, &w, &h) == 0;
+        const SDL_Rect r = PictureRect();
+        // The software renderer keeps the window's pixels from one present to the next:
+        // where the picture lies on them pixel for pixel, only the changed parts are drawn.
+        const bool oneToOne = softwareRenderer_ && sized && r.x == 0 && r.y == 0 && r.w == w &&
+                              r.h == h && w == kGameWidth && h == kGameHeight &&
+                              frame.width == kGameWidth && frame.height == kGameHeight;
+        if (part && oneToOne && canvasHolds_) {
+            for (int i = 0; i < frame.changedCount; ++i) {
+                const SDL_Rect c = ToSdl(frame.changed[i]);
+                SDL_RenderCopy(renderer_, texture_, &c, &c);
+            }
+        } else {
+            // Only the bars beside a letterboxed picture need clearing; a picture that
+            // fills the window covers every pixel anyway.
+            if (!sized || r.w != w || r.h != h) {
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_RenderClear(renderer_);
+            }
+            DrawPicture();
+        }
         SDL_RenderPresent(renderer_);
+        canvasHolds_ = oneToOne;
         PaceToRefresh();
         if (screenshotWanted_) {
             screenshotWanted_ = false;
@@ -332,6 +360,30 @@ class SdlBackend : public Backend {
     }
 
   private:
+    static SDL_Rect ToSdl(const FrameRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
+
+    // The frame into the texture: its changed parts alone when `part`.
+    bool Upload(const FrameView& frame, const void* pixels, int pitch, bool part) {
+        if (!part) return SDL_UpdateTexture(texture_, nullptr, pixels, pitch) == 0;
+        const int bytes = frame.format.bitsPerPixel / 8;
+        for (int i = 0; i < frame.changedCount; ++i) {
+            const SDL_Rect c = ToSdl(frame.changed[i]);
+            const uint8_t* from = static_cast<const uint8_t*>(pixels) +
+                                  static_cast<ptrdiff_t>(c.y) * pitch + c.x * bytes;
+            if (SDL_UpdateTexture(texture_, &c, from, pitch) != 0) return false;
+        }
+        return true;
+    }
+
+    // Any window event may have replaced or resized the window's pixels, and a reset
+    // renderer forgot them.
+    static int ForgetCanvas(void* self, SDL_Event* e) {
+        if (e->type == SDL_WINDOWEVENT || e->type == SDL_RENDER_TARGETS_RESET ||
+            e->type == SDL_RENDER_DEVICE_RESET)
+            static_cast<SdlBackend*>(self)->canvasHolds_ = false;
+        return 0;
+    }
+
     // Where the picture lies in the window's pixels: as large as fits with its 4:3
     // aspect, centred, the rest black.
     SDL_Rect PictureRect() const {
@@ -410,6 +462,7 @@ class SdlBackend : public Backend {
     }
 
     void ToggleFullscreen() {
+        canvasHolds_ = false;
         const bool want = !fullscreen_;
         SDL_Rect display;
         if (want && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
@@ -731,6 +784,9 @@ class SdlBackend : public Backend {
     int refreshRate_ = 0;
     std::array<bool, SDL_NUM_SCANCODES> portKeyHeld_{};
     uint32_t textureFormat_ = 0;
+    bool textureHolds_ = false;  // the last presented frame is all in the texture
+    bool softwareRenderer_ = false;
+    std::atomic<bool> canvasHolds_{false};  // ... and on the window, pixel for pixel
     int textureW_ = 0;
     int textureH_ = 0;
     std::vector<uint8_t> converted_;
