@@ -4,8 +4,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -29,8 +33,16 @@ const std::string kData = TALDRIN_STOCK_DATA_DIR;
 
 struct UserFolder {
     UserFolder() {
-        char tmpl[] = "/tmp/taldrin-bench-XXXXXX";
-        path = ::mkdtemp(tmpl);
+        // In memory where there is such a folder: leaving the start screen saves the
+        // high scores, and the save's wait for the disk (fsync) lets the processor idle
+        // and slows the next entering by a quarter (the median; the fastest barely).
+        for (const char* where : {"/dev/shm", "/tmp"}) {
+            std::string tmpl = std::string(where) + "/taldrin-bench-XXXXXX";
+            if (::mkdtemp(tmpl.data())) {
+                path = tmpl;
+                break;
+            }
+        }
         // The screen presents its first frame; the window closes before the second.
         std::ofstream(path + "/quit.script") << "1 quit\n";
     }
@@ -46,25 +58,41 @@ struct ScreenFiles {
     const char* music;
 };
 
-// The bytes the stream's ring holds when it starts: three seconds.
-size_t MusicBytes(const std::string& bytes) {
-    if (bytes.size() < 44) return bytes.size();
-    uint32_t perSecond;
-    std::memcpy(&perSecond, bytes.data() + 28, 4);
-    return std::min(bytes.size(), size_t{44} + 3 * size_t{perSecond});
+// Reads the whole file in one read into a buffer of its size, as a program that knows
+// what it wants does; the bytes read.
+size_t ReadFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    struct stat st;
+    size_t n = 0;
+    if (::fstat(fd, &st) == 0) {
+        const size_t want = static_cast<size_t>(st.st_size);
+        std::unique_ptr<char[]> bytes(new char[want]);
+        const ssize_t got = ::read(fd, bytes.get(), want);
+        benchmark::DoNotOptimize(bytes.get());
+        n = got > 0 ? static_cast<size_t>(got) : 0;
+    }
+    ::close(fd);
+    return n;
 }
 
-std::string ReadFile(const std::string& path, size_t limit = SIZE_MAX) {
-    std::string bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return bytes;
-    char buffer[65536];
-    size_t n;
-    while (bytes.size() < limit && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    std::fclose(f);
-    if (bytes.size() > limit) bytes.resize(limit);
-    return bytes;
+// The header, then the three seconds the stream's ring takes when it starts.
+size_t ReadMusic(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    uint8_t header[44];
+    size_t n = 0;
+    if (::read(fd, header, sizeof header) == sizeof header) {
+        uint32_t perSecond;
+        std::memcpy(&perSecond, header + 28, 4);
+        const size_t ring = 3 * size_t{perSecond};
+        std::unique_ptr<char[]> bytes(new char[ring]);
+        const ssize_t got = ::read(fd, bytes.get(), ring);
+        benchmark::DoNotOptimize(bytes.get());
+        n = sizeof header + (got > 0 ? static_cast<size_t>(got) : 0);
+    }
+    ::close(fd);
+    return n;
 }
 
 std::chrono::steady_clock::time_point firstFrame;
@@ -111,11 +139,10 @@ void ReadAndConvert(benchmark::State& state, const ScreenFiles& s) {
         return;
     }
     for (auto _ : state) {
-        size_t total = ReadFile(kData + "/" + s.picture).size();
+        size_t total = ReadFile(kData + "/" + s.picture);
         for (const char* f : s.whole)
-            total += ReadFile(kData + "/" + f).size();
-        const std::string music = ReadFile(kData + "/" + s.music, 1 << 20);
-        total += MusicBytes(music);
+            total += ReadFile(kData + "/" + f);
+        total += ReadMusic(kData + "/" + s.music);
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGB565, 0);
         benchmark::DoNotOptimize(converted);
         benchmark::DoNotOptimize(total);

@@ -48,16 +48,10 @@ best = {}
 for b in json.loads(out)["benchmarks"]:
     if b.get("run_type") != "iteration":
         continue
-<<<<<<< HEAD
     # The screens are timed on the real clock (manual or real time), the rest in CPU time;
     # other parts of a name are the benchmark's arguments.
     name = b["run_name"]
     clock = name.endswith("/manual_time") or name.endswith("/real_time")
-=======
-    # The screens are timed on the real clock (manual or real time), the rest in CPU time.
-    name = b["run_name"]
-    clock = name.endswith("/real_time") or name.endswith("/manual_time")
->>>>>>> main
     if clock:
         name = name.rsplit("/", 1)[0]
     t = b["real_time" if clock else "cpu_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[b["time_unit"]]

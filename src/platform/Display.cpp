@@ -14,6 +14,17 @@ uint64_t lastStamp = 0;
 bool displayUnavailable = false;
 constexpr int kMaxSide = 16384;
 
+// The pixel memory of the last large off-screen surface released, for the next surface
+// of its size: a screen change releases its background and creates the next one at
+// once, and clearing memory in use costs a fraction of faulting in fresh pages. The
+// next surface created takes it or drops it, so it never outlives the change.
+std::vector<uint8_t> spareStorage;
+constexpr size_t kSpareFrom = 256 * 1024;
+
+bool OffScreen(uint32_t caps) {
+    return !(caps & (DDSCAPS_PRIMARYSURFACE | DDSCAPS_BACKBUFFER));
+}
+
 uint32_t ReadPixel(const uint8_t* p, int bytes) {
     switch (bytes) {
         case 1:
@@ -300,7 +311,13 @@ IDirectDrawSurface7::IDirectDrawSurface7(IDirectDraw7* owner, int width, int hei
     // Rows are padded to 16 bytes, so code that assumes pitch = width x bytes fails.
     pitch_ = (width * bytes_ + 15) & ~15;
     size_ = static_cast<size_t>(pitch_) * height;
-    storage_.assign(size_ + 64, 0);
+    if (OffScreen(caps) && spareStorage.size() == size_ + 64) {
+        storage_.swap(spareStorage);
+        std::memset(storage_.data(), 0, storage_.size());
+    } else {
+        spareStorage = {};
+        storage_.assign(size_ + 64, 0);
+    }
     const uintptr_t base = reinterpret_cast<uintptr_t>(storage_.data());
     pixels_ = storage_.data() + ((64 - base % 64) % 64);
     owner_->surfaces_.push_back(this);
@@ -315,6 +332,7 @@ IDirectDrawSurface7::~IDirectDrawSurface7() {
     if (palette_) palette_->Release();
     // The back buffer belongs to the flipping chain and goes with it.
     delete back_;
+    if (OffScreen(caps_) && storage_.size() >= kSpareFrom) spareStorage = std::move(storage_);
 }
 
 uint32_t IDirectDrawSurface7::Release() {
@@ -355,7 +373,7 @@ HRESULT IDirectDrawSurface7::Unlock(const RECT*) {
     if (--locks_ == 0 && writeLocked_) {
         writeLocked_ = false;
         stamp_ = 0;  // in case a name was given while it was still being written
-        if (hasKey_) BuildRuns();
+        if (RunsOnChange()) BuildRuns();
     }
     return DD_OK;
 }
@@ -702,7 +720,7 @@ HRESULT IDirectDrawSurface7::ReleaseDC(HDC dc) {
     dcOut_ = false;
     delete dc;
     stamp_ = 0;
-    if (hasKey_) BuildRuns();
+    if (RunsOnChange()) BuildRuns();
     return DD_OK;
 }
 

@@ -227,6 +227,10 @@ class IDirectDrawSurface7 {
     // what was drawn since the same unchanged picture was copied here last.
     void CopyWhole(IDirectDrawSurface7* source);
     bool InChain() const { return (caps_ & DDSCAPS_FLIP) != 0; }
+    // Surfaces in video memory are the anim frames, copied keyed many times a frame:
+    // their runs are built when their pixels change, never in a frame. The others
+    // (backgrounds, tiles) are copied whole and build them at a first keyed copy.
+    bool RunsOnChange() const { return hasKey_ && (caps_ & DDSCAPS_VIDEOMEMORY); }
     // False, with no runs kept, when there is no memory for them.
     bool BuildRuns();
     void BuildRunLists();

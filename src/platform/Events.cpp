@@ -49,6 +49,9 @@ uint32_t WaitForSingleObject(HANDLE event, uint32_t milliseconds) {
     auto ready = [event] { return event->signalled; };
     if (milliseconds == INFINITE) {
         event->changed.wait(lock, ready);
+    } else if (milliseconds == 0) {
+        // A poll, as every frame makes: a timed wait would enter the kernel even so.
+        if (!ready()) return WAIT_TIMEOUT;
     } else if (!event->changed.wait_for(lock, std::chrono::milliseconds(milliseconds), ready)) {
         return WAIT_TIMEOUT;
     }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -44,17 +45,60 @@ std::string Join(const std::string& dir, const std::string& leaf) {
     return dir + "/" + leaf;
 }
 
-std::string MatchComponent(const std::string& dir, const std::string& component) {
-    if (component == "." || component == ".." || Exists(Join(dir, component))) return component;
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return component;
-    std::string best;
-    while (dirent* entry = ::readdir(d)) {
-        if (::strcasecmp(entry->d_name, component.c_str()) != 0) continue;
-        if (best.empty() || std::string(entry->d_name) < best) best = entry->d_name;
-    }
+// The entries of the last folders a name was matched in, with the folder's identity and
+// change times when they were listed. Every file a screen opens is looked for in the
+// user folder first; listing it takes five system calls, checking it one. A change to
+// the folder moves its times; the port's own writes clear the listings as well.
+struct Listing {
+    std::string dir;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{}, changed{};
+    std::vector<std::string> names;  // in byte order
+};
+constexpr size_t kListings = 4;
+std::vector<Listing> listings;
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The entries of `dir` (null when it is not a folder that can be read).
+const std::vector<std::string>* EntriesOf(const std::string& dir) {
+    const std::string path = dir.empty() ? "." : dir;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+    for (const Listing& l : listings)
+        if (l.dir == path && l.device == st.st_dev && l.inode == st.st_ino &&
+            SameTime(l.modified, st.st_mtim) && SameTime(l.changed, st.st_ctim))
+            return &l.names;
+    DIR* d = ::opendir(path.c_str());
+    if (!d) return nullptr;
+    Listing l{path, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, {}};
+    while (dirent* entry = ::readdir(d))
+        l.names.emplace_back(entry->d_name);
     ::closedir(d);
-    return best.empty() ? component : best;
+    std::sort(l.names.begin(), l.names.end());
+    for (auto it = listings.begin(); it != listings.end(); ++it)
+        if (it->dir == path) {
+            listings.erase(it);
+            break;
+        }
+    if (listings.size() == kListings) listings.erase(listings.begin());
+    listings.push_back(std::move(l));
+    return &listings.back().names;
+}
+
+// The entry of `dir` that `component` names, or empty when there is none.
+std::string MatchComponent(const std::string& dir, const std::string& component) {
+    if (component == "." || component == "..") return component;
+    const std::vector<std::string>* names = EntriesOf(dir);
+    if (!names) return {};
+    if (std::binary_search(names->begin(), names->end(), component)) return component;
+    // Of the other spellings the first in byte order.
+    for (const std::string& name : *names)
+        if (::strcasecmp(name.c_str(), component.c_str()) == 0) return name;
+    return {};
 }
 
 int ToHostFlags(int flags) {
@@ -81,12 +125,55 @@ int ToHostFlags(int flags) {
 
 }  // namespace
 
-std::string ResolveCaseInsensitive(const std::string& root, const std::string& relative) {
+namespace {
+
+// ResolveCaseInsensitive; `found` tells whether the path names something that is there.
+std::string Match(const std::string& root, const std::string& relative, bool* found) {
+    const std::vector<std::string> parts = SplitComponents(relative);
     std::string path = root;
-    for (const std::string& component : SplitComponents(relative)) {
-        path = Join(path, MatchComponent(path, component));
+    for (const std::string& component : parts)
+        path = Join(path, component);
+    // Spelled as on the disk, every component is its own exact match.
+    const bool exact = Exists(path);
+    if (exact || parts.empty()) {
+        if (found) *found = exact;
+        return path;
     }
+    path = root;
+    size_t i = 0;
+    bool matched = true;
+    while (i < parts.size() && matched) {
+        const std::string match = MatchComponent(path, parts[i]);
+        matched = !match.empty();
+        path = Join(path, matched ? match : parts[i]);
+        ++i;
+    }
+    // Nothing lies under what is not there: the rest keep their spelling unlooked.
+    for (; i < parts.size(); ++i)
+        path = Join(path, parts[i]);
+    if (found) *found = matched && Exists(path);
     return path;
+}
+
+std::string WithoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// The port's own changes: the listing of the folder that holds `path` is forgotten.
+void FolderChanged(const std::string& path) {
+    const size_t slash = WithoutTrailingSlashes(path).rfind('/');
+    const std::string folder =
+        WithoutTrailingSlashes(slash == std::string::npos ? "." : path.substr(0, slash + 1));
+    std::erase_if(listings,
+                  [&](const Listing& l) { return WithoutTrailingSlashes(l.dir) == folder; });
+}
+
+}  // namespace
+
+std::string ResolveCaseInsensitive(const std::string& root, const std::string& relative) {
+    return Match(root, relative, nullptr);
 }
 
 void SetFolders(const std::string& dataDir, const std::string& userDir) {
@@ -107,9 +194,10 @@ ReadObserver readObserver = nullptr;
 std::string Resolve(const char* name, bool forWriting) {
     std::string n = name ? name : "";
     if (!n.empty() && n[0] == '/') return n;
-    std::string inUser = ResolveCaseInsensitive(userFolder, n);
-    if (forWriting || userFolder == dataFolder || Exists(inUser)) return inUser;
-    return ResolveCaseInsensitive(dataFolder, n);
+    bool there = false;
+    std::string inUser = Match(userFolder, n, &there);
+    if (forWriting || userFolder == dataFolder || there) return inUser;
+    return Match(dataFolder, n, nullptr);
 }
 }  // namespace
 
@@ -134,6 +222,7 @@ int Open(const char* name, int flags) {
     do {
         fd = ::open(path.c_str(), host, 0666);
     } while (fd < 0 && errno == EINTR);
+    if (writing) FolderChanged(path);
     if (fd < 0 || writing) return fd;
     struct stat st;
     const bool known = ::fstat(fd, &st) == 0;
@@ -143,7 +232,7 @@ int Open(const char* name, int flags) {
         errno = why;
         return -1;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK stays: it does nothing to a regular file.
     return fd;
 }
 
@@ -198,7 +287,10 @@ bool SyncFile(int fd) {
 }
 
 bool DeleteFileA(const char* name) {
-    return ::unlink(ResolvePath(name, true).c_str()) == 0;
+    const std::string path = ResolvePath(name, true);
+    const bool deleted = ::unlink(path.c_str()) == 0;
+    FolderChanged(path);
+    return deleted;
 }
 
 namespace {
@@ -226,7 +318,10 @@ std::string ResolveExactPath(const char* name, bool forWriting) {
 }
 
 bool DeleteExactFile(const char* name) {
-    return ::unlink(ResolveExactPath(name, true).c_str()) == 0;
+    const std::string path = ResolveExactPath(name, true);
+    const bool deleted = ::unlink(path.c_str()) == 0;
+    FolderChanged(path);
+    return deleted;
 }
 
 uint32_t GetFileAttributesA(const char* name) {
@@ -236,7 +331,11 @@ uint32_t GetFileAttributesA(const char* name) {
 }
 
 bool ReplaceFile(const char* from, const char* to) {
-    return ::rename(ResolvePath(from, true).c_str(), ResolvePath(to, true).c_str()) == 0;
+    const std::string source = ResolvePath(from, true), target = ResolvePath(to, true);
+    const bool moved = ::rename(source.c_str(), target.c_str()) == 0;
+    FolderChanged(source);
+    FolderChanged(target);
+    return moved;
 }
 
 }  // namespace plat

@@ -59,6 +59,17 @@ int32_t RiffFile::Read(void* destination, int32_t count) {
     auto* out = static_cast<uint8_t*>(destination);
     int32_t done = 0;
     while (done < count) {
+        if (cursor_ >= bufferUsed_ && static_cast<size_t>(count - done) >= buffer_.size()) {
+            // Past the buffered bytes a long read goes straight to its destination.
+            const int64_t at = bufferStart_ + static_cast<int64_t>(bufferUsed_);
+            if (plat::Seek(fd_, at, kSeekSet) < 0) return -1;
+            const int n = plat::Read(fd_, out + done, static_cast<uint32_t>(count - done));
+            if (n < 0) return -1;
+            bufferStart_ = at + n;
+            bufferUsed_ = cursor_ = 0;
+            done += n;
+            break;  // all of it, or the file ended
+        }
         if (cursor_ >= bufferUsed_) {
             if (!Fill()) return -1;
             if (bufferUsed_ == 0) break;  // end of the file

@@ -245,7 +245,17 @@ IMG* GraphicsSystem::DecodePCX(int fd, int depth, const char* name) {
     bool complete = true;
     uint8_t* out = img->Pixels();
     const uint32_t L = static_cast<uint32_t>(lineLength);
-    for (int y = 0; y < height && complete; ++y) {
+    int y = 0;
+    if (encoding != 1 && planes == 1 && bytesPerLine == width) {
+        // Plain lines that are the rows themselves: one read, no copy. Only whole rows
+        // count, as when they are read one at a time.
+        const uint32_t total = static_cast<uint32_t>(pixelBytes);
+        const uint32_t got = readData(out, total);
+        y = static_cast<int>(got / L);
+        out += static_cast<size_t>(y) * L;
+        complete = got == total;
+    }
+    for (; y < height && complete; ++y) {
         if (encoding == 1) {
             uint32_t filled = 0;
             while (filled < L) {

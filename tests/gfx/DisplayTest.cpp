@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "gfx/GfxFixtures.h"
 #include "gfx/GraphicsSystem.h"
 #include "support/ErrorLog.h"
@@ -176,6 +179,42 @@ TEST(Display, BltFastWithAndWithoutTheColourKey) {
         s->Release();
         g.ReleaseDisplay();
     }
+}
+
+// A screen's background is made in the memory its predecessor released; it starts as
+// black as one made in fresh memory, between the rows too, and keyed copies from it
+// see its own pixels.
+TEST(Display, ASurfaceInReleasedMemoryStartsBlack) {
+    GraphicsSystem g;
+    ASSERT_TRUE(fixture::Open(g, fixture::AllModes()[1]));
+    IDirectDrawSurface7* s = nullptr;
+    ASSERT_EQ(g.CreateOffscreenSurface(800, 600, &s), plat::DD_OK);
+    plat::DDSURFACEDESC2 d;
+    ASSERT_EQ(s->Lock(nullptr, &d, plat::DDLOCK_WRITEONLY, nullptr), plat::DD_OK);
+    void* const released = d.lpSurface;
+    const size_t bytes = size_t(d.lPitch) * 600;
+    std::memset(d.lpSurface, 0xA5, bytes);
+    ASSERT_EQ(s->Unlock(nullptr), plat::DD_OK);
+    plat::RECT one{0, 0, 1, 1};
+    ASSERT_EQ(g.backBuffer->BltFast(0, 0, s, &one, plat::DDBLTFAST_SRCCOLORKEY), plat::DD_OK);
+    s->Release();
+    ASSERT_EQ(g.CreateOffscreenSurface(800, 600, &s), plat::DD_OK);
+    ASSERT_EQ(s->Lock(nullptr, &d, plat::DDLOCK_READONLY, nullptr), plat::DD_OK);
+    ASSERT_EQ(d.lpSurface, released);  // otherwise this test shows nothing
+    const uint8_t* p = static_cast<const uint8_t*>(d.lpSurface);
+    EXPECT_EQ(std::count(p, p + bytes, 0), static_cast<ptrdiff_t>(bytes));
+    ASSERT_EQ(s->Unlock(nullptr), plat::DD_OK);
+    fixture::Fill(g.backBuffer, 0x1234);
+    plat::RECT whole{0, 0, 800, 600};
+    ASSERT_EQ(g.backBuffer->BltFast(0, 0, s, &whole, plat::DDBLTFAST_SRCCOLORKEY), plat::DD_OK);
+    EXPECT_EQ(fixture::ReadPixel(g.backBuffer, 0, 0), 0x1234u);
+    // Another size is made in fresh memory, black as well.
+    s->Release();
+    ASSERT_EQ(g.CreateOffscreenSurface(640, 480, &s), plat::DD_OK);
+    const std::vector<uint32_t> pixels = fixture::Pixels(s);
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0u), 640 * 480);
+    s->Release();
+    g.ReleaseDisplay();
 }
 
 TEST(Display, OffscreenSurfacesNeedAnOpenDisplay) {

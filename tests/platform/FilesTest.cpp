@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -26,6 +27,9 @@ TEST(Files, ResolvesEachComponentCaseInsensitively) {
         {"sfx\\Gewonnen.wav", root + "/sfx/Gewonnen.wav"},
         {"sfx\\missing.wav", root + "/sfx/missing.wav"},  // keeps its spelling
         {"SFX\\new\\file", root + "/sfx/new/file"},
+        {"pic\\new\\US\\start.pcx", root + "/pic/new/US/start.pcx"},
+        {"pic\\..\\SFX\\gewonnen.wav", root + "/pic/../sfx/Gewonnen.wav"},
+        {"", root},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,6 +74,40 @@ TEST(Files, WrittenFilesGoToTheUserFolder) {
     EXPECT_TRUE(plat::DeleteFileA("SCORES"));
     EXPECT_FALSE(user.Exists("scores"));
     EXPECT_TRUE(data.Exists("scores"));
+}
+
+// Folders are listed once and the listing kept while the folder's times stay: files
+// that others add to a folder or take from it, and the game's own, count at once.
+TEST(Files, ChangedFoldersAreListedAgain) {
+    TempFolder data;
+    TempFolder user;
+    data.Write("pic/a.pcx", "data");
+    plat::SetFolders(data.path(), user.path());
+    // A folder last changed long ago, as the user folder mostly is.
+    auto age = [&] {
+        const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, user.path().c_str(), old, 0), 0);
+    };
+    age();
+    EXPECT_EQ(plat::ResolvePath("PIC\\A.PCX", false), data.File("pic/a.pcx"));
+    user.Write("Pic/A.pcx", "player's");
+    EXPECT_EQ(plat::ResolvePath("PIC\\A.PCX", false), user.File("Pic/A.pcx"));
+    age();
+    EXPECT_EQ(plat::ResolvePath("PIC\\A.PCX", false), user.File("Pic/A.pcx"));
+    std::filesystem::remove_all(user.File("Pic"));
+    EXPECT_EQ(plat::ResolvePath("PIC\\A.PCX", false), data.File("pic/a.pcx"));
+
+    data.Write("Scores", "shipped");
+    age();
+    EXPECT_EQ(plat::ResolvePath("SCORES", false), data.File("Scores"));
+    const int fd = plat::Open("scores", plat::kOpenWrite | plat::kOpenCreate);
+    ASSERT_GE(fd, 0);
+    plat::Close(fd);
+    age();  // the game's own file counts even if the folder's times did not move
+    EXPECT_EQ(plat::ResolvePath("SCORES", false), user.File("scores"));
+    EXPECT_TRUE(plat::DeleteFileA("scores"));
+    age();
+    EXPECT_EQ(plat::ResolvePath("SCORES", false), data.File("Scores"));
 }
 
 TEST(Files, AttributesAndFailures) {

@@ -75,6 +75,40 @@ TEST(Pictures, PcxRunsLinesAndDepths) {
               std::vector<std::string>{"Kann Hi/True Color nicht in Pal Format wandeln!"});
 }
 
+TEST(Pictures, PlainPcxLoadsAsItsRunLengthForm) {
+    // Lines as long as the rows (read in one go) and lines one byte longer (read one at a
+    // time); the same picture run-length encoded is the reference.
+    struct Case {
+        int width, height, bytesPerLine;
+    } cases[] = {{1, 1, 1}, {800, 600, 800}, {701, 40, 702}, {16384, 2, 16384}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.bytesPerLine);
+        std::string plain, runs;
+        uint32_t seed = 99;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.bytesPerLine; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                const char v = static_cast<char>(seed >> 24);
+                plain += v;
+                runs += '\xC1';
+                runs += v;
+            }
+        TempFolder folder;
+        folder.Write("plain.pcx", Pcx(c.width, c.height, 1, c.bytesPerLine, plain, 0));
+        folder.Write("runs.pcx", Pcx(c.width, c.height, 1, c.bytesPerLine, runs));
+        GraphicsSystem g;
+        IMG* a = g.OpenPicture("plain.pcx", kDepth16);
+        IMG* b = g.OpenPicture("runs.pcx", kDepth16);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(g.PoolSize(a), g.PoolSize(b));
+        EXPECT_EQ(std::memcmp(a, b, g.PoolSize(a)), 0);
+        g.PoolFree(a);
+        g.PoolFree(b);
+        EXPECT_TRUE(TakeErrors().empty());
+    }
+}
+
 TEST(Pictures, PcxStreamsLongerThanTheReadBufferDecodeWhole) {
     // Runs of 1 to 63 (values above 0xBF need one), single bytes, and a line end
     // inside a run that is not carried over, across many refills of the read buffer.
@@ -264,6 +298,10 @@ TEST(Pictures, DataEndingEarlyLoadsWithTheMissingRowsBlack) {
     std::string indexed = Pcx(3, 4, 1, 4, "\x01\x02\x03\x04\xC4\x09");
     indexed.replace(indexed.size() - 768, 768, palette);
     folder.Write("cut8.pcx", indexed);
+    // Plain lines that are the rows, cut inside the second: only the first row is kept.
+    std::string plain = Pcx(3, 4, 1, 3, "\x01\x02\x03\x04", 0);
+    plain.replace(plain.size() - 768, 768, palette);
+    folder.Write("cutplain.pcx", plain);
     // A 24-bit picture cut inside its second line.
     folder.Write("cut24.pcx", Pcx(2, 3, 3, 2, std::string(8, '\x11'), 0));
     std::string hsi(32, '\0');
@@ -285,11 +323,14 @@ TEST(Pictures, DataEndingEarlyLoadsWithTheMissingRowsBlack) {
     };
     EXPECT_EQ(pixels("cut8.pcx", kDepth16, 12),
               std::string("\x01\x02\x03\x09\x09\x09\x05\x05\x05\x05\x05\x05", 12));
+    EXPECT_EQ(pixels("cutplain.pcx", kDepth16, 12),
+              std::string("\x01\x02\x03\x05\x05\x05\x05\x05\x05\x05\x05\x05", 12));
     EXPECT_EQ(pixels("cut24.pcx", kDepth24, 18),
               std::string("\x11\x11\x11\x11\x11\x11", 6) + std::string(12, '\0'));
     EXPECT_EQ(pixels("cut.hsi", kDepth16, 4), std::string("\x07\x01\x01\x01", 4));
     EXPECT_EQ(pixels("cut.pic", kDepth16, 4), std::string("\x04\x00\x00\x00", 4));
     EXPECT_EQ(TakeErrors(), (std::vector<std::string>{"PCX-Daten enden zu frueh (cut8.pcx)\n",
+                                                      "PCX-Daten enden zu frueh (cutplain.pcx)\n",
                                                       "PCX-Daten enden zu frueh (cut24.pcx)\n",
                                                       "HSI/RAW-Daten enden zu frueh (cut.hsi)\n",
                                                       "PIC-Daten enden zu frueh (cut.pic)\n"}));

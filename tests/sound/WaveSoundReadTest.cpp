@@ -130,6 +130,33 @@ TEST(WaveSoundRead, ReadsInPiecesToTheEndAndRewinds) {
     EXPECT_EQ(reader.dataChunk.cksize, 596u);
 }
 
+// Reads longer than the file's buffer bypass it; short ones after them, and a rewind,
+// find the bytes where they should be.
+TEST(WaveSoundRead, LongAndShortReadsInTurn) {
+    TempFolder folder;
+    WavSpec w;
+    w.data = Ramp16(40000);  // 80000 bytes
+    folder.Write("long.wav", WavBytes(w));
+    WaveSoundRead reader;
+    ASSERT_EQ(reader.Open("long.wav"), 0);
+    std::vector<uint8_t> all(w.data.begin(), w.data.end()), got;
+    for (uint32_t n : {10u, 30000u, 5u, 8191u, 8192u, 40000u}) {
+        SCOPED_TRACE(n);
+        std::vector<uint8_t> piece(n, 0xEE);
+        uint32_t delivered = 0;
+        ASSERT_EQ(reader.Read(n, piece.data(), &delivered), 0);
+        piece.resize(delivered);
+        got.insert(got.end(), piece.begin(), piece.end());
+    }
+    EXPECT_EQ(got, all);
+    ASSERT_EQ(reader.Rewind(), 0);
+    std::vector<uint8_t> again(all.size());
+    uint32_t delivered = 0;
+    ASSERT_EQ(reader.Read(uint32_t(again.size()), again.data(), &delivered), 0);
+    EXPECT_EQ(delivered, all.size());
+    EXPECT_EQ(again, all);
+}
+
 TEST(WaveSoundRead, DataClaimingMoreThanTheFileFailsAtTheEnd) {
     TempFolder folder;
     WavSpec w;

@@ -1,5 +1,6 @@
 #include "PictureReaders.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -50,6 +51,15 @@ Pcx ReadPcx(const std::vector<uint8_t>& f) {
     size_t at = 128;
     for (int y = 0; y < p.height; ++y) {
         int filled = 0;
+        if (p.encoding != 1) {  // plain lines
+            if (end - at < size_t(lineLength)) {
+                p.error = "data ends early";
+                return p;
+            }
+            std::copy(f.begin() + at, f.begin() + at + lineLength, line.begin());
+            at += lineLength;
+            filled = lineLength;
+        }
         while (filled < lineLength) {
             if (at >= end) {
                 p.error = "data ends early";

@@ -49,17 +49,24 @@ TEST(PcxWriter, IndexedKeepsIndicesAndPalette) {
     std::vector<uint8_t> palette(768);
     for (int i = 0; i < 768; ++i)
         palette[i] = uint8_t(255 - i / 3);
-    for (int kind = 0; kind < 3; ++kind) {
-        SCOPED_TRACE(kind);
-        std::vector<uint8_t> idx = Pattern(9, 4, 1, kind);
-        std::vector<uint8_t> file = pcx::EncodeIndexed(idx.data(), 9, 4, palette.data());
-        testread::Pcx p = testread::ReadPcx(file);
-        ASSERT_EQ(p.error, "");
-        EXPECT_EQ(p.planes, 1);
-        EXPECT_EQ(p.indices, idx);
-        EXPECT_EQ(p.palette, palette);
-        EXPECT_EQ(file[file.size() - 769], 12);
-    }
+    for (pcx::Lines lines : {pcx::Lines::RunLength, pcx::Lines::Plain})
+        for (int kind = 0; kind < 3; ++kind) {
+            const bool plain = lines == pcx::Lines::Plain;
+            SCOPED_TRACE(testing::Message() << "kind " << kind << (plain ? ", plain" : ""));
+            std::vector<uint8_t> idx = Pattern(9, 4, 1, kind);
+            std::vector<uint8_t> file = pcx::EncodeIndexed(idx.data(), 9, 4, palette.data(), lines);
+            testread::Pcx p = testread::ReadPcx(file);
+            ASSERT_EQ(p.error, "");
+            EXPECT_EQ(p.encoding, plain ? 0 : 1);
+            // Plain lines are padded to the even line length.
+            if (plain) {
+                EXPECT_EQ(file.size(), 128u + 10 * 4 + 769);
+            }
+            EXPECT_EQ(p.planes, 1);
+            EXPECT_EQ(p.indices, idx);
+            EXPECT_EQ(p.palette, palette);
+            EXPECT_EQ(file[file.size() - 769], 12);
+        }
 }
 
 TEST(PcxWriter, LineCodesNeverLeaveTheirLine) {

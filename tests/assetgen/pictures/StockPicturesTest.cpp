@@ -44,7 +44,9 @@ TEST(StockPictures, EveryScreenIsAWholeScreen) {
         ASSERT_EQ(p.error, "");
         EXPECT_EQ(p.width, 800);
         EXPECT_EQ(p.height, 600);
-        EXPECT_FALSE(p.runCrossedPlane);
+        // Stored plain: the screens are read in one go when they are entered.
+        EXPECT_EQ(p.encoding, 0);
+        EXPECT_EQ(p.bytesPerLine, 800);
     }
 }
 

@@ -15,12 +15,12 @@ int BytesPerLine(int width) {
     return (width + 1) & ~1;
 }
 
-std::vector<uint8_t> Header(int width, int height, int planes) {
+std::vector<uint8_t> Header(int width, int height, int planes, Lines lines) {
     std::vector<uint8_t> out(kHeaderSize, 0);
-    out[0] = 10;  // manufacturer
-    out[1] = 5;   // version
-    out[2] = 1;   // run-length encoding
-    out[3] = 8;   // bits per pixel per plane
+    out[0] = 10;                                 // manufacturer
+    out[1] = 5;                                  // version
+    out[2] = lines == Lines::RunLength ? 1 : 0;  // encoding
+    out[3] = 8;                                  // bits per pixel per plane
     Put16(out, 8, width - 1);
     Put16(out, 10, height - 1);
     Put16(out, 12, 72);
@@ -48,7 +48,7 @@ void EncodeLine(const uint8_t* line, int length, std::vector<uint8_t>& out) {
 }
 
 std::vector<uint8_t> EncodeRgb(const uint8_t* rgb, int width, int height) {
-    std::vector<uint8_t> out = Header(width, height, 3);
+    std::vector<uint8_t> out = Header(width, height, 3, Lines::RunLength);
     int bpl = BytesPerLine(width);
     std::vector<uint8_t> plane(bpl, 0);
     out.reserve(out.size() + size_t(width) * height * 3);
@@ -64,13 +64,18 @@ std::vector<uint8_t> EncodeRgb(const uint8_t* rgb, int width, int height) {
 }
 
 std::vector<uint8_t> EncodeIndexed(const uint8_t* indices, int width, int height,
-                                   const uint8_t* palette) {
-    std::vector<uint8_t> out = Header(width, height, 1);
+                                   const uint8_t* palette, Lines lines) {
+    std::vector<uint8_t> out = Header(width, height, 1, lines);
     int bpl = BytesPerLine(width);
     std::vector<uint8_t> line(bpl, 0);
+    if (lines == Lines::Plain) out.reserve(out.size() + size_t(bpl) * height + 769);
     for (int y = 0; y < height; ++y) {
         std::memcpy(line.data(), indices + size_t(y) * width, width);
-        EncodeLine(line.data(), bpl, out);
+        if (lines == Lines::Plain) {
+            out.insert(out.end(), line.begin(), line.end());
+        } else {
+            EncodeLine(line.data(), bpl, out);
+        }
     }
     out.push_back(12);
     out.insert(out.end(), palette, palette + 768);

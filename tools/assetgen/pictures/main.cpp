@@ -65,8 +65,10 @@ void WriteScreen(const std::string& name, std::unique_ptr<art::Canvas> c, uint32
     std::vector<uint8_t> rgb = c->ToRgb(seed, 2.0f);
     art::IndexedPicture ip;
     if (!art::Quantise(rgb, c->width(), c->height(), ip)) return Fail("cannot reduce " + name);
-    WriteIfChanged(
-        name, pcx::EncodeIndexed(ip.pixels.data(), c->width(), c->height(), ip.palette.data()));
+    // Dithered to 256 colours, the screens barely run-length encode: stored plain, the
+    // game reads them in one go when a screen is entered.
+    WriteIfChanged(name, pcx::EncodeIndexed(ip.pixels.data(), c->width(), c->height(),
+                                            ip.palette.data(), pcx::Lines::Plain));
 }
 
 void RunAll(std::vector<std::function<void()>>& jobs) {
