@@ -3,14 +3,13 @@
 #include <stdlib.h>
 
 #include <cstdio>
-#include <string>
 
 #include "platform/Files.h"
 #include "res/EngineObject.h"
 
-namespace {
+namespace fuzz {
 
-const std::string& Folder() {
+const std::string& Scratch() {
     static const std::string folder = [] {
         char tmpl[] = "/tmp/taldrin-fuzz-XXXXXX";
         std::string path = ::mkdtemp(tmpl) ? tmpl : "/tmp";
@@ -20,17 +19,17 @@ const std::string& Folder() {
     return folder;
 }
 
-}  // namespace
-
-void WriteFuzzFile(const char* name, const uint8_t* data, size_t size) {
-    std::string path = Folder() + "/" + name;
+void WriteInput(const std::string& name, const uint8_t* data, size_t size) {
+    const std::string path = Scratch() + "/" + name;
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
+    if (!f) std::abort();  // a run that reads a stale input finds nothing
     if (size) std::fwrite(data, 1, size, f);
     std::fclose(f);
 }
 
-void DropFuzzMessages() {
+void TrimLog() {
     WriteErrorFile();
     plat::DeleteFileA("ERROR.TXT");
 }
+
+}  // namespace fuzz

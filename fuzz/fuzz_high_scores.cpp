@@ -7,7 +7,7 @@
 #include "scores/HighScoreTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    WriteFuzzFile("scores", data, size);
+    fuzz::WriteInput("scores", data, size);
     // The table reads through the game's own service objects, as at start-up.
     static ServiceObjects* services = new ServiceObjects;
     (void)services;
@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < kRankedEntries; ++i)
         (void)EntryName(highScores.entries[i]);
     InsertScore(highScores.entries[0].score, 1);
-    DropFuzzMessages();
+    fuzz::TrimLog();
     return 0;
 }

@@ -1,37 +1,13 @@
 // The WAV reader on arbitrary bytes: open, then read the sample data in pieces of
 // varying size, rewinding once, as the wave slots and the stream do.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <string>
 #include <vector>
 
-#include "platform/Files.h"
+#include "fuzz/FuzzSupport.h"
 #include "sound/WaveSoundRead.h"
 
-namespace {
-
-std::string folder;
-
-void Setup() {
-    if (!folder.empty()) return;
-    char tmpl[] = "/tmp/taldrin-fuzz-wav-XXXXXX";
-    folder = ::mkdtemp(tmpl);
-    plat::SetFolders(folder, folder);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Setup();
-    std::string path = folder + "/in.wav";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-
+    fuzz::WriteInput("in.wav", data, size);
     WaveSoundRead reader;
     if (reader.Open("in.wav") != 0) return 0;
     std::vector<uint8_t> buffer(4096);

@@ -17,6 +17,7 @@
 #include "platform/Files.h"
 #include "platform/Options.h"
 #include "platform/Platform.h"
+#include "platform/Shutdown.h"
 #include "platform/UserFolders.h"
 
 namespace {
@@ -68,6 +69,16 @@ std::optional<std::string> FindUserFolder(const DataFolder& data) {
     return folder;
 }
 
+std::string userFolder;
+
+// The display went away under the game: nothing more can be shown, the run ends as on
+// an error, with what the log holds so far.
+void OnDisplayLost(const char* message) {
+    LogError("%s", message);
+    WriteErrorFile();
+    std::fprintf(stderr, "taldrin: %s; see %s/ERROR.TXT\n", message, userFolder.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +110,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     plat::SetFolders(data->path, *user);
+    userFolder = *user;
+    plat::CatchCloseSignals();
+    plat::SetDisplayLostHandler(OnDisplayLost);
 
     if (!plat::StartPlatform(options, &error)) {
         std::fprintf(stderr, "taldrin: %s\n", error.c_str());

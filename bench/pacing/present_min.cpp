@@ -1,10 +1,15 @@
 // The least an SDL program does to show the game's picture: a window, the renderer
 // the game asks for, one 800 x 600 RGB565 streaming texture, and N presents of the
-// same picture. The peer of the game's frame loop in bench/pacing/run.sh.
+// same picture. The peer of the game's frame loop in bench/pacing/run.sh. As the
+// game does, it writes the wall clock when its first present returned to the file
+// TALDRIN_REPORT_FIRST_FRAME names.
 //   taldrin_present_min FRAMES
 #include <SDL.h>
 
+#include <time.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -27,6 +32,15 @@ int main(int argc, char** argv) {
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);
+        const char* report = std::getenv("TALDRIN_REPORT_FIRST_FRAME");
+        if (i == 0 && report && *report) {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            if (FILE* f = std::fopen(report, "w")) {
+                std::fprintf(f, "%lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+                std::fclose(f);
+            }
+        }
     }
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);

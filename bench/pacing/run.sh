@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The game's frame loop on SDL's dummy drivers beside the least SDL program that
 # presents the same picture, in the same run: 600 frames of the start screen (wall
-# and CPU time), and start-up to the first presented frame (wall time).
+# and CPU time), and start-up to the return of the first present (wall time).
 # usage: bench/pacing/run.sh BUILD_DIR [REPEATS]
 set -euo pipefail
 build=$1 repeats=${2:-5}
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 data=$(mktemp -d)
-trap 'rm -rf "$data" "$data.time"' EXIT
+trap 'rm -rf "$data" "$data.time" "$data.first"' EXIT
 # The stock data without its videos: the start screen from the first frame.
 for d in pic spr sfx dat; do ln -s "$(realpath "$build/data/$d")" "$data/$d"; done
 measure() {  # prints "wall cpu" in seconds, the best of $repeats
@@ -25,14 +25,25 @@ measure() {  # prints "wall cpu" in seconds, the best of $repeats
     done
     echo "$best_wall $best_cpu"
 }
+# From the process's start to the return of its first present, which both programs
+# report (TALDRIN_REPORT_FIRST_FRAME); shutdown is not counted. The two take turns.
+first_frame() {  # prints the seconds from start to the first present
+    rm -f "$data.first"
+    local start=$EPOCHREALTIME
+    TALDRIN_REPORT_FIRST_FRAME="$data.first" "$@" >/dev/null 2>&1
+    echo "$(cat "$data.first") - $start" | bc
+}
+best_first() {  # best_first CURRENT NEW
+    if [[ -z "$1" ]] || (($(echo "$2 < $1" | bc))); then echo "$2"; else echo "$1"; fi
+}
 read -r gw gc <<<"$(measure "$build/taldrin" --window --scale 1 --frames 600 --data "$data")"
 read -r mw mc <<<"$(measure "$build/bench/taldrin_present_min" 600)"
-# SDL's dummy sound device sleeps a buffer's length before it closes, at exit: the
-# first frame is timed without a sound device, so the run ends right after it.
-read -r g1 _ <<<"$(SDL_AUDIODRIVER=none measure "$build/taldrin" --window --scale 1 --frames 1 \
-    --data "$data")"
-read -r m1 _ <<<"$(measure "$build/bench/taldrin_present_min" 1)"
+g1="" m1=""
+for _ in $(seq "$repeats"); do
+    g1=$(best_first "$g1" "$(first_frame "$build/taldrin" --window --scale 1 --frames 1 --data "$data")")
+    m1=$(best_first "$m1" "$(first_frame "$build/bench/taldrin_present_min" 1)")
+done
 printf '600 frames: game %.3f s wall %.2f s CPU; minimal program %.3f s wall %.2f s CPU; CPU ratio %.2f\n' \
     "$gw" "$gc" "$mw" "$mc" "$(echo "$gc / $mc" | bc -l)"
-printf 'first frame: game %.3f s wall; minimal program %.3f s wall; ratio %.2f\n' \
+printf 'first frame: game %.4f s wall; minimal program %.4f s wall; ratio %.2f\n' \
     "$g1" "$m1" "$(echo "$g1 / $m1" | bc -l)"

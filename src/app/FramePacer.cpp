@@ -76,13 +76,14 @@ uint32_t FramePacer::TicksByClock() {
 void FramePacer::WaitMinGap() {
     if (!clockAvailable_) return;
     const int64_t gap = frequency_ * 3 / 1000;
-    // Sleeps may run a little long: sleep up to the last fifth of a millisecond,
-    // then watch the counter for the rest.
-    const int64_t margin = frequency_ / 5000;
-    const int64_t left = gap - (clock_->Counter() - lastFrameEnd_);
+    // Sleeps may run a little long: sleep up to the last 50 us (about the kernel's
+    // timer slack), then watch the counter for the rest.
+    const int64_t margin = frequency_ / 20000;
+    if (!framed_) return;
+    const int64_t left = gap - (clock_->Counter() - gapFrom_);
     if (left > margin)
         clock_->Sleep(static_cast<uint32_t>((left - margin) * 1'000'000 / frequency_));
-    while (clock_->Counter() - lastFrameEnd_ < gap) {
+    while (clock_->Counter() - gapFrom_ < gap) {
     }
 }
 
@@ -90,6 +91,8 @@ void FramePacer::FrameEnd() {
     if (!clockAvailable_) return;
     timeAccumulated_ += clock_->Counter() - lastFrameEnd_;
     lastFrameEnd_ = clock_->Counter();
+    gapFrom_ = lastFrameEnd_;
+    framed_ = true;
     if (replaying_) return;  // the recorded rates stand
     if (++framesMeasured_ < 10) return;
 

@@ -50,6 +50,10 @@ class FramePacer {
     bool clockAvailable_ = false;
     int64_t frequency_ = 0;
     int64_t lastFrameEnd_ = 0;
+    // The end of the last frame presented, whatever restarted since: frames keep the
+    // minimum gap from it, and the first frame of all has none to keep.
+    bool framed_ = false;
+    int64_t gapFrom_ = 0;
     int64_t nextTickTime_ = 0;
     int32_t framesMeasured_ = 0;
     int64_t timeAccumulated_ = 0;

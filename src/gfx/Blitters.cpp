@@ -65,7 +65,8 @@ void Span(uint8_t* d, const uint8_t* src, int n, const void* pal) {
         std::memcpy(d, src, static_cast<size_t>(n));
         return;
     }
-    auto group = [pal](uint8_t* to, const uint8_t* from) {
+    // Captured as used: the 8-bit copy reads no palette.
+    auto group = [=](uint8_t* to, const uint8_t* from) {
         uint32_t four;
         std::memcpy(&four, from, 4);
         if constexpr (Test) {

@@ -10,6 +10,7 @@ namespace plat {
 namespace {
 
 uint32_t maskOverride[3] = {0, 0, 0};
+uint64_t lastStamp = 0;
 bool displayUnavailable = false;
 constexpr int kMaxSide = 16384;
 
@@ -349,7 +350,7 @@ bool IDirectDrawSurface7::Lost() {
 void IDirectDrawSurface7::MarkLost() {
     lost_ = true;
     std::fill(pixels_, pixels_ + size_, 0);
-    runsValid_ = false;
+    Changed();
 }
 
 HRESULT IDirectDrawSurface7::Lock(const RECT* rect, DDSURFACEDESC2* desc, uint32_t flags, void*) {
@@ -371,6 +372,7 @@ HRESULT IDirectDrawSurface7::Unlock(const RECT*) {
     if (locks_ == 0) return DDERR_NOTLOCKED;
     if (--locks_ == 0 && writeLocked_) {
         writeLocked_ = false;
+        stamp_ = 0;  // in case a name was given while it was still being written
         if (RunsOnChange()) BuildRuns();
     }
     return DD_OK;
@@ -411,14 +413,15 @@ HRESULT IDirectDrawSurface7::Blt(const RECT* destRect, IDirectDrawSurface7* sour
         if (!RectInside(*destRect, width_, height_)) return DDERR_INVALIDRECT;
         r = *destRect;
     }
+    bool whole = false;
     if (source) {
-        HRESULT hr = StretchFrom(r, source, sourceRect);
+        HRESULT hr = StretchFrom(r, source, sourceRect, &whole);
         if (hr != DD_OK) return hr;
     } else {
         for (int y = r.top; y < r.bottom; ++y)
             FillRow(Row(y) + r.left * bytes_, r.right - r.left, bytes_, fx->dwFillColor);
     }
-    Changed();
+    if (!whole) Drawn(r);
     // A primary without a back buffer is the screen itself: what lands on it is seen.
     if ((caps_ & DDSCAPS_PRIMARYSURFACE) && !back_) PresentFrame(View());
     return DD_OK;
@@ -426,7 +429,7 @@ HRESULT IDirectDrawSurface7::Blt(const RECT* destRect, IDirectDrawSurface7* sour
 
 // Nearest-pixel stretch between two surfaces of one pixel layout.
 HRESULT IDirectDrawSurface7::StretchFrom(const RECT& dest, IDirectDrawSurface7* source,
-                                         const RECT* sourceRect) {
+                                         const RECT* sourceRect, bool* whole) {
     if (source == this) return DDERR_UNSUPPORTED;
     if (source->locks_ || source->dcOut_) return DDERR_SURFACEBUSY;
     if (source->bytes_ != bytes_ || source->format_.dwRBitMask != format_.dwRBitMask ||
@@ -439,6 +442,13 @@ HRESULT IDirectDrawSurface7::StretchFrom(const RECT& dest, IDirectDrawSurface7* 
     const int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
     const int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return DD_OK;
+    if (InChain() && dest.left == 0 && dest.top == 0 && dw == width_ && dh == height_ &&
+        sr.left == 0 && sr.top == 0 && sw == source->width_ && sh == source->height_ && sw == dw &&
+        sh == dh) {
+        CopyWhole(source);
+        *whole = true;
+        return DD_OK;
+    }
     const size_t rowBytes = static_cast<size_t>(dw) * bytes_;
     if (sw == dw) {
         for (int y = 0; y < dh; ++y) {
@@ -511,9 +521,14 @@ HRESULT IDirectDrawSurface7::BltFast(int x, int y, IDirectDrawSurface7* source,
     if (!RectInside(r, source->width_, source->height_)) return DDERR_INVALIDRECT;
     const int w = r.right - r.left, h = r.bottom - r.top;
     if (x < 0 || y < 0 || x + w > width_ || y + h > height_) return DDERR_INVALIDRECT;
-    Changed();
-    if (w == 0 || h == 0) return DD_OK;
     const bool keyed = (flags & DDBLTFAST_SRCCOLORKEY) && source->hasKey_;
+    if (!keyed && InChain() && source != this && x == 0 && y == 0 && r.left == 0 && r.top == 0 &&
+        w == width_ && h == height_ && w == source->width_ && h == source->height_) {
+        CopyWhole(source);
+        return DD_OK;
+    }
+    Drawn(RECT{x, y, x + w, y + h});
+    if (w == 0 || h == 0) return DD_OK;
     if (!keyed) {
         for (int row = 0; row < h; ++row) {
             uint8_t* d = Row(y + row) + x * bytes_;
@@ -565,6 +580,30 @@ HRESULT IDirectDrawSurface7::BltFast(int x, int y, IDirectDrawSurface7* source,
     return DD_OK;
 }
 
+void IDirectDrawSurface7::CopyWhole(IDirectDrawSurface7* source) {
+    if (source->stamp_ == 0) source->stamp_ = ++lastStamp;
+    if (!damage_) damage_.reset(new (std::nothrow) FrameDamage());
+    if (damage_ && damage_->known && damage_->base == source->stamp_) {
+        for (int i = 0; i < damage_->count; ++i) {
+            const FrameRect& d = damage_->rects[i];
+            const size_t offset = static_cast<size_t>(d.x) * bytes_;
+            const size_t bytes = static_cast<size_t>(d.w) * bytes_;
+            for (int y = d.y; y < d.y + d.h; ++y)
+                std::memcpy(Row(y) + offset, source->Row(y) + offset, bytes);
+        }
+    } else {
+        // Same size and layout: the padded rows match too.
+        std::memcpy(pixels_, source->pixels_, size_);
+    }
+    runsValid_ = false;
+    stamp_ = 0;
+    if (damage_) {
+        damage_->known = true;
+        damage_->base = source->stamp_;
+        damage_->count = 0;
+    }
+}
+
 FrameView IDirectDrawSurface7::View() const {
     FrameView v;
     v.pixels = pixels_;
@@ -599,8 +638,13 @@ HRESULT IDirectDrawSurface7::Flip(IDirectDrawSurface7* override, uint32_t) {
     if (locks_ || back_->locks_ || dcOut_ || back_->dcOut_) return DDERR_SURFACEBUSY;
     storage_.swap(back_->storage_);
     std::swap(pixels_, back_->pixels_);
-    back_->Changed();
-    PresentFrame(View());
+    // What is known of the pixels goes with them.
+    std::swap(damage_, back_->damage_);
+    for (IDirectDrawSurface7* s : {this, back_}) {
+        s->runsValid_ = false;
+        s->stamp_ = 0;
+    }
+    PresentFrame(View(), damage_.get());
     return DD_OK;
 }
 
@@ -675,6 +719,7 @@ HRESULT IDirectDrawSurface7::ReleaseDC(HDC dc) {
     if (!dc || dc->surface != this || !dcOut_) return DDERR_NODC;
     dcOut_ = false;
     delete dc;
+    stamp_ = 0;
     if (RunsOnChange()) BuildRuns();
     return DD_OK;
 }

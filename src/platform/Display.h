@@ -207,8 +207,26 @@ class IDirectDrawSurface7 {
     uint8_t* Row(int y) { return pixels_ + static_cast<size_t>(y) * pitch_; }
     bool Lost();
     void MarkLost();
-    HRESULT StretchFrom(const RECT& dest, IDirectDrawSurface7* source, const RECT* sourceRect);
-    void Changed() { runsValid_ = false; }
+    HRESULT StretchFrom(const RECT& dest, IDirectDrawSurface7* source, const RECT* sourceRect,
+                        bool* whole);
+    // Anything may have changed: for the flipping chain, nothing is known of the
+    // pixels any more.
+    void Changed() {
+        runsValid_ = false;
+        stamp_ = 0;
+        if (damage_) damage_->known = false;
+    }
+    // Only `r` changed.
+    void Drawn(const RECT& r) {
+        runsValid_ = false;
+        stamp_ = 0;
+        if (damage_ && damage_->known)
+            damage_->Add(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    // For the flipping chain: an opaque copy of all of `source`, of the same size, cut to
+    // what was drawn since the same unchanged picture was copied here last.
+    void CopyWhole(IDirectDrawSurface7* source);
+    bool InChain() const { return (caps_ & DDSCAPS_FLIP) != 0; }
     // Surfaces in video memory are the anim frames, copied keyed many times a frame:
     // their runs are built when their pixels change, never in a frame. The others
     // (backgrounds, tiles) are copied whole and build them at a first keyed copy.
@@ -238,6 +256,10 @@ class IDirectDrawSurface7 {
     bool runsValid_ = false;
     std::vector<uint32_t> rowRuns_;
     std::vector<Run> runs_;
+    // Names the pixels while they stay unchanged; 0 until a copy needs a name.
+    uint64_t stamp_ = 0;
+    // Flipping chain only: what is known of the pixels, which it follows at each flip.
+    std::unique_ptr<FrameDamage> damage_;
 };
 
 class IDirectDraw7 {

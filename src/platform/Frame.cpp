@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -87,6 +88,27 @@ bool WritePngRgb24(const char* hostPath, const uint8_t* rgb, int width, int heig
     if (std::fclose(f) != 0) ok = false;
     if (!ok) std::remove(hostPath);
     return ok;
+}
+
+void FrameDamage::Add(int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    for (int i = 0; i < count; ++i) {
+        const FrameRect& r = rects[i];
+        if (x >= r.x && y >= r.y && x + w <= r.x + r.w && y + h <= r.y + r.h) return;
+    }
+    if (count < kMaxRects) {
+        rects[count++] = FrameRect{x, y, w, h};
+        return;
+    }
+    int left = x, top = y, right = x + w, bottom = y + h;
+    for (int i = 0; i < count; ++i) {
+        left = std::min(left, rects[i].x);
+        top = std::min(top, rects[i].y);
+        right = std::max(right, rects[i].x + rects[i].w);
+        bottom = std::max(bottom, rects[i].y + rects[i].h);
+    }
+    rects[0] = FrameRect{left, top, right - left, bottom - top};
+    count = 1;
 }
 
 }  // namespace plat

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <new>
 
 #include "platform/Backend.h"
 #include "platform/Clock.h"
@@ -25,12 +27,122 @@ InputFeed* inputFeed = nullptr;
 PresentObserver presentObserver = nullptr;
 constexpr std::array<uint8_t, 256> kNoKeys{};
 
+// The frame presented last, as far as the next one needs to know it.
+struct Shown {
+    int width = 0, height = 0;
+    PixelFormat format;
+    FrameDamage damage;
+};
+Shown shown;
+FrameRect changedRects[2 * FrameDamage::kMaxRects];
+// With --capture: the picture as the backend's own copy of it is kept, from the changed
+// parts alone, so that captures show what a missed change would leave behind.
+std::vector<uint8_t> mirror;
+int mirrorWidth = 0, mirrorHeight = 0, mirrorBits = 0;
+
+bool Overlap(const FrameRect& a, const FrameRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+FrameRect Bound(const FrameRect& a, const FrameRect& b) {
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
+    return FrameRect{left, top, right - left, bottom - top};
+}
+
+// Where `frame` differs from the one shown before it, as rectangles in changedRects that
+// do not overlap; -1 when that is not known or hardly worth cutting.
+int ChangedSinceShown(const FrameView& frame, const FrameDamage* damage) {
+    const FrameDamage& before = shown.damage;
+    const bool same = damage && damage->known && before.known && damage->base == before.base &&
+                      frame.format.bitsPerPixel != 8 && frame.width == shown.width &&
+                      frame.height == shown.height &&
+                      frame.format.bitsPerPixel == shown.format.bitsPerPixel &&
+                      frame.format.redMask == shown.format.redMask &&
+                      frame.format.greenMask == shown.format.greenMask &&
+                      frame.format.blueMask == shown.format.blueMask;
+    if (!same) return -1;
+    int n = 0;
+    for (const FrameDamage* d : {&before, damage})
+        for (int i = 0; i < d->count; ++i)
+            changedRects[n++] = d->rects[i];
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (int i = 0; i < n && !merged; ++i)
+            for (int j = i + 1; j < n; ++j)
+                if (Overlap(changedRects[i], changedRects[j])) {
+                    changedRects[i] = Bound(changedRects[i], changedRects[j]);
+                    changedRects[j] = changedRects[--n];
+                    merged = true;
+                    break;
+                }
+    }
+    int64_t area = 0;
+    for (int i = 0; i < n; ++i)
+        area += int64_t{changedRects[i].w} * changedRects[i].h;
+    return area * 2 > int64_t{frame.width} * frame.height ? -1 : n;
+}
+
+// For start-up benchmarks: the wall clock when the process's first present returned,
+// written to the file TALDRIN_REPORT_FIRST_FRAME names.
+void ReportFirstFrame() {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    const char* path = std::getenv("TALDRIN_REPORT_FIRST_FRAME");
+    if (!path || !*path) return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (FILE* f = std::fopen(path, "w")) {
+        std::fprintf(f, "%lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+        std::fclose(f);
+    }
+}
+
+// The mirror brought up to `frame`; the view of it.
+FrameView Mirrored(const FrameView& frame) {
+    const int bytes = frame.format.bitsPerPixel / 8;
+    const size_t pitch = static_cast<size_t>(frame.width) * bytes;
+    const bool whole = !frame.changed || frame.width != mirrorWidth ||
+                       frame.height != mirrorHeight || frame.format.bitsPerPixel != mirrorBits;
+    if (whole) {
+        try {
+            mirror.assign(pitch * frame.height, 0);
+        } catch (const std::bad_alloc&) {
+            mirror = {};
+            mirrorWidth = 0;
+            return frame;
+        }
+        mirrorWidth = frame.width;
+        mirrorHeight = frame.height;
+        mirrorBits = frame.format.bitsPerPixel;
+        for (int y = 0; y < frame.height; ++y)
+            std::copy_n(frame.pixels + static_cast<size_t>(y) * frame.pitch, pitch,
+                        mirror.data() + y * pitch);
+    } else {
+        for (int i = 0; i < frame.changedCount; ++i) {
+            const FrameRect& r = frame.changed[i];
+            for (int y = r.y; y < r.y + r.h; ++y)
+                std::copy_n(frame.pixels + static_cast<size_t>(y) * frame.pitch + r.x * bytes,
+                            static_cast<size_t>(r.w) * bytes,
+                            mirror.data() + y * pitch + r.x * bytes);
+        }
+    }
+    FrameView v = frame;
+    v.pixels = mirror.data();
+    v.pitch = static_cast<int>(pitch);
+    return v;
+}
+
 }  // namespace
 
 bool StartPlatform(const PortOptions& opts, std::string* error) {
     StopPlatform();
     options = opts;
     presented = 0;
+    shown = Shown{};
+    mirror = {};
+    mirrorWidth = mirrorHeight = mirrorBits = 0;
     seed = static_cast<uint32_t>(std::time(nullptr));
     if (opts.backend == "headless") {
         backend = CreateHeadlessBackend(opts, error);
@@ -84,23 +196,34 @@ uint32_t RandomSeed() {
     return seed;
 }
 
-void PresentFrame(const FrameView& frame) {
+void PresentFrame(const FrameView& whole, const FrameDamage* damage) {
     if (!backend) return;
+    FrameView frame = whole;
+    const int changed = ChangedSinceShown(frame, damage);
+    frame.changed = changed >= 0 ? changedRects : nullptr;
+    frame.changedCount = std::max(changed, 0);
+    shown.width = frame.width;
+    shown.height = frame.height;
+    shown.format = frame.format;
+    shown.damage = damage ? *damage : FrameDamage{};
     uint64_t index = presented;
-    if (!options.captureDir.empty() &&
-        std::find(options.captureFrames.begin(), options.captureFrames.end(), index) !=
-            options.captureFrames.end()) {
+    const bool capturing =
+        !options.captureDir.empty() && frame.pixels && frame.width > 0 && frame.height > 0;
+    const FrameView seen = capturing ? Mirrored(frame) : frame;
+    if (capturing && std::find(options.captureFrames.begin(), options.captureFrames.end(), index) !=
+                         options.captureFrames.end()) {
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%06llu.png",
                       static_cast<unsigned long long>(index));
         std::string path = options.captureDir + name;
-        std::vector<uint8_t> rgb = FrameToRgb24(frame);
-        if (!WritePngRgb24(path.c_str(), rgb.data(), frame.width, frame.height)) {
+        std::vector<uint8_t> rgb = FrameToRgb24(seen);
+        if (!WritePngRgb24(path.c_str(), rgb.data(), seen.width, seen.height)) {
             std::fprintf(stderr, "taldrin: cannot write %s\n", path.c_str());
             captureFailed = true;
         }
     }
     backend->Present(frame);
+    ReportFirstFrame();
     ++presented;
     if (presentObserver) presentObserver(frame, presented);
 }

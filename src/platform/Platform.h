@@ -22,8 +22,9 @@ Backend* ActiveBackend();
 const PortOptions& ActiveOptions();
 
 // Presents a finished frame: counts it, writes it when --capture lists it, and hands
-// it to the backend (which waits for the display's retrace).
-void PresentFrame(const FrameView& frame);
+// it to the backend (which waits for the display's retrace). With what the display
+// knows of it, the backend is told where it differs from the frame presented before.
+void PresentFrame(const FrameView& frame, const FrameDamage* damage = nullptr);
 uint64_t PresentedFrames();
 // True once a frame listed by --capture could not be written.
 bool CaptureFailed();

@@ -165,8 +165,47 @@ TEST_F(FramePacerTest, MinimumGapSleepsMostOfTheWayAndSpinsTheRest) {
     p.WaitMinGap();
     EXPECT_GE(sleeping.now - frameEnd, 3000);
     EXPECT_LT(sleeping.now - frameEnd, 3010);  // the sleep never overshoots the gap
-    EXPECT_EQ(sleeping.slept, 2799u);
-    EXPECT_LT(sleeping.readings - readingsBefore, 250);  // not 3000 readings of spinning
+    EXPECT_EQ(sleeping.slept, 2949u);
+    EXPECT_LT(sleeping.readings - readingsBefore, 100);  // not 3000 readings of spinning
+}
+
+TEST_F(FramePacerTest, MinimumGapIsFromTheLastPresentedFrameWhateverRestartedSince) {
+    class SteppingClock : public FakeClock {
+      public:
+        int64_t Counter() override {
+            now += 100;
+            return FakeClock::Counter();
+        }
+    } stepping;
+    FramePacer p(stepping);
+    struct Case {
+        const char* name;
+        int64_t sinceFrame;  // counts from the last frame's end to the restart
+        int64_t waitAtMost, waitAtLeast;
+    };
+    // The first frame of all has no frame to keep a gap from.
+    p.FrameStart();
+    int64_t before = stepping.now;
+    p.WaitMinGap();
+    EXPECT_LT(stepping.now - before, 1000);
+    p.FrameEnd();
+    const Case cases[] = {
+        {"a restart long after the last frame", 50'000, 1000, 0},
+        {"a restart right after it", 500, 3000, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t frameEnd = stepping.now;
+        stepping.now += c.sinceFrame;
+        p.restartPacing = 1;
+        p.FrameStart();
+        before = stepping.now;
+        p.WaitMinGap();
+        EXPECT_LE(stepping.now - before, c.waitAtMost);
+        EXPECT_GE(stepping.now - before, c.waitAtLeast);
+        EXPECT_GE(stepping.now - frameEnd, 3000);
+        p.FrameEnd();
+    }
 }
 
 // A recorded game's pacing: every frame's ticks and rate are written, and a replay

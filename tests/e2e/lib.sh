@@ -11,6 +11,17 @@ stock_data() {
     done
 }
 
+# e2e_work TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA: the usual arguments as `taldrin`,
+# `datatool`, `work` and `stock`; WORKDIR made afresh with a data folder and the
+# "scores" fixture in it; `failures` counted from 0.
+e2e_work() {
+    taldrin=$1 datatool=$2 work=$3 stock=$4
+    rm -rf "$work" && mkdir -p "$work"
+    stock_data "$stock" "$work/data"
+    scores_fixture "$datatool" "$work/data"
+    failures=0
+}
+
 le32() {
     printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8 & 255)))\\x$(printf %02x $(($1 >> 16 & 255)))\\x$(printf %02x $(($1 >> 24 & 255)))"
 }
@@ -41,4 +52,40 @@ scores_fixture() {
 check() {
     local what=$1; shift
     if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+
+# wait_for SECONDS COMMAND...: until COMMAND succeeds, looking again every 50 ms;
+# fails when SECONDS pass first. A busy machine only makes it slower.
+wait_for() {
+    local until=$((SECONDS + $1)); shift
+    until "$@"; do
+        ((SECONDS < until)) || return 1
+        sleep 0.05
+    done
+}
+
+# signal_caught PID SIGNAL / signal_ignored PID SIGNAL: the process's disposition of
+# SIGNAL (a number), from /proc.
+signal_mask_has() {
+    local mask
+    mask=$(awk -v f="$2:" '$1 == f {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
+    [[ -n "$mask" ]] && (((0x$mask >> ($3 - 1)) & 1))
+}
+signal_caught() { signal_mask_has "$1" SigCgt "$2"; }
+signal_ignored() { signal_mask_has "$1" SigIgn "$2"; }
+
+# start_xvfb WORK WxH: an X server of that screen size on a free display, which it
+# writes to WORK/xvfb.display when it is ready; sets DISPLAY and `xvfb_pid`.
+start_xvfb() {
+    local work=$1 size=$2
+    rm -f "$work/xvfb.display"
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/xvfb.display" \
+        2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    wait_for 60 test -s "$work/xvfb.display" || return 1
+    export DISPLAY=":$(head -1 "$work/xvfb.display")"
+}
+stop_xvfb() {
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
 }

@@ -64,15 +64,8 @@ frames=$(seq -s, 0 10 6000)
 cat >"$work/drive.sh" <<'DRIVE'
 set -uo pipefail
 taldrin=$1 work=$2 frames=$3
+source "$4"
 fail() { echo "FAIL: $*"; kill $pid 2>/dev/null; exit 1; }
-# wait_for SECONDS COMMAND...: until COMMAND succeeds, looking again every 50 ms.
-wait_for() {
-    local until=$((SECONDS + $1)); shift
-    until "$@"; do
-        ((SECONDS < until)) || return 1
-        sleep 0.05
-    done
-}
 traced() { [[ "$(cat "$work/x.trace" 2>/dev/null)" == "$1" ]]; }
 # The window's picture against the headless start screen, the cursor in the same place
 # (colours may round apart by a step: SDL and our capture widen 5-6-5 differently).
@@ -117,7 +110,8 @@ for _ in $(seq 1200); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
 wait $pid || fail "the game ended with a failure"
 DRIVE
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-    xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$taldrin" "$work" "$frames" ||
+    xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$taldrin" "$work" "$frames" \
+    "$(realpath "$(dirname "$0")/lib.sh")" ||
     { cat "$work/x.err" 2>/dev/null; exit 1; }
 [[ "$(cat "$work/x.trace")" == $'2 4\n4 2\n2 1' ]] ||
     { echo "FAIL: unexpected screens"; cat "$work/x.trace"; exit 1; }

@@ -8,9 +8,10 @@
 #include <utility>
 
 #include "platform/Backend.h"
-#include "platform/KeyTracker.h"
 #include "platform/Mixer.h"
 #include "platform/Platform.h"
+#include "platform/ScriptedInput.h"
+#include "platform/Shutdown.h"
 #include "platform/headless/InputScript.h"
 
 namespace plat {
@@ -33,8 +34,13 @@ class HeadlessBackend : public Backend {
     // next event is due at once, one per pump, and each pump stands for a retrace.
     // A minimise ends the pump, so that the game sees at least one minimised turn.
     void PumpEvents(MessageSink& sink, uint64_t presentedFrames) override {
+        if (TakeCloseSignal()) {
+            input_.closed = true;
+            sink.Post(WM_CLOSE, 0, 0);
+            return;
+        }
         CloseWhenIdle(sink);
-        if (minimised_) {
+        if (input_.minimised) {
             now_ += kFrequency / kRefreshRate;
             MixRetrace();
             if (next_ < script_.events.size()) {
@@ -49,8 +55,8 @@ class HeadlessBackend : public Backend {
                     Apply(e, sink);
                 if (!fed_.empty()) return;
             }
-            if (!closing_) {
-                closing_ = true;
+            if (!input_.closed) {
+                input_.closed = true;
                 sink.Post(WM_CLOSE, 0, 0);
             }
             return;
@@ -82,10 +88,10 @@ class HeadlessBackend : public Backend {
         cursor_ = Confine(cursor_.x, cursor_.y);
     }
 
-    const uint8_t* KeyState() override { return keys_.Bytes(); }
-    void KeyStateRead() override { keys_.Read(); }
-    bool KeyboardFocused() override { return !minimised_; }
-    uint32_t KeyboardFocusLosses() override { return focusLosses_; }
+    const uint8_t* KeyState() override { return input_.keys.Bytes(); }
+    void KeyStateRead() override { input_.keys.Read(); }
+    bool KeyboardFocused() override { return !input_.minimised; }
+    uint32_t KeyboardFocusLosses() override { return input_.focusLosses; }
 
     // The sound of one retrace is mixed at each flip, into memory.
     bool OpenAudio(Mixer* mixer) override {
@@ -111,7 +117,7 @@ class HeadlessBackend : public Backend {
         MixRetrace();
     }
 
-    bool TakeSurfaceLoss() override { return std::exchange(surfacesLost_, false); }
+    bool TakeSurfaceLoss() override { return std::exchange(input_.surfacesLost, false); }
 
     bool ReplayPacing(uint64_t frame, uint32_t* ticks, float* rate) override {
         return pacing_.Take(frame, ticks, rate);
@@ -137,12 +143,12 @@ class HeadlessBackend : public Backend {
     static constexpr int64_t kIdleLimit = 600 * kFrequency;
 
     void CloseWhenIdle(MessageSink& sink) {
-        if (!idleLimit_ || closing_ || next_ < script_.events.size()) return;
+        if (!idleLimit_ || input_.closed || next_ < script_.events.size()) return;
         if (now_ - lastEvent_ < kIdleLimit) return;
         std::fprintf(stderr,
                      "taldrin: ten minutes of game time passed after the input script's last "
                      "event; closing the window\n");
-        closing_ = true;
+        input_.closed = true;
         sink.Post(WM_CLOSE, 0, 0);
     }
 
@@ -165,49 +171,10 @@ class HeadlessBackend : public Backend {
 
     void Apply(const ScriptEvent& e, MessageSink& sink) {
         lastEvent_ = now_;
-        LPARAM at = MakeLParam(cursor_.x, cursor_.y);
-        switch (e.type) {
-            case ScriptEventType::Move:
-                cursor_ = Confine(e.x, e.y);
-                break;
-            case ScriptEventType::LeftDown:
-                sink.Post(WM_LBUTTONDOWN, 1, at);
-                break;
-            case ScriptEventType::LeftUp:
-                sink.Post(WM_LBUTTONUP, 0, at);
-                break;
-            case ScriptEventType::RightDown:
-                sink.Post(WM_RBUTTONDOWN, 2, at);
-                break;
-            case ScriptEventType::RightUp:
-                sink.Post(WM_RBUTTONUP, 0, at);
-                break;
-            case ScriptEventType::Key:
-                if (e.down) {
-                    keys_.Press(e.key);
-                } else {
-                    keys_.Release(e.key, !minimised_);
-                }
-                if (e.down) sink.Post(WM_KEYDOWN, 0, static_cast<LPARAM>(e.key) << 16);
-                break;
-            case ScriptEventType::Minimise:
-                minimised_ = true;
-                ++focusLosses_;
-                sink.Post(WM_ACTIVATE, MakeWParam(WA_INACTIVE, 1), 0);
-                break;
-            case ScriptEventType::Restore:
-                minimised_ = false;
-                sink.Post(WM_ACTIVATE, MakeWParam(WA_ACTIVE, 0), 0);
-                break;
-            case ScriptEventType::LoseSurfaces:
-                surfacesLost_ = true;
-                break;
-            case ScriptEventType::Quit:
-                closing_ = true;
-                sink.Post(WM_CLOSE, 0, 0);
-                break;
-            case ScriptEventType::Clock:
-                break;
+        if (e.type == ScriptEventType::Move) {
+            cursor_ = Confine(e.x, e.y);
+        } else {
+            PlayScriptEvent(e, cursor_, input_, sink);
         }
     }
 
@@ -219,13 +186,9 @@ class HeadlessBackend : public Backend {
     POINT cursor_{400, 300};
     bool clipped_ = false;
     RECT clip_{};
-    KeyTracker keys_;
-    bool surfacesLost_ = false;
-    bool minimised_ = false;
-    bool closing_ = false;
+    ScriptedInput input_;
     bool idleLimit_ = false;
     int64_t lastEvent_ = 0;
-    uint32_t focusLosses_ = 0;
     std::string audioCapture_;
     Mixer* mixer_ = nullptr;
     std::array<int16_t, kFramesPerRetrace * Mixer::kChannels> retrace_{};

@@ -1,22 +1,26 @@
 // The real backend: one SDL window, a renderer that scales the 800 x 600 picture to it
 // with the aspect kept, and SDL's events turned into the game's messages.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <utility>
 
 #include "TaldrinIcon.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
-#include "platform/KeyTracker.h"
 #include "platform/Mixer.h"
+#include "platform/ScriptedInput.h"
+#include "platform/Shutdown.h"
 #include "platform/UserFolders.h"
 #include "platform/headless/InputScript.h"
 #include "platform/sdl/SdlKeys.h"
@@ -52,6 +56,31 @@ void SetWindowIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
+// Xlib's own handler for a lost connection calls exit(), whose destructors then wait
+// on the dead connection for ever; SDL leaves it in place and reports nothing. Ours
+// ends the process itself. Xlib comes with SDL's X11 driver, found without linking it.
+struct XDisplay;
+using XIOErrorHandler = int (*)(XDisplay*);
+
+int OnXConnectionLost(XDisplay*) {
+    static std::string message;
+    const char* name = std::getenv("DISPLAY");
+    message = std::string("lost the connection to the X server") +
+              (name && *name ? std::string(" ") + name : std::string());
+    DisplayLost(message.c_str());
+}
+
+void CatchXConnectionLoss() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11") return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler")))
+        set(OnXConnectionLost);
+    dlclose(xlib);  // SDL holds it loaded
+}
+
 class SdlBackend : public Backend {
   public:
     explicit SdlBackend(const PortOptions& options) : options_(options) {}
@@ -64,6 +93,7 @@ class SdlBackend : public Backend {
             Record(ScriptEventType::Quit);
         }
         CloseAudio();
+        if (renderer_) SDL_DelEventWatch(ForgetCanvas, this);
         if (texture_) SDL_DestroyTexture(texture_);
         if (upscaled_) SDL_DestroyTexture(upscaled_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -81,6 +111,8 @@ class SdlBackend : public Backend {
                 "desktop session, or choose a driver with SDL_VIDEODRIVER)";
             return false;
         }
+        // The port catches the close signals itself, the same way on every backend.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
             *error = std::string("SDL: ") + SDL_GetError();
             return false;
@@ -107,15 +139,16 @@ class SdlBackend : public Backend {
             return false;
         }
         videoStarted_ = true;
+        CatchXConnectionLoss();
         SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
         // Relative motion arrives unscaled; RelativeScale() turns it into game pixels
         // keeping the fractions, so slow movements pan smoothly at any window size.
         SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
         scale_ = options_.scale > 0 ? options_.scale : DefaultScale();
         fullscreen_ = options_.fullscreen;
-        uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-        SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kGameWidth * scale_,
-                       kGameHeight * scale_};
+        // Hidden until its icon is set, so that no frame without it flashes up.
+        uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+        SDL_Rect place = WindowPlace(0);
         if (fullscreen_) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
             // Already the display's size, for servers without a window manager to
@@ -135,7 +168,12 @@ class SdlBackend : public Backend {
             window_ = nullptr;
             return false;
         }
+        SDL_RendererInfo info;
+        softwareRenderer_ =
+            SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        SDL_AddEventWatch(ForgetCanvas, this);
         SetWindowIcon(window_);
+        SDL_ShowWindow(window_);
         SDL_ShowCursor(SDL_DISABLE);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -158,6 +196,7 @@ class SdlBackend : public Backend {
         if (!active_ && SDL_WaitEventTimeout(&e, 10)) Handle(e, sink);
         while (SDL_PollEvent(&e))
             Handle(e, sink);
+        if (TakeCloseSignal()) Close(sink);
         if (replaying_) PlayScript(sink, presentedFrames);
         FlushMove();
         // A recording is most wanted from a game that crashed or hung: keep it on disk.
@@ -189,10 +228,10 @@ class SdlBackend : public Backend {
         Confine();
     }
 
-    const uint8_t* KeyState() override { return keys_.Bytes(); }
-    void KeyStateRead() override { keys_.Read(); }
+    const uint8_t* KeyState() override { return input_.keys.Bytes(); }
+    void KeyStateRead() override { input_.keys.Read(); }
     bool KeyboardFocused() override { return focused_; }
-    uint32_t KeyboardFocusLosses() override { return focusLosses_; }
+    uint32_t KeyboardFocusLosses() override { return input_.focusLosses; }
 
     // One device at 44100 Hz stereo 16-bit; SDL converts if the hardware wants else.
     bool OpenAudio(Mixer* mixer) override {
@@ -233,11 +272,13 @@ class SdlBackend : public Backend {
         uint32_t format = SdlFormatOf(frame.format);
         const void* pixels = frame.pixels;
         int pitch = frame.pitch;
+        bool part = frame.changed != nullptr;
         if (format == SDL_PIXELFORMAT_UNKNOWN) {
             converted_ = FrameToRgb24(frame);
             pixels = converted_.data();
             pitch = frame.width * 3;
             format = SDL_PIXELFORMAT_RGB24;
+            part = false;
         }
         if (!texture_ || textureFormat_ != format || textureW_ != frame.width ||
             textureH_ != frame.height) {
@@ -248,19 +289,39 @@ class SdlBackend : public Backend {
             textureFormat_ = format;
             textureW_ = frame.width;
             textureH_ = frame.height;
+            textureHolds_ = false;
         }
         if (!texture_) return;
-        SDL_UpdateTexture(texture_, nullptr, pixels, pitch);
-        // Only the bars beside a letterboxed picture need clearing; a picture that
-        // fills the window covers every pixel anyway.
-        int w = 0, h = 0;
-        const SDL_Rect r = PictureRect();
-        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || r.w != w || r.h != h) {
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderClear(renderer_);
+        part = part && textureHolds_;
+        if (!Upload(frame, pixels, pitch, part)) {
+            textureHolds_ = false;
+            return;
         }
-        DrawPicture();
+        textureHolds_ = true;
+        int w = 0, h = 0;
+        const bool sized = SDL_GetRendererOutputSize(renderer_, &w, &h) == 0;
+        const SDL_Rect r = PictureRect();
+        // The software renderer keeps the window's pixels from one present to the next:
+        // where the picture lies on them pixel for pixel, only the changed parts are drawn.
+        const bool oneToOne = softwareRenderer_ && sized && r.x == 0 && r.y == 0 && r.w == w &&
+                              r.h == h && w == kGameWidth && h == kGameHeight &&
+                              frame.width == kGameWidth && frame.height == kGameHeight;
+        if (part && oneToOne && canvasHolds_) {
+            for (int i = 0; i < frame.changedCount; ++i) {
+                const SDL_Rect c = ToSdl(frame.changed[i]);
+                SDL_RenderCopy(renderer_, texture_, &c, &c);
+            }
+        } else {
+            // Only the bars beside a letterboxed picture need clearing; a picture that
+            // fills the window covers every pixel anyway.
+            if (!sized || r.w != w || r.h != h) {
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+                SDL_RenderClear(renderer_);
+            }
+            DrawPicture();
+        }
         SDL_RenderPresent(renderer_);
+        canvasHolds_ = oneToOne;
         PaceToRefresh();
         if (screenshotWanted_) {
             screenshotWanted_ = false;
@@ -276,7 +337,7 @@ class SdlBackend : public Backend {
         return static_cast<int32_t>(key);
     }
 
-    bool TakeSurfaceLoss() override { return std::exchange(surfacesLost_, false); }
+    bool TakeSurfaceLoss() override { return std::exchange(input_.surfacesLost, false); }
 
     bool ReplayPacing(uint64_t frame, uint32_t* ticks, float* rate) override {
         return replaying_ && pacing_.Take(frame, ticks, rate);
@@ -299,6 +360,30 @@ class SdlBackend : public Backend {
     }
 
   private:
+    static SDL_Rect ToSdl(const FrameRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
+
+    // The frame into the texture: its changed parts alone when `part`.
+    bool Upload(const FrameView& frame, const void* pixels, int pitch, bool part) {
+        if (!part) return SDL_UpdateTexture(texture_, nullptr, pixels, pitch) == 0;
+        const int bytes = frame.format.bitsPerPixel / 8;
+        for (int i = 0; i < frame.changedCount; ++i) {
+            const SDL_Rect c = ToSdl(frame.changed[i]);
+            const uint8_t* from = static_cast<const uint8_t*>(pixels) +
+                                  static_cast<ptrdiff_t>(c.y) * pitch + c.x * bytes;
+            if (SDL_UpdateTexture(texture_, &c, from, pitch) != 0) return false;
+        }
+        return true;
+    }
+
+    // Any window event may have replaced or resized the window's pixels, and a reset
+    // renderer forgot them.
+    static int ForgetCanvas(void* self, SDL_Event* e) {
+        if (e->type == SDL_WINDOWEVENT || e->type == SDL_RENDER_TARGETS_RESET ||
+            e->type == SDL_RENDER_DEVICE_RESET)
+            static_cast<SdlBackend*>(self)->canvasHolds_ = false;
+        return 0;
+    }
+
     // Where the picture lies in the window's pixels: as large as fits with its 4:3
     // aspect, centred, the rest black.
     SDL_Rect PictureRect() const {
@@ -377,6 +462,7 @@ class SdlBackend : public Backend {
     }
 
     void ToggleFullscreen() {
+        canvasHolds_ = false;
         const bool want = !fullscreen_;
         SDL_Rect display;
         if (want && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
@@ -389,8 +475,9 @@ class SdlBackend : public Backend {
         }
         fullscreen_ = want;
         if (!fullscreen_) {
-            SDL_SetWindowSize(window_, kGameWidth * scale_, kGameHeight * scale_);
-            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            const SDL_Rect place = WindowPlace(std::max(0, SDL_GetWindowDisplayIndex(window_)));
+            SDL_SetWindowSize(window_, place.w, place.h);
+            SDL_SetWindowPosition(window_, place.x, place.y);
         }
     }
 
@@ -435,11 +522,11 @@ class SdlBackend : public Backend {
     // recorded pacing. While the script has the window minimised no frame is presented,
     // so there its next event is due at once, one per pump, as on the headless backend.
     void PlayScript(MessageSink& sink, uint64_t presentedFrames) {
-        if (scriptMinimised_) {
+        if (input_.minimised) {
             if (next_ < script_.events.size()) {
                 ApplyScriptEvent(script_.events[next_++], sink);
-            } else if (!scriptClosed_) {
-                scriptClosed_ = true;
+            } else if (!input_.closed) {
+                input_.closed = true;
                 sink.Post(WM_CLOSE, 0, 0);
             }
             return;
@@ -452,50 +539,12 @@ class SdlBackend : public Backend {
     }
 
     void ApplyScriptEvent(const ScriptEvent& e, MessageSink& sink) {
-        switch (e.type) {
-            case ScriptEventType::Move:
-                cx_ = static_cast<float>(e.x);
-                cy_ = static_cast<float>(e.y);
-                Confine();
-                break;
-            case ScriptEventType::LeftDown:
-                sink.Post(WM_LBUTTONDOWN, 1, At());
-                break;
-            case ScriptEventType::LeftUp:
-                sink.Post(WM_LBUTTONUP, 0, At());
-                break;
-            case ScriptEventType::RightDown:
-                sink.Post(WM_RBUTTONDOWN, 2, At());
-                break;
-            case ScriptEventType::RightUp:
-                sink.Post(WM_RBUTTONUP, 0, At());
-                break;
-            case ScriptEventType::Key:
-                if (e.down) {
-                    keys_.Press(e.key);
-                    sink.Post(WM_KEYDOWN, 0, static_cast<LPARAM>(e.key) << 16);
-                } else {
-                    keys_.Release(e.key, !scriptMinimised_);
-                }
-                break;
-            case ScriptEventType::Minimise:
-                scriptMinimised_ = true;
-                ++focusLosses_;
-                sink.Post(WM_ACTIVATE, MakeWParam(WA_INACTIVE, 1), 0);
-                break;
-            case ScriptEventType::Restore:
-                scriptMinimised_ = false;
-                sink.Post(WM_ACTIVATE, MakeWParam(WA_ACTIVE, 0), 0);
-                break;
-            case ScriptEventType::LoseSurfaces:
-                surfacesLost_ = true;
-                break;
-            case ScriptEventType::Quit:
-                scriptClosed_ = true;
-                sink.Post(WM_CLOSE, 0, 0);
-                break;
-            case ScriptEventType::Clock:
-                break;
+        if (e.type == ScriptEventType::Move) {
+            cx_ = static_cast<float>(e.x);
+            cy_ = static_cast<float>(e.y);
+            Confine();
+        } else {
+            PlayScriptEvent(e, CursorPos(), input_, sink);
         }
     }
 
@@ -561,6 +610,25 @@ class SdlBackend : public Backend {
         return false;
     }
 
+    // `scale_` times the game's size, centred on the display's usable area; where that
+    // is smaller, the largest 4:3 size (whole pixels both ways) shown whole there.
+    SDL_Rect WindowPlace(int display) const {
+        SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
+                       static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display)),
+                       kGameWidth * scale_, kGameHeight * scale_};
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w < 4 || usable.h < 3)
+            return place;
+        if (place.w > usable.w || place.h > usable.h) {
+            const int unit = std::min(usable.w / 4, usable.h / 3);
+            place.w = unit * 4;
+            place.h = unit * 3;
+        }
+        place.x = usable.x + (usable.w - place.w) / 2;
+        place.y = usable.y + (usable.h - place.h) / 2;
+        return place;
+    }
+
     // The largest whole multiple of 800 x 600 that leaves room for the desktop's panels.
     static int DefaultScale() {
         SDL_Rect usable;
@@ -605,12 +673,17 @@ class SdlBackend : public Backend {
         Record(ScriptEventType::Move);
     }
 
+    // The window closed by the player, the desktop or a signal.
+    void Close(MessageSink& sink) {
+        Record(ScriptEventType::Quit);
+        quitRecorded_ = true;
+        sink.Post(WM_CLOSE, 0, 0);
+    }
+
     void Handle(const SDL_Event& e, MessageSink& sink) {
         switch (e.type) {
             case SDL_QUIT:
-                Record(ScriptEventType::Quit);
-                quitRecorded_ = true;
-                sink.Post(WM_CLOSE, 0, 0);
+                Close(sink);
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
@@ -618,7 +691,7 @@ class SdlBackend : public Backend {
                     SetActive(false, sink);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     focused_ = false;
-                    ++focusLosses_;
+                    ++input_.focusLosses;
                     SetActive(false, sink);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     focused_ = true;
@@ -665,9 +738,9 @@ class SdlBackend : public Backend {
                 uint8_t dik = DikFromSdlScancode(e.key.keysym.scancode);
                 if (dik) {
                     if (down) {
-                        keys_.Press(dik);
+                        input_.keys.Press(dik);
                     } else {
-                        keys_.Release(dik, active_);
+                        input_.keys.Release(dik, active_);
                     }
                     Record(ScriptEventType::Key, dik, down);
                 }
@@ -679,7 +752,7 @@ class SdlBackend : public Backend {
             }
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
-                surfacesLost_ = true;
+                input_.surfacesLost = true;
                 Record(ScriptEventType::LoseSurfaces);
                 if (texture_) SDL_DestroyTexture(texture_);
                 texture_ = nullptr;
@@ -711,6 +784,9 @@ class SdlBackend : public Backend {
     int refreshRate_ = 0;
     std::array<bool, SDL_NUM_SCANCODES> portKeyHeld_{};
     uint32_t textureFormat_ = 0;
+    bool textureHolds_ = false;  // the last presented frame is all in the texture
+    bool softwareRenderer_ = false;
+    std::atomic<bool> canvasHolds_{false};  // ... and on the window, pixel for pixel
     int textureW_ = 0;
     int textureH_ = 0;
     std::vector<uint8_t> converted_;
@@ -719,11 +795,9 @@ class SdlBackend : public Backend {
     float cy_ = kGameHeight / 2;
     bool clipped_ = false;
     RECT clip_{};
-    KeyTracker keys_;
-    bool surfacesLost_ = false;
+    ScriptedInput input_;  // the live input's keys, focus losses and surface losses too
     bool minimised_ = false;
     bool focused_ = true;
-    uint32_t focusLosses_ = 0;
     SDL_AudioDeviceID audio_ = 0;
     uint64_t frame_ = 0;
     std::ofstream record_;
@@ -733,8 +807,6 @@ class SdlBackend : public Backend {
     ScriptPacing pacing_;
     size_t next_ = 0;
     bool replaying_ = false;
-    bool scriptMinimised_ = false;
-    bool scriptClosed_ = false;
     int recordedX_ = -1;
     int recordedY_ = -1;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace spritegen {
 
@@ -52,15 +53,18 @@ void Sandbags(cairo_t* cr, double cx, double top, double halfWidth, int rows) {
         double y = top + r * 13;
         double w = halfWidth - r * 4;
         for (double x = cx - w + (r % 2) * 11; x < cx + w - 10; x += 22) {
-            double jitter = Noise(static_cast<uint32_t>(x * 7), static_cast<uint32_t>(r)) * 3;
+            // x is negative at the left edge: a double below 0 has no uint32_t value, so
+            // wrap it through a signed integer.
+            const auto ix = static_cast<uint32_t>(static_cast<int64_t>(x));
+            const auto ix7 = static_cast<uint32_t>(static_cast<int64_t>(x * 7));
+            double jitter = Noise(ix7, static_cast<uint32_t>(r)) * 3;
             SmoothClosed(cr, {{x, y + 4},
                               {x + 4, y - 1 + jitter * 0.3},
                               {x + 18, y - 1},
                               {x + 23, y + 5},
                               {x + 19, y + 12},
                               {x + 4, y + 12}});
-            FillLit(cr, Shade(kSand, 0.85 + 0.1 * Noise(static_cast<uint32_t>(x), r, 3)), x, y + 12,
-                    x + 20, y - 2);
+            FillLit(cr, Shade(kSand, 0.85 + 0.1 * Noise(ix, r, 3)), x, y + 12, x + 20, y - 2);
         }
     }
 }

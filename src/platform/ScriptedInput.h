@@ -1,0 +1,26 @@
+// What a played input script drives in a backend, and the one way its events are
+// played, on the headless backend and in the SDL window alike.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Backend.h"
+#include "platform/KeyTracker.h"
+#include "platform/headless/InputScript.h"
+
+namespace plat {
+
+struct ScriptedInput {
+    KeyTracker keys;
+    uint32_t focusLosses = 0;
+    bool minimised = false;     // by the script: no frame is presented meanwhile
+    bool surfacesLost = false;  // until the display takes it
+    bool closed = false;        // WM_CLOSE posted
+};
+
+// Posts the event's message and changes `input`; the buttons are pressed at `cursor`.
+// Moves are left to the backend, whose cursor it is.
+void PlayScriptEvent(const ScriptEvent& event, POINT cursor, ScriptedInput& input,
+                     MessageSink& sink);
+
+}  // namespace plat
