@@ -48,7 +48,7 @@ std::string Join(const std::string& dir, const std::string& leaf) {
 // The entries of the last folders a name was matched in, with the folder's identity and
 // change times when they were listed. Every file a screen opens is looked for in the
 // user folder first; listing it takes five system calls, checking it one. A change to
-// the folder moves its times; the port's own writes clear the listings as well.
+// the folder moves its times, and the port forgets the listing of a folder it writes in.
 struct Listing {
     std::string dir;
     dev_t device = 0;
