@@ -1,4 +1,5 @@
 #include "platform/VideoDecoder.h"
+#include "platform/Sanitizers.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -90,17 +91,7 @@ constexpr const char* kKeptDependencies[] = {"libpixman-1.so.0"};
 
 // Under AddressSanitizer they stay: LeakSanitizer would count what an unloaded library's
 // globals still pointed at, and a fuzz target would load them again for every input.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUnload = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kUnload = false;
-#else
-constexpr bool kUnload = true;
-#endif
-#else
-constexpr bool kUnload = true;
-#endif
+constexpr bool kUnload = !kAddressSanitizer;
 
 Ffmpeg ffmpeg;
 const Ffmpeg* const ff = &ffmpeg;

@@ -25,6 +25,7 @@
 #include "app/Services.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "platform/Sanitizers.h"
 #include "platform/headless/InputScript.h"
 #include "res/MemoryPool.h"
 #include "scores/HighScoreTable.h"
@@ -35,17 +36,7 @@ namespace fs = std::filesystem;
 
 // The sanitizer's shadow memory and quarantine of freed blocks swell the resident size
 // and hide the heap: only the leftovers and ERROR.TXT are checked there.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMemoryBounds = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kMemoryBounds = false;
-#else
-constexpr bool kMemoryBounds = true;
-#endif
-#else
-constexpr bool kMemoryBounds = true;
-#endif
+constexpr bool kMemoryBounds = !plat::kAddressSanitizer;
 
 using plat::ScriptEvent;
 using plat::ScriptEventType;

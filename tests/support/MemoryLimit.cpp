@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "platform/Sanitizers.h"
+
 namespace {
 
 long AddressSpaceInUse() {
@@ -20,17 +22,7 @@ long AddressSpaceInUse() {
 }  // namespace
 
 bool SanitizerBuild() {
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
+    return plat::kAddressSanitizer;
 }
 
 int RunUnderAddressLimit(size_t extraBytes, const std::function<int()>& work) {
