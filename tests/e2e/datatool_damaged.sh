@@ -9,7 +9,10 @@ set -uo pipefail
 datatool=$1 data=$2 work=$3
 rm -rf "$work" && mkdir -p "$work"
 limited=1
-if ldd "$datatool" | grep -q 'libasan\|libubsan'; then limited=0; fi
+# The library list is read whole before it is matched: grep -q leaving early would break
+# ldd's pipe, which pipefail counts as a miss, and an ASan build would then run limited.
+libraries=$(ldd "$datatool")
+if [[ $libraries == *libasan* || $libraries == *libubsan* ]]; then limited=0; fi
 
 # damage KIND IN OUT SEED
 damage() {
