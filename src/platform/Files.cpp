@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/Browser.h"
+
 namespace plat {
 namespace {
 
@@ -335,6 +337,7 @@ bool ReplaceFile(const char* from, const char* to) {
     const bool moved = ::rename(source.c_str(), target.c_str()) == 0;
     FolderChanged(source);
     FolderChanged(target);
+    if (moved) browser::FileSaved();
     return moved;
 }
 

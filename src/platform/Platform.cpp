@@ -11,6 +11,7 @@
 #include <new>
 
 #include "platform/Backend.h"
+#include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/UserFolders.h"
 
@@ -261,6 +262,7 @@ InputFeed* ActiveInputFeed() {
 }
 
 void TraceScreen(int32_t enteredWith, int32_t returned) {
+    browser::ScreenReturned(enteredWith, returned);
     if (!trace) return;
     std::fprintf(trace, "%d %d\n", enteredWith, returned);
     std::fflush(trace);

@@ -1,8 +1,11 @@
 #include "platform/headless/InputScript.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +21,19 @@ bool Number(const std::string& text, T* value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
     return ec == std::errc() && end == text.data() + text.size();
 }
+
+#if defined(__EMSCRIPTEN__)
+// Emscripten's libc++ has no floating-point from_chars. The game sets no locale, so
+// strtof reads the C form; the signs and spaces it would also take are refused.
+bool Number(const std::string& text, float* value) {
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.'))
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    *value = std::strtof(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size();
+}
+#endif
 
 struct Simple {
     const char* word;

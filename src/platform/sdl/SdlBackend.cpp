@@ -17,6 +17,7 @@
 
 #include "TaldrinIcon.h"
 #include "platform/Backend.h"
+#include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/Mixer.h"
 #include "platform/ScriptedInput.h"
@@ -208,6 +209,7 @@ class SdlBackend : public Backend {
     }
     int64_t Counter() override { return static_cast<int64_t>(SDL_GetPerformanceCounter()); }
     void SleepMicroseconds(uint32_t microseconds) override {
+        if constexpr (browser::kInBrowser) return browser::Sleep(microseconds);
         std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
     }
 
@@ -321,6 +323,7 @@ class SdlBackend : public Backend {
             DrawPicture();
         }
         SDL_RenderPresent(renderer_);
+        browser::Presented();
         canvasHolds_ = oneToOne;
         PaceToRefresh();
         if (screenshotWanted_) {
@@ -491,6 +494,7 @@ class SdlBackend : public Backend {
         std::vector<uint8_t> rgb = FrameToRgb24(frame);
         if (WritePngRgb24(path.c_str(), rgb.data(), frame.width, frame.height)) {
             std::fprintf(stderr, "taldrin: screenshot saved as %s\n", path.c_str());
+            browser::OfferDownload(path.c_str());
         } else {
             std::fprintf(stderr, "taldrin: cannot write the screenshot %s\n", path.c_str());
         }
@@ -582,7 +586,10 @@ class SdlBackend : public Backend {
         }
         if (!pace_) return;
         const int64_t deadline = lastPresent_ + period;
-        if (now < deadline) {
+        if (now < deadline && browser::kInBrowser) {
+            browser::Sleep(
+                static_cast<uint32_t>((deadline - now) * 1'000'000 / CounterFrequency()));
+        } else if (now < deadline) {
             std::this_thread::sleep_for(
                 std::chrono::nanoseconds((deadline - now) * 1'000'000'000 / CounterFrequency()));
         }
@@ -603,6 +610,7 @@ class SdlBackend : public Backend {
     }
 
     static bool HasDisplay() {
+        if (browser::kInBrowser) return true;  // the page's canvas
         for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
             const char* value = std::getenv(name);
             if (value && *value) return true;

@@ -1,0 +1,41 @@
+# The game for the browser, built by scripts/web with Debian's emscripten: the same
+# sources on SDL2 and libpng built for the web (TALDRIN_WEB_PREFIX). Nothing here
+# generates data: the data set and the window's icon come from a native build
+# (TALDRIN_NATIVE_BUILD). Two programs from one set of objects: `taldrin` for the page,
+# `taldrin-node` for node, reading and writing the host's files (the e2e replay).
+set(TALDRIN_WEB_PREFIX "" CACHE PATH "SDL2, zlib and libpng built for the web")
+set(TALDRIN_NATIVE_BUILD "" CACHE PATH "The native build whose generated icon header is used")
+if(NOT EXISTS "${TALDRIN_NATIVE_BUILD}/generated/TaldrinIcon.h")
+    message(FATAL_ERROR "TALDRIN_NATIVE_BUILD must be a built native build folder")
+endif()
+configure_file(${TALDRIN_NATIVE_BUILD}/generated/TaldrinIcon.h
+    ${CMAKE_BINARY_DIR}/generated/TaldrinIcon.h COPYONLY)
+set(TALDRIN_WIDE_LOOPS OFF CACHE BOOL "" FORCE)
+
+add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
+target_include_directories(PkgConfig::SDL2 INTERFACE ${TALDRIN_WEB_PREFIX}/include/SDL2)
+target_link_libraries(PkgConfig::SDL2 INTERFACE ${TALDRIN_WEB_PREFIX}/lib/libSDL2.a)
+add_library(PNG::PNG INTERFACE IMPORTED)
+target_include_directories(PNG::PNG INTERFACE ${TALDRIN_WEB_PREFIX}/include)
+target_link_libraries(PNG::PNG INTERFACE ${TALDRIN_WEB_PREFIX}/lib/libpng16.a
+    ${TALDRIN_WEB_PREFIX}/lib/libz.a)
+
+add_subdirectory(src)
+
+# ASYNCIFY lets the game's blocking loops give the browser its turn inside each present
+# and sleep. SDL 2.26's JavaScript calls the functions of web/library-funcs.json without
+# declaring them (a file, as their "$" does not survive the build system's quoting).
+set(TALDRIN_WEB_LINK
+    -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576 -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=268435456 -sTOTAL_STACK=5242880 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json)
+target_link_options(taldrin PRIVATE ${TALDRIN_WEB_LINK} -sENVIRONMENT=web -lidbfs.js
+    "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency]")
+add_executable(taldrin-node ${CMAKE_SOURCE_DIR}/src/main.cpp)
+target_link_libraries(taldrin-node PRIVATE taldrin_core)
+target_link_options(taldrin-node PRIVATE ${TALDRIN_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1
+    --js-library ${CMAKE_SOURCE_DIR}/web/node-fsync.js)
+set_target_properties(taldrin-node PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# Debian's emscripten finds its acorn only through NODE_PATH, which a plain
+# `cmake --build` would not have.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")

@@ -1,0 +1,152 @@
+// The page around the game: loads the data set with a progress bar, runs the game in
+// the canvas, keeps the player's folder in IndexedDB, and shows an end page on Quit.
+// window.taldrinStatus is what the page publishes for tests and benchmarks to wait on.
+'use strict';
+(function () {
+    const status = {
+        state: 'loading',  // loading, running, ended, failed
+        loaded: 0,         // bytes of the data set received (compressed)
+        total: 0,          // of this many
+        frames: 0,         // frames presented
+        screens: [],       // [entered with, returned] of each screen left
+        saves: 0,          // syncs of the player's folder to IndexedDB finished
+        downloads: [],     // names of the pictures offered for download (F12)
+        exitCode: null,
+        error: null,
+    };
+    window.taldrinStatus = status;
+    const $ = (id) => document.getElementById(id);
+    const canvas = $('canvas');
+    // Where the game keeps "scores" and its settings: $XDG_DATA_HOME/taldrin.
+    const saveRoot = '/save';
+
+    function fail(message) {
+        status.state = 'failed';
+        status.error = String(message);
+        $('error').textContent = 'The game could not run: ' + message;
+        $('error').hidden = false;
+    }
+
+    function showProgress() {
+        const mb = (n) => (n / 1048576).toFixed(1);
+        $('bar').max = status.total || 1;
+        $('bar').value = status.loaded;
+        $('bytes').textContent = status.total
+            ? `${mb(status.loaded)} of ${mb(status.total)} MB`
+            : `${mb(status.loaded)} MB`;
+    }
+
+    // The data set is stored gzipped and inflated here, so that the bar counts the bytes
+    // that travel and the server needs no compression of its own.
+    async function fetchData(url) {
+        const response = await fetch(url);
+        if (!response.ok) throw new Error(`${url}: ${response.status}`);
+        status.total = Number(response.headers.get('Content-Length')) || 0;
+        const reader = response.body.getReader();
+        const counted = new ReadableStream({
+            async pull(controller) {
+                const { done, value } = await reader.read();
+                if (done) {
+                    controller.close();
+                    return;
+                }
+                status.loaded += value.byteLength;
+                showProgress();
+                controller.enqueue(value);
+            },
+        });
+        const inflated = counted.pipeThrough(new DecompressionStream('gzip'));
+        return new Response(inflated).arrayBuffer();
+    }
+
+    let syncing = Promise.resolve();
+    // One sync after another: a save waits for the one before it.
+    function sync() {
+        syncing = syncing.then(() => new Promise((resolve) => {
+            FS.syncfs(false, (err) => {
+                if (err) console.error('taldrin: saving to IndexedDB failed', err);
+                else status.saves += 1;
+                resolve();
+            });
+        }));
+        return syncing;
+    }
+
+    function offerDownload(path) {
+        const bytes = FS.readFile(path);
+        const name = path.slice(path.lastIndexOf('/') + 1);
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+        link.download = name;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+        status.downloads.push(name);
+    }
+
+    function showEnd(code) {
+        status.exitCode = code;
+        sync().then(() => {
+            $('game').hidden = true;
+            if (code !== 0) $('farewell').textContent = 'The game stopped on an error.';
+            $('end').hidden = false;
+            if (document.fullscreenElement) document.exitFullscreen();
+            status.state = 'ended';
+        });
+    }
+
+    async function start() {
+        const site = await (await fetch('site.json')).json();
+        const data = await fetchData(site.data);
+        // SDL sizes its window from the canvas as laid out: it must be shown first.
+        $('loading').hidden = true;
+        $('game').hidden = false;
+        window.Module = {
+            canvas,
+            arguments: ['--data', '/data'],
+            getPreloadedPackage: () => data,
+            print: (text) => console.log(text),
+            printErr: (text) => console.warn(text),
+            preRun: [() => {
+                ENV.XDG_DATA_HOME = saveRoot;
+                FS.mkdir(saveRoot);
+                FS.mount(IDBFS, {}, saveRoot);
+                addRunDependency('taldrin-saves');
+                FS.syncfs(true, (err) => {
+                    if (err) console.error('taldrin: reading IndexedDB failed', err);
+                    removeRunDependency('taldrin-saves');
+                });
+            }],
+            // The data set is the game's, not the player's: the player's files go to
+            // the folder kept in IndexedDB.
+            onRuntimeInitialized: () => FS.chmod('/data', 0o555),
+            onExit: showEnd,
+            onAbort: (what) => fail(what),
+            taldrin: {
+                screens: status.screens,
+                presented() {
+                    if (status.frames++ === 0) {
+                        canvas.focus();
+                        status.state = 'running';
+                    }
+                },
+                sync,
+                offerDownload,
+            },
+        };
+        for (const src of [site.loader, 'taldrin.js']) {
+            await new Promise((resolve, reject) => {
+                const script = document.createElement('script');
+                script.src = src;
+                script.onload = resolve;
+                script.onerror = () => reject(new Error(`cannot load ${src}`));
+                document.body.appendChild(script);
+            });
+        }
+    }
+
+    $('fullscreen').addEventListener('click', () => canvas.requestFullscreen());
+    canvas.addEventListener('mousedown', () => canvas.focus());
+    start().catch(fail);
+})();
