@@ -39,3 +39,11 @@ set_target_properties(taldrin-node PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_B
 # Debian's emscripten finds its acorn only through NODE_PATH, which a plain
 # `cmake --build` would not have.
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
+# `taldrin-node ARGS` runs the node build like the native program, for the e2e scripts.
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/taldrin-node CONTENT "#!/bin/sh
+exec node --no-experimental-fetch ${CMAKE_BINARY_DIR}/taldrin-node.js \"$@\"
+" FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+    WORLD_EXECUTE)
+set_property(TARGET taldrin-node APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/node-fsync.js)
+set_property(TARGET taldrin taldrin-node APPEND PROPERTY LINK_DEPENDS
+    ${CMAKE_SOURCE_DIR}/web/library-funcs.json)

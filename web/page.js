@@ -85,6 +85,13 @@
         status.downloads.push(name);
     }
 
+    // The game's section, not the canvas, goes full screen: the canvas keeps the
+    // picture's shape inside it, so SDL maps the pointer through the canvas as laid out.
+    function toggleFullscreen() {
+        if (document.fullscreenElement) document.exitFullscreen();
+        else $('game').requestFullscreen().catch((e) => console.warn('taldrin: full screen:', e));
+    }
+
     function showEnd(code) {
         status.exitCode = code;
         sync().then(() => {
@@ -104,7 +111,8 @@
         $('game').hidden = false;
         window.Module = {
             canvas,
-            arguments: ['--data', '/data'],
+            // The page is the window; full screen is the page's (toggleFullscreen).
+            arguments: ['--data', '/data', '--window'],
             getPreloadedPackage: () => data,
             print: (text) => console.log(text),
             printErr: (text) => console.warn(text),
@@ -121,6 +129,15 @@
             // The data set is the game's, not the player's: the player's files go to
             // the folder kept in IndexedDB.
             onRuntimeInitialized: () => FS.chmod('/data', 0o555),
+            // Emscripten 3.1.6 drops what main returns once it has slept (ASYNCIFY):
+            // its value is taken here and the program ended with it.
+            postRun: [() => Asyncify.whenDone().then((code) => {
+                try {
+                    exit(code);
+                } catch (e) {
+                    if (!(e instanceof ExitStatus)) throw e;  // how exit() unwinds
+                }
+            })],
             onExit: showEnd,
             onAbort: (what) => fail(what),
             taldrin: {
@@ -133,6 +150,7 @@
                 },
                 sync,
                 offerDownload,
+                toggleFullscreen,
             },
         };
         for (const src of [site.loader, 'taldrin.js']) {
@@ -146,7 +164,7 @@
         }
     }
 
-    $('fullscreen').addEventListener('click', () => canvas.requestFullscreen());
+    $('fullscreen').addEventListener('click', toggleFullscreen);
     canvas.addEventListener('mousedown', () => canvas.focus());
     start().catch(fail);
 })();

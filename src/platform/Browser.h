@@ -14,6 +14,8 @@ void Sleep(uint32_t microseconds);
 void Presented();
 // A file was written in place: the player's folder is synced to IndexedDB.
 void FileSaved();
+// Alt+Enter: the page takes the game to full screen or back.
+void ToggleFullscreen();
 // A picture saved (F12): the page offers it as a download.
 void OfferDownload(const char* path);
 // A screen returned: the page sees it (the same pair as a --trace line).
@@ -23,6 +25,7 @@ inline constexpr bool kInBrowser = false;
 inline void Sleep(uint32_t) {}
 inline void Presented() {}
 inline void FileSaved() {}
+inline void ToggleFullscreen() {}
 inline void OfferDownload(const char*) {}
 inline void ScreenReturned(int32_t, int32_t) {}
 #endif

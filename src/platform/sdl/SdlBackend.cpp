@@ -148,7 +148,10 @@ class SdlBackend : public Backend {
         scale_ = options_.scale > 0 ? options_.scale : DefaultScale();
         fullscreen_ = options_.fullscreen;
         // Hidden until its icon is set, so that no frame without it flashes up.
-        uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+        uint32_t flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+        // In the browser a resizable window is a canvas that fills the page's window;
+        // there the page lays the canvas out.
+        if (!browser::kInBrowser) flags |= SDL_WINDOW_RESIZABLE;
         SDL_Rect place = WindowPlace(0);
         if (fullscreen_) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -466,6 +469,7 @@ class SdlBackend : public Backend {
 
     void ToggleFullscreen() {
         canvasHolds_ = false;
+        if constexpr (browser::kInBrowser) return browser::ToggleFullscreen();
         const bool want = !fullscreen_;
         SDL_Rect display;
         if (want && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {

@@ -29,6 +29,12 @@ void FileSaved() {
     SyncFiles();
 }
 
+void ToggleFullscreen() {
+    EM_ASM({
+        if (Module.taldrin) Module.taldrin.toggleFullscreen();
+    });
+}
+
 void OfferDownload(const char* path) {
     EM_ASM(
         {
