@@ -5,10 +5,9 @@
 # With AUTOPLAY (the game with the tests' autopilot playing the levels) whole games are
 # played through the real levels too.
 set -uo pipefail
-taldrin=$1 datatool=$2 work=$3 stock=$4 autoplay=${5:-}
 source "$(dirname "$0")/lib.sh"
-rm -rf "$work" && mkdir -p "$work"
-failures=0
+e2e_work "$@"
+autoplay=${extra[0]:-}
 
 # Whole games through the real levels, the autopilot at the guns. Outside the levels it
 # clicks the start button's place every fourth frame: that starts the game and moves the
