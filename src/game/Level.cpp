@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "BuildConfig.h"
-#include "app/FramePacer.h"
-#include "app/GameMain.h"
-#include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/FramePacer.h"
+#include "core/MenuCodes.h"
+#include "core/Services.h"
+#include "core/WindowState.h"
 #include "game/Aircraft.h"
 #include "game/GameObject.h"
 #include "platform/Clock.h"
@@ -15,7 +15,6 @@
 #include "platform/KeyNames.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
-#include "screens/Screens.h"
 
 using namespace plat;
 

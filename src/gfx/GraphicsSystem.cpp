@@ -46,6 +46,17 @@ GraphicsSystem::GraphicsSystem()
 
 GraphicsSystem::~GraphicsSystem() = default;
 
+// The head's greatest depth and the tail's 0 end every walk of the list; the other
+// display-list operations are the game's (game/DisplayList.cpp).
+void GraphicsSystem::ClearDisplayList() {
+    displayHead.prev = nullptr;
+    displayHead.next = &displayTail;
+    displayHead.depth = 0xFFFF;
+    displayTail.prev = &displayHead;
+    displayTail.next = nullptr;
+    displayTail.depth = 0;
+}
+
 namespace {
 
 void ChannelOf(uint32_t mask, uint32_t* max, uint32_t* shift) {

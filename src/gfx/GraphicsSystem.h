@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/GameObject.h"
+#include "gfx/ObjectRecord.h"
 #include "platform/Display.h"
 #include "platform/Win32Types.h"
 #include "res/FileAccess.h"

@@ -2,7 +2,7 @@
 // left of the base, and from the start screen, only to look.
 #include <cstdio>
 
-#include "app/GlobalMenu.h"
+#include "core/MenuCodes.h"
 #include "screens/ScreenLoop.h"
 #include "screens/Screens.h"
 

@@ -1,9 +1,9 @@
 #include "screens/ScreenLoop.h"
 
-#include "app/FramePacer.h"
-#include "app/GameMain.h"
-#include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/FramePacer.h"
+#include "core/MenuCodes.h"
+#include "core/Services.h"
+#include "core/WindowState.h"
 #include "platform/KeyNames.h"
 #include "platform/Window.h"
 

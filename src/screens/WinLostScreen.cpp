@@ -1,7 +1,7 @@
 // The end of every game, won or lost: its cut-scene, or a picture with a jingle,
 // then on to the high-score screen with the game's result.
-#include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/MenuCodes.h"
+#include "core/Services.h"
 #include "platform/Files.h"
 #include "scores/HighScoreTable.h"
 #include "screens/ScreenLoop.h"
