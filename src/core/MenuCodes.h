@@ -34,3 +34,22 @@ enum MenuScreen : int32_t {
 inline constexpr bool MenuEndedNormally(int32_t code) {
     return MenuScreenId(code) == kMenuQuit || MenuScreenId(code) == kMenuWindowClosed;
 }
+
+// The arguments screens hand each other, packed the one way every code is made. Shifts
+// are unsigned: a score too large for its bits wraps as it always has.
+inline constexpr int32_t LevelArgument(int32_t level, int32_t score) {
+    return static_cast<int32_t>(static_cast<uint32_t>(score) << 3 | static_cast<uint32_t>(level));
+}
+inline constexpr int32_t LevelMapArgument(int32_t level, int32_t baseHealth, int32_t score) {
+    return static_cast<int32_t>(
+        (static_cast<uint32_t>(score) << 7 | static_cast<uint32_t>(baseHealth)) << 3 |
+        static_cast<uint32_t>(level));
+}
+inline constexpr int32_t WinLostArgument(bool won, int32_t level, int32_t score) {
+    return static_cast<int32_t>(
+        (static_cast<uint32_t>(score) << 3 | static_cast<uint32_t>(level)) << 1 | (won ? 1u : 0u));
+}
+// The high-score screen gets the win/lost argument with bit 0 set: a game has ended.
+inline constexpr int32_t HighScoreArgument(int32_t winLostArgument) {
+    return winLostArgument | 1;
+}

@@ -27,8 +27,7 @@ class Outcome : public ScreenLoop {
 }  // namespace
 
 int32_t WinLostScreen(int32_t argument) {
-    // The high-score screen always gets bit 0 set: a game has ended, won or lost.
-    const int32_t result = static_cast<int32_t>(static_cast<uint32_t>(argument) << 4) | 0x16;
+    const int32_t result = MenuCode(kMenuHighScores, HighScoreArgument(argument));
     const bool won = (argument & 1) != 0;
     if (highScores.playVideos) {
         const char* video = won ? "video\\tdcut03.avi" : "video\\tdlost.avi";
