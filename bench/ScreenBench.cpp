@@ -20,7 +20,7 @@
 
 #include "app/GameMain.h"
 #include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/Services.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/TempFolder.h"
