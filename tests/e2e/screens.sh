@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Whole games through the screens on the headless backend, checked by the trace of
 # GlobalMenu codes and the "scores" file read back.
-# usage: screens.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA [AUTOPLAY]
-# With AUTOPLAY (the game with the tests' autopilot playing the levels) whole games are
-# played through the real levels too.
+# usage: screens.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA [TALDRIN_AUTOPLAY]
+# With TALDRIN_AUTOPLAY (the game with the tests' autopilot playing the levels) whole
+# games are played through the real levels too.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 e2e_work "$@"
