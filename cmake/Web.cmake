@@ -31,8 +31,8 @@ set(TALDRIN_WEB_LINK
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json)
 target_link_options(taldrin PRIVATE ${TALDRIN_WEB_LINK} -sENVIRONMENT=web -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency]")
-add_executable(taldrin-node ${CMAKE_SOURCE_DIR}/src/main.cpp)
-target_link_libraries(taldrin-node PRIVATE taldrin_core)
+add_executable(taldrin-node ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
+target_link_libraries(taldrin-node PRIVATE taldrin_app)
 target_link_options(taldrin-node PRIVATE ${TALDRIN_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1
     --js-library ${CMAKE_SOURCE_DIR}/web/node-fsync.js)
 set_target_properties(taldrin-node PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
