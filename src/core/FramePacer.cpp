@@ -15,6 +15,7 @@ class PlatformClock : public PacerClock {
         return now;
     }
     void Sleep(uint32_t microseconds) override { plat::SleepMicroseconds(microseconds); }
+    uint64_t Epoch() override { return plat::ClockStarts(); }
     void Record(uint32_t ticks, float rate) override { plat::RecordPacing(ticks, rate); }
     bool Replayed(uint32_t* ticks, float* rate) override {
         return plat::ReplayedPacing(ticks, rate);
@@ -30,7 +31,18 @@ PacerClock& PlatformPacerClock() {
 
 FramePacer gPacer(PlatformPacerClock());
 
+// Times kept from an earlier clock would make the first wait on the new one cover all
+// the earlier runs' time (the headless clock starts at 0 each run).
+void FramePacer::FollowClock() {
+    const uint64_t epoch = clock_->Epoch();
+    if (epoch == epoch_) return;
+    PacerClock* clock = clock_;
+    *this = FramePacer(*clock);
+    epoch_ = epoch;
+}
+
 void FramePacer::FrameStart() {
+    FollowClock();
     if (!restartPacing) return;
     frameRate = 60.0f;
     restartPacing = 0;
@@ -47,6 +59,7 @@ void FramePacer::FrameStart() {
 }
 
 uint32_t FramePacer::TicksDue() {
+    FollowClock();
     uint32_t ticks;
     float rate;
     if (clock_->Replayed(&ticks, &rate)) {
@@ -74,6 +87,7 @@ uint32_t FramePacer::TicksByClock() {
 }
 
 void FramePacer::WaitMinGap() {
+    FollowClock();
     if (!clockAvailable_) return;
     const int64_t gap = frequency_ * 3 / 1000;
     // Sleeps may run a little long: sleep up to the last 50 us (about the kernel's
@@ -88,6 +102,7 @@ void FramePacer::WaitMinGap() {
 }
 
 void FramePacer::FrameEnd() {
+    FollowClock();
     if (!clockAvailable_) return;
     timeAccumulated_ += clock_->Counter() - lastFrameEnd_;
     lastFrameEnd_ = clock_->Counter();

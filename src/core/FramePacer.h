@@ -14,6 +14,9 @@ class PacerClock {
     virtual int64_t Counter() = 0;
     // Gives the processor away for at least about `microseconds`.
     virtual void Sleep(uint32_t microseconds) { (void)microseconds; }
+    // Changes when the clock starts over (a new platform start): the pacer then forgets
+    // everything it measured on the old one.
+    virtual uint64_t Epoch() { return 0; }
     // A recorded game's pacing: Record keeps each frame's answer, Replayed gives a
     // recorded one back instead of the clock's.
     virtual void Record(uint32_t ticks, float rate) { (void)ticks, (void)rate; }
@@ -44,8 +47,10 @@ class FramePacer {
 
   private:
     uint32_t TicksByClock();
+    void FollowClock();
 
     PacerClock* clock_;
+    uint64_t epoch_ = 0;
     bool replaying_ = false;
     bool clockAvailable_ = false;
     int64_t frequency_ = 0;

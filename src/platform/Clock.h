@@ -7,6 +7,9 @@ namespace plat {
 
 bool QueryPerformanceFrequency(int64_t* frequency);
 bool QueryPerformanceCounter(int64_t* counter);
+// Counts the platform's starts: each start brings a new clock (the headless one starts
+// at 0), so a counter reading from an earlier start means nothing now.
+uint64_t ClockStarts();
 void Sleep(uint32_t milliseconds);
 // The port's finer sleep, for waits of less than a millisecond.
 void SleepMicroseconds(uint32_t microseconds);

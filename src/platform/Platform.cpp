@@ -21,6 +21,7 @@ namespace {
 std::unique_ptr<Backend> backend;
 PortOptions options;
 uint64_t presented = 0;
+uint64_t starts = 0;
 uint32_t seed = 0;
 FILE* trace = nullptr;
 bool captureFailed = false;
@@ -139,6 +140,7 @@ FrameView Mirrored(const FrameView& frame) {
 
 bool StartPlatform(const PortOptions& opts, std::string* error) {
     StopPlatform();
+    ++starts;
     options = opts;
     presented = 0;
     shown = Shown{};
@@ -280,6 +282,10 @@ bool QueryPerformanceFrequency(int64_t* frequency) {
     if (!backend || !frequency) return false;
     *frequency = backend->CounterFrequency();
     return *frequency > 0;
+}
+
+uint64_t ClockStarts() {
+    return starts;
 }
 
 bool QueryPerformanceCounter(int64_t* counter) {
