@@ -47,3 +47,9 @@ exec node --no-experimental-fetch ${CMAKE_BINARY_DIR}/taldrin-node.js \"$@\"
 set_property(TARGET taldrin-node APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/node-fsync.js)
 set_property(TARGET taldrin taldrin-node APPEND PROPERTY LINK_DEPENDS
     ${CMAKE_SOURCE_DIR}/web/library-funcs.json)
+
+# The browser bench's peer (bench/web): a minimal SDL program presenting at 60 Hz.
+add_executable(present-min ${CMAKE_SOURCE_DIR}/bench/web/present_min.cpp)
+target_link_libraries(present-min PRIVATE PkgConfig::SDL2)
+target_link_options(present-min PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json)

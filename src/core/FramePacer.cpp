@@ -1,5 +1,6 @@
 #include "core/FramePacer.h"
 
+#include "platform/Browser.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -91,8 +92,9 @@ void FramePacer::WaitMinGap() {
     if (!clockAvailable_) return;
     const int64_t gap = frequency_ * 3 / 1000;
     // Sleeps may run a little long: sleep up to the last 50 us (about the kernel's
-    // timer slack), then watch the counter for the rest.
-    const int64_t margin = frequency_ / 20000;
+    // timer slack), then watch the counter for the rest. In the browser a watching main
+    // thread would hold up the page: the sleep (whole milliseconds) covers it all.
+    const int64_t margin = plat::browser::kInBrowser ? 0 : frequency_ / 20000;
     if (!framed_) return;
     const int64_t left = gap - (clock_->Counter() - gapFrom_);
     if (left > margin)
