@@ -20,7 +20,16 @@ target_include_directories(PNG::PNG INTERFACE ${TALDRIN_WEB_PREFIX}/include)
 target_link_libraries(PNG::PNG INTERFACE ${TALDRIN_WEB_PREFIX}/lib/libpng16.a
     ${TALDRIN_WEB_PREFIX}/lib/libz.a)
 
+# FFmpeg's decoders for the stock videos, linked in (the native build loads them).
+add_library(taldrin_web_ffmpeg INTERFACE)
+target_include_directories(taldrin_web_ffmpeg INTERFACE ${TALDRIN_WEB_PREFIX}/include)
+foreach(lib avformat avcodec swscale swresample avutil)
+    target_link_libraries(taldrin_web_ffmpeg INTERFACE ${TALDRIN_WEB_PREFIX}/lib/lib${lib}.a)
+endforeach()
+
 add_subdirectory(src)
+target_link_libraries(taldrin_platform PRIVATE taldrin_web_ffmpeg)
+target_compile_definitions(taldrin_platform PRIVATE TALDRIN_FFMPEG_LINKED=1)
 
 # ASYNCIFY lets the game's blocking loops give the browser its turn inside each present
 # and sleep. SDL 2.26's JavaScript calls the functions of web/library-funcs.json without

@@ -11,6 +11,9 @@
         screens: [],       // [entered with, returned] of each screen left
         saves: 0,          // syncs of the player's folder to IndexedDB finished
         downloads: [],     // names of the pictures offered for download (F12)
+        video: false,      // a video is playing
+        videos: 0,         // videos started
+        videoEndFrame: 0,  // the frame the last video stopped at
         exitCode: null,
         error: null,
     };
@@ -151,6 +154,11 @@
                 sync,
                 offerDownload,
                 toggleFullscreen,
+                video(running) {
+                    if (running && !status.video) status.videos += 1;
+                    if (!running && status.video) status.videoEndFrame = status.frames;
+                    status.video = !!running;
+                },
             },
         };
         for (const src of [site.loader, 'taldrin.js']) {

@@ -18,6 +18,8 @@ void FileSaved();
 void ToggleFullscreen();
 // A picture saved (F12): the page offers it as a download.
 void OfferDownload(const char* path);
+// A video started (true) or stopped playing.
+void VideoRunning(bool running);
 // A screen returned: the page sees it (the same pair as a --trace line).
 void ScreenReturned(int32_t enteredWith, int32_t returned);
 #else
@@ -27,6 +29,7 @@ inline void Presented() {}
 inline void FileSaved() {}
 inline void ToggleFullscreen() {}
 inline void OfferDownload(const char*) {}
+inline void VideoRunning(bool) {}
 inline void ScreenReturned(int32_t, int32_t) {}
 #endif
 

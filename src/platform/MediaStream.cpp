@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Browser.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Mixer.h"
@@ -320,6 +321,7 @@ HRESULT IDirectDrawStreamSample::Update(uint32_t flags, HANDLE event, void* apc,
 IAMMultiMediaStream::IAMMultiMediaStream() : core_(std::make_shared<MediaCore>()) {}
 
 IAMMultiMediaStream::~IAMMultiMediaStream() {
+    if (core_->running) browser::VideoRunning(false);
     if (video_) video_->Release();
     if (audio_) audio_->Release();
 }
@@ -411,6 +413,7 @@ HRESULT IAMMultiMediaStream::SetState(STREAM_STATE state) {
     if (!core_->opened) return MS_E_NOTINIT;
     if (state != STREAMSTATE_RUN && state != STREAMSTATE_STOP) return E_INVALIDARG;
     core_->Run(state == STREAMSTATE_RUN);
+    browser::VideoRunning(state == STREAMSTATE_RUN);
     return S_OK;
 }
 

@@ -110,6 +110,17 @@ void CloseLibraries() {
 // True when the libraries are loaded for one more user; else the loader's words.
 bool AcquireLibraries(std::string* error) {
     std::lock_guard<std::mutex> lock(librariesMutex);
+#if TALDRIN_FFMPEG_LINKED
+    // The browser build links FFmpeg in: the same functions, nothing to load.
+    (void)error;
+    if (!ffmpeg.av_log_set_level) {
+#define TALDRIN_TAKE(library, name) ffmpeg.name = &::name;
+        TALDRIN_FFMPEG(TALDRIN_TAKE)
+#undef TALDRIN_TAKE
+    }
+    ++users;
+    return true;
+#endif
     if (users > 0 || handles[0]) {
         ++users;
         return true;

@@ -1,5 +1,5 @@
-// The web build played in Debian's chromium, headless: the start screen as the native
-// build draws it, Start Game, level frames, Escape back, Quit to the end page, and the
+// The web build played in Debian's chromium, headless: an intro video, the start screen
+// as the native build draws it, Start Game, level frames, Escape back, Quit to the end page, and the
 // high-score file found again after a reload. Every wait is on a state the page
 // publishes (window.taldrinStatus), never on time.
 // usage: node browser_test.mjs URL WORKDIR NATIVE_START_FRAME.png
@@ -65,9 +65,17 @@ try {
         [entered, returned]);
 
     await page.goto(url);
-    await waitFor(() => window.taldrinStatus.state !== 'loading' || window.taldrinStatus.total > 0, kLoad);
-    // Sixty frames into the start screen (the browser build has no intro videos yet).
-    await waitFor(() => window.taldrinStatus.frames >= 60 || window.taldrinStatus.state === 'failed', kLoad);
+    // The intro videos play first (a new player's scores have PlayVideos on).
+    await waitFor(() => window.taldrinStatus.video || window.taldrinStatus.state === 'failed', kLoad);
+    await waitFor((n) => window.taldrinStatus.frames >= n || !window.taldrinStatus.video, kStep,
+        (await status()).frames + 20);
+    const video = await canvasShot('video.png');
+    check('an intro video plays', spread(video) > 0.05, `spread ${spread(video).toFixed(3)}`);
+    // Sixty frames into the start screen, after the last video.
+    await waitFor(() => {
+        const t = window.taldrinStatus;
+        return t.state === 'failed' || (!t.video && t.videos >= 1 && t.frames >= t.videoEndFrame + 60);
+    }, kLoad);
     let s = await status();
     check('the page loaded the data set and runs the game', s.state === 'running' && s.loaded === s.total && s.total > 0,
         `${s.state}, ${s.loaded} of ${s.total} bytes`);

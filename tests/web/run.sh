@@ -22,8 +22,8 @@ else
 fi
 
 echo "== the browser"
-# The start screen as the native build draws it, from a data set without the intro
-# videos, which the browser build cannot play yet.
+# The start screen as the native build draws it, sixty frames in: from a data set
+# without the intro videos, which the browser test waits out.
 mkdir -p "$work/native/data"
 for d in "$build/data"/*/; do
     [[ "$(basename "$d")" == video ]] || ln -s "$(realpath "$d")" "$work/native/data/$(basename "$d")"

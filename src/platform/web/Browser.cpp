@@ -43,6 +43,14 @@ void OfferDownload(const char* path) {
         path);
 }
 
+void VideoRunning(bool running) {
+    EM_ASM(
+        {
+            if (Module.taldrin) Module.taldrin.video($0);
+        },
+        running);
+}
+
 void ScreenReturned(int32_t enteredWith, int32_t returned) {
     EM_ASM(
         {
