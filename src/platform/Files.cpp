@@ -179,6 +179,9 @@ std::string ResolveCaseInsensitive(const std::string& root, const std::string& r
 void SetFolders(const std::string& dataDir, const std::string& userDir) {
     dataFolder = dataDir;
     userFolder = userDir;
+    // A folder made again where an earlier run's was removed may get its inode and, on
+    // a coarse clock, its times: the listings of earlier runs are not trusted.
+    listings.clear();
 }
 
 const std::string& DataFolder() {
