@@ -71,6 +71,12 @@ printf '1 fly\n' >"$work/bad.script"
 "$taldrin" --backend headless --data "$work/data" --input "$work/bad.script" 2>"$work/bad.err"
 check "bad script fails" test $? -eq 1
 check "bad script message" grep -q "line 1: unknown event fly" "$work/bad.err"
+# A count of ticks no frame may run froze the game at full load; it is refused.
+printf '200 clock 4294967295 60\n' >"$work/ticks.script"
+timeout 20 "$taldrin" --backend headless --data "$work/data" --input "$work/ticks.script" \
+    --frames 300 2>"$work/ticks.err"
+check "a clock line of four billion ticks fails" test $? -eq 1
+check "its line is named" grep -q "ticks.script: line 1: clock TICKS over 64" "$work/ticks.err"
 "$taldrin" --backend headless --data "$work/data" --input "$work" 2>"$work/folder.err"
 check "a folder as the script fails" test $? -eq 1
 check "a folder as the script says so" grep -q "cannot read the input script" "$work/folder.err"

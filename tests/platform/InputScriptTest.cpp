@@ -47,6 +47,14 @@ TEST(InputScript, ParsesEveryEventAndKeepsFrameOrder) {
     }
 }
 
+TEST(InputScript, ClockLinesAtTheBoundsAreTaken) {
+    plat::InputScript script;
+    std::string error;
+    ASSERT_TRUE(plat::ParseInputScript("1 clock 64 400\n2 clock 0 20\n", &script, &error)) << error;
+    ASSERT_EQ(script.events.size(), 2u);
+    EXPECT_EQ(script.events[0].ticks, 64u);
+}
+
 TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
     struct Case {
         const char* text;
@@ -64,6 +72,12 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
         {"1 clock 2", "line 1: clock needs TICKS and RATE"},
         {"1 clock 2 0", "line 1: clock needs TICKS and RATE"},
         {"1 clock -1 60", "line 1: clock needs TICKS and RATE"},
+        // A count no frame may run (it froze the game) and rates no display has.
+        {"200 clock 4294967295 60", "line 1: clock TICKS over 64"},
+        {"1 clock 65 60", "line 1: clock TICKS over 64"},
+        {"1 clock 2 19.99", "line 1: clock RATE outside 20 to 400"},
+        {"1 clock 2 400.01", "line 1: clock RATE outside 20 to 400"},
+        {"1 clock 2 inf", "line 1: clock RATE outside 20 to 400"},
     };
     for (const Case& c : cases) {
         plat::InputScript script;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/Backend.h"
+#include "platform/Clock.h"
 #include "platform/KeyNames.h"
 
 namespace plat {
@@ -80,6 +81,12 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
         } else if (verb == "clock") {
             if (args != 2 || !Number(w[2], &e.ticks) || !Number(w[3], &e.rate) || !(e.rate > 0))
                 return fail("clock needs TICKS and RATE");
+            if (e.ticks > kMaxTicksPerFrame)
+                return fail("clock TICKS over " + std::to_string(kMaxTicksPerFrame));
+            if (!(e.rate >= kMinFrameRate && e.rate <= kMaxFrameRate))
+                return fail("clock RATE outside " +
+                            std::to_string(static_cast<int>(kMinFrameRate)) + " to " +
+                            std::to_string(static_cast<int>(kMaxFrameRate)));
             e.type = ScriptEventType::Clock;
         } else {
             auto it = std::find_if(std::begin(kSimple), std::end(kSimple),
