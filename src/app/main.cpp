@@ -81,7 +81,7 @@ void OnDisplayLost(const char* message) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     plat::PortOptions options;
     std::string error;
     if (!plat::ParsePortOptions(std::vector<std::string>(argv + 1, argv + argc), &options,
@@ -140,4 +140,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "taldrin: stopped on an error; see %s/ERROR.TXT\n", user->c_str());
     }
     return status == kGameEnded ? 0 : 1;
+}
+
+// Out of memory before the game or after it (the input script is read as the platform
+// starts): a message, ERROR.TXT once there is a folder for it, and status 1.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        plat::StopPlatform();
+        if (userFolder.empty()) {
+            std::fprintf(stderr, "taldrin: out of memory\n");
+        } else {
+            LogError("Out of memory\n");
+            WriteErrorFile();
+            std::fprintf(stderr, "taldrin: out of memory; see %s/ERROR.TXT\n", userFolder.c_str());
+        }
+        return 1;
+    }
 }

@@ -80,6 +80,18 @@ check "its line is named" grep -q "ticks.script: line 1: clock TICKS over 64" "$
 "$taldrin" --backend headless --data "$work/data" --input "$work" 2>"$work/folder.err"
 check "a folder as the script fails" test $? -eq 1
 check "a folder as the script says so" grep -q "cannot read the input script" "$work/folder.err"
+# Out of memory while the script is read, before the game: a message, ERROR.TXT and
+# status 1, not an abort. Ten million events, within the size a script may have, under
+# an address-space limit (not in a sanitizer build, which needs far more).
+libraries=$(ldd "$taldrin")
+if [[ $libraries != *libasan* && $libraries != *libubsan* ]]; then
+    yes '1 rup' | head -n 10000000 >"$work/big.script"
+    (ulimit -v 204800; run --input "$work/big.script" --frames 1) 2>"$work/oom.err"
+    check "out of memory reading the script exits 1" test $? -eq 1
+    check "out of memory says so" grep -q "^taldrin: out of memory; see .*ERROR.TXT" "$work/oom.err"
+    check "ERROR.TXT says so" grep -q "Out of memory" "$work/data/ERROR.TXT"
+    rm -f "$work/big.script"
+fi
 "$taldrin" --bogus 2>/dev/null
 check "unknown option exits 2" test $? -eq 2
 # Games are recorded from a window; headless there is nothing to record.

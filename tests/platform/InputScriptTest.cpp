@@ -1,6 +1,10 @@
 #include "platform/InputScript.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "support/MemoryLimit.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -84,6 +88,81 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
         std::string error;
         EXPECT_FALSE(plat::ParseInputScript(c.text, &script, &error)) << c.text;
         EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(InputScript, LongLinesAndNulsAreRefusedByLine) {
+    struct Case {
+        std::string text, error;
+    };
+    const Case cases[] = {
+        {"1 quit\n" + std::string(1025, '#'), "line 2: longer than 1024 characters"},
+        // Shown as "unknown event quit": the NUL ended the message there.
+        {std::string("5 quit\0x", 8), "line 1: a NUL character"},
+    };
+    for (const Case& c : cases) {
+        plat::InputScript script;
+        std::string error;
+        EXPECT_FALSE(plat::ParseInputScript(c.text, &script, &error));
+        EXPECT_EQ(error, c.error);
+    }
+    plat::InputScript script;
+    std::string error;
+    EXPECT_TRUE(plat::ParseInputScript("1 quit # " + std::string(1015, '-'), &script, &error))
+        << error;
+}
+
+// A file is read a piece at a time: lines across the pieces' joins read as the same
+// text parsed whole does.
+TEST(InputScript, AFileReadsAsItsTextParsedWhole) {
+    std::string text = "seed 9\n";
+    for (int i = 0; i < 20000; ++i)
+        text += std::to_string(i) + " move " + std::to_string(i % 800) + " " +
+                std::to_string(i % 600) + (i % 7 ? "\n" : "   # a note\n");
+    text += "20000 quit";  // no newline at the end
+    TempFolder folder;
+    folder.Write("long.script", text);
+    plat::InputScript loaded, parsed;
+    std::string error;
+    ASSERT_TRUE(plat::LoadInputScript(folder.File("long.script"), &loaded, &error)) << error;
+    ASSERT_TRUE(plat::ParseInputScript(text, &parsed, &error)) << error;
+    ASSERT_EQ(loaded.events.size(), 20001u);
+    EXPECT_EQ(loaded.seed, 9u);
+    for (size_t i = 0; i < loaded.events.size(); ++i)
+        ASSERT_EQ(plat::FormatScriptEvent(loaded.events[i]),
+                  plat::FormatScriptEvent(parsed.events[i]));
+}
+
+// Scripts that used to be read whole into memory before a word of them was parsed:
+// endless or huge input is refused after a little reading, in bounded memory.
+TEST(InputScript, HugeFilesAreRefusedInBoundedMemory) {
+    if (SanitizerBuild()) GTEST_SKIP() << "the sanitizers need more address space than the limit";
+    TempFolder folder;
+    // Three good lines, then 100 MB of NULs (a sparse file): it played the three.
+    folder.Write("junk.script", "1 ldown\n2 lup\n3 quit\n");
+    ASSERT_EQ(::truncate(folder.File("junk.script").c_str(), 100L << 20), 0);
+    // A little over the bound in comment lines, each of them fine.
+    std::string comments;
+    for (uint64_t n = 0; n <= plat::kMaxScriptBytes; n += 1000)
+        comments += std::string(999, '#') + "\n";
+    folder.Write("long.script", comments);
+    comments = {};
+    struct Case {
+        std::string path, error;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "/dev/zero: line 1: a NUL character"},
+        {folder.File("junk.script"), folder.File("junk.script") + ": line 4: a NUL character"},
+        {folder.File("long.script"), folder.File("long.script") + ": over 64 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const int status = RunUnderAddressLimit(48u << 20, [&] {
+            plat::InputScript script;
+            std::string error;
+            return !plat::LoadInputScript(c.path, &script, &error) && error == c.error ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0);
     }
 }
 
