@@ -1,5 +1,7 @@
 #include "scores/HighScoreTable.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/Services.h"
@@ -35,6 +37,35 @@ std::string_view EntryName(const HighScoreEntry& entry) {
     while (n < kNameLength && entry.name[n] != '\0')
         ++n;
     return std::string_view(entry.name, n);
+}
+
+namespace {
+
+// `value` with at most `digits` digits: clamped to the largest that many digits hold,
+// and to one digit fewer below zero, where the sign takes a place.
+void FormatClipped(char* text, size_t size, int64_t value, int digits, int width) {
+    int64_t most = 1;
+    for (int i = 0; i < digits; ++i)
+        most *= 10;
+    value = std::clamp<int64_t>(value, -(most / 10 - 1), most - 1);
+    std::snprintf(text, size, "%0*lld", width, static_cast<long long>(value));
+}
+
+}  // namespace
+
+bool IsNameCharacter(int32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+HighScoreRow FormatHighScoreRow(int index, const HighScoreEntry& entry) {
+    HighScoreRow row{};
+    std::snprintf(row.rank, sizeof row.rank, "%d", std::clamp(index + 1, 0, 999));
+    FormatClipped(row.level, sizeof row.level, int64_t{entry.level} + 1, kLevelDigits, 1);
+    FormatClipped(row.score, sizeof row.score, entry.score, kScoreDigits, 6);
+    const std::string_view name = EntryName(entry);
+    for (size_t i = 0; i < name.size(); ++i)
+        row.name[i] = IsNameCharacter(static_cast<unsigned char>(name[i])) ? name[i] : ' ';
+    return row;
 }
 
 void FillDefaultHighScores(HighScoreTable& table) {
