@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)fuzz::Scratch();
     static ServiceObjects* services = new ServiceObjects;
     (void)services;
-    const int32_t length = static_cast<int32_t>(size < kHighScoreFileBytes ? size : kHighScoreFileBytes);
+    const int32_t length =
+        static_cast<int32_t>(size < kHighScoreFileBytes ? size : kHighScoreFileBytes);
     if (!gFileAccess->WriteCryptFile(kHighScoreFile, data, length)) std::abort();
     if (!LoadHighScores()) std::abort();  // a table that reads is taken
     for (int i = 0; i < kRankedEntries; ++i)
