@@ -85,7 +85,7 @@ check "a folder as the script says so" grep -q "cannot read the input script" "$
 # an address-space limit (not in a sanitizer build, which needs far more).
 libraries=$(ldd "$taldrin")
 if [[ $libraries != *libasan* && $libraries != *libubsan* ]]; then
-    yes '1 rup' | head -n 10000000 >"$work/big.script"
+    awk 'BEGIN { for (i = 0; i < 10000000; ++i) print "1 rup" }' >"$work/big.script"
     (ulimit -v 204800; run --input "$work/big.script" --frames 1) 2>"$work/oom.err"
     check "out of memory reading the script exits 1" test $? -eq 1
     check "out of memory says so" grep -q "^taldrin: out of memory; see .*ERROR.TXT" "$work/oom.err"

@@ -77,7 +77,8 @@ shows_start() {
 }
 "$taldrin" --window --scale 1 --data "$work/data" --trace "$work/x.trace" \
     --record "$work/played.script" --capture "$frames" "$work/played" 2>"$work/x.err" & pid=$!
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Taldrin$' | head -1)
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Taldrin$')
+wid=${wid%%$'\n'*}  # the first: read whole, as head -1 could break the pipe
 [[ -n "$wid" ]] || fail "no window titled Taldrin"
 [[ "$(xprop -id "$wid" _NET_WM_ICON)" == *"Icon ("* ]] || fail "the window has no icon"
 eval "$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print "x=" $4}
