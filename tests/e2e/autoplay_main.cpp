@@ -3,13 +3,17 @@
 // beside the code the level returned; otherwise it runs the whole game from the start
 // screen, clicking through the screens between levels.
 //
-// usage: taldrin-autoplay [--level N] [--no-fire] [--no-input] [--switch-every N]
-//                         [--user DIR] [--report FILE] PORT-OPTIONS...
+// Without --user, "scores" and ERROR.TXT go to a temporary folder removed at the end,
+// never into the data folder.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BuildConfig.h"
 #include "app/GameMain.h"
 #include "app/GlobalMenu.h"
 #include "core/Services.h"
@@ -22,6 +26,26 @@
 #include "platform/Win32Types.h"
 #include "screens/Screens.h"
 #include "support/Autopilot.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: taldrin-autoplay [--level N] [--no-fire] [--no-input] [--switch-every N]\n"
+    "                        [--user DIR] [--report FILE] PORT-OPTIONS...\n"
+    "  --user DIR   where \"scores\" and ERROR.TXT go (default: a temporary folder,\n"
+    "               removed at the end)\n"
+    "the port's options:\n";
+
+// A user folder of the run's own, gone when the run ends.
+struct ScratchUser {
+    std::string path;
+    ~ScratchUser() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     int level = -1;
@@ -52,9 +76,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "taldrin-autoplay: %s\n", error.c_str());
         return 2;
     }
+    if (options.help) {
+        std::printf("%s%s", kUsage, plat::PortUsage());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("taldrin-autoplay %s\n", build::kVersion);
+        return 0;
+    }
     options.backend = "headless";
     if (options.dataDir.empty()) options.dataDir = TALDRIN_STOCK_DATA_DIR;
-    plat::SetFolders(options.dataDir, user.empty() ? options.dataDir : user);
+    ScratchUser scratch;
+    if (user.empty()) {
+        char folder[] = "/tmp/taldrin-autoplay-XXXXXX";
+        if (!::mkdtemp(folder)) {
+            std::fprintf(stderr, "taldrin-autoplay: cannot make a temporary folder\n");
+            return 1;
+        }
+        user = scratch.path = folder;
+    }
+    plat::SetFolders(options.dataDir, user);
     if (!plat::StartPlatform(options, &error)) {
         std::fprintf(stderr, "taldrin-autoplay: %s\n", error.c_str());
         return 1;

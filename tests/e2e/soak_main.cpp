@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildConfig.h"
 #include "app/GameMain.h"
 #include "app/GlobalMenu.h"
 #include "core/Services.h"
@@ -213,7 +214,27 @@ void CheckErrorFile(const fs::path& file, int game) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: taldrin-soak [--games N] [--seed S] [--max-frames N] [--data DIR] [--work DIR]\n"
+    "Plays N whole games in one process under the tests' autopilot; prints one line per\n"
+    "game and a summary, and exits 1 on any finding.\n";
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("taldrin-soak %s\n", build::kVersion);
+            return 0;
+        }
+    }
+    if (argc % 2 == 0) {
+        std::fprintf(stderr, "taldrin-soak: %s needs a value\n%s", argv[argc - 1], kUsage);
+        return 2;
+    }
     int games = 3;
     uint32_t seed = 1;
     uint64_t maxFrames = 20000;
@@ -231,7 +252,7 @@ int main(int argc, char** argv) {
         } else if (a == "--work") {
             work = v;
         } else {
-            std::fprintf(stderr, "taldrin-soak: unknown option %s\n", a.c_str());
+            std::fprintf(stderr, "taldrin-soak: unknown option %s\n%s", a.c_str(), kUsage);
             return 2;
         }
     }
