@@ -51,6 +51,14 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$taldrin" --window --frame
     --data "$work/data" 2>"$work/unset.err"
 [[ $? -eq 1 ]] || fail "no DISPLAY: wrong status"
 grep -q "no display" "$work/unset.err" || fail "no DISPLAY: no message"
+# A DISPLAY whose X server does not answer: SDL fell back to its offscreen driver and the
+# game ran unseen, its music playing; it now ends with the display named.
+for n in $(seq 90 199); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:$n timeout 60 "$taldrin" --window \
+    --frames 120 --data "$work/data" 2>"$work/silent.err"
+[[ $? -eq 1 ]] || fail "an X server that does not answer: wrong status"
+grep -q "no display: the X display :$n does not answer" "$work/silent.err" ||
+    fail "an X server that does not answer: no message naming it"
 
 # The start screen as the headless backend draws it, the cursor on the first button.
 fresh

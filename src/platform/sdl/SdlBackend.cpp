@@ -138,6 +138,16 @@ class SdlBackend : public Backend {
             std::fprintf(stderr, "taldrin: no display: %s\n", SDL_GetError());
             return false;
         }
+        // A display that does not answer makes SDL fall back to a driver that shows
+        // nothing; those are for the player to ask for by name.
+        if (const std::string unseen = UnaskedUnseenDriver(); !unseen.empty()) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            std::fprintf(stderr,
+                         "taldrin: no display: %s does not answer (SDL fell back to "
+                         "its %s driver; choose one with SDL_VIDEODRIVER)\n",
+                         DisplayNames().c_str(), unseen.c_str());
+            return false;
+        }
         videoStarted_ = true;
         CatchXConnectionLoss();
         SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
@@ -600,6 +610,26 @@ class SdlBackend : public Backend {
                 refreshRate_ = mode.refresh_rate;
         }
         return refreshRate_;
+    }
+
+    // The driver SDL chose when it shows nothing and no SDL_VIDEODRIVER asked for it.
+    static std::string UnaskedUnseenDriver() {
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (asked && *asked) return {};
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string d = driver ? driver : "";
+        return d == "offscreen" || d == "dummy" ? d : std::string();
+    }
+
+    // The displays the environment names, for a message: "the X display :99".
+    static std::string DisplayNames() {
+        std::string names;
+        const char* x = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (x && *x) names = std::string("the X display ") + x;
+        if (wayland && *wayland)
+            names += (names.empty() ? "" : " or ") + std::string("the Wayland display ") + wayland;
+        return names.empty() ? "the display" : names;
     }
 
     static bool HasDisplay() {
