@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -339,6 +340,20 @@ bool ReplaceFile(const char* from, const char* to) {
     FolderChanged(source);
     FolderChanged(target);
     return moved;
+}
+
+int LockFile(const char* name) {
+    const int fd = Open(name, kOpenReadWrite | kOpenCreate | kOpenExactName);
+    if (fd < 0) return -1;
+    int r;
+    do {
+        r = ::flock(fd, LOCK_EX);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace plat
