@@ -131,9 +131,9 @@ int Run(int argc, char** argv) {
             status = 1;
         }
     }
-    const bool captureFailed = plat::CaptureFailed();
     plat::StopPlatform();
-    if (captureFailed && status == kGameEnded) return 1;  // the frames' message was given
+    // An output that could not be written (its message was given) fails the run.
+    if (plat::OutputFailed() && status == kGameEnded) return 1;
     if (status == kGameCouldNotStart) {
         std::fprintf(stderr, "taldrin: could not start; see %s/ERROR.TXT\n", user->c_str());
     } else if (status != kGameEnded) {

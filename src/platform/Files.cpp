@@ -59,6 +59,7 @@ struct Listing {
 };
 constexpr size_t kListings = 4;
 std::vector<Listing> listings;
+std::string lastFileRead;
 
 bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -183,6 +184,7 @@ void SetFolders(const std::string& dataDir, const std::string& userDir) {
     // A folder made again where an earlier run's was removed may get its inode and, on
     // a coarse clock, its times: the listings of earlier runs are not trusted.
     listings.clear();
+    lastFileRead.clear();
 }
 
 const std::string& DataFolder() {
@@ -211,8 +213,15 @@ void SetReadObserver(ReadObserver observer) {
 
 std::string ResolvePath(const char* name, bool forWriting) {
     std::string path = Resolve(name, forWriting);
-    if (readObserver && !forWriting) readObserver(path);
+    if (!forWriting) {
+        lastFileRead = path;
+        if (readObserver) readObserver(path);
+    }
     return path;
+}
+
+const std::string& LastFileRead() {
+    return lastFileRead;
 }
 
 int Open(const char* name, int flags) {

@@ -68,6 +68,9 @@ const std::string& UserFolder();
 
 // The host path a game name opens for reading or for writing.
 std::string ResolvePath(const char* name, bool forWriting);
+// The host path of the last name resolved for reading: the file a loader that failed
+// without a message was at. Empty after SetFolders.
+const std::string& LastFileRead();
 // For tests: called with the host path of every name resolved for reading; null for none.
 using ReadObserver = void (*)(const std::string& path);
 void SetReadObserver(ReadObserver observer);

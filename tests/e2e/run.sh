@@ -58,6 +58,14 @@ run --frames 2 --capture 0 "$work/not-a-folder/shots" 2>"$work/capture.err"
 check "capture into a file fails" test $? -eq 1
 check "capture failure says where" grep -q "capture folder .*not-a-folder/shots" "$work/capture.err"
 
+# Every output that cannot be written fails the run, with its message.
+run --frames 2 --audio-capture "$work/not-a-folder/heard.wav" 2>"$work/audio.err"
+check "an unwritable audio capture fails" test $? -eq 1
+check "it says so" grep -q "cannot write $work/not-a-folder/heard.wav" "$work/audio.err"
+run --frames 2 --trace /dev/full 2>"$work/trace.err"
+check "a trace that cannot be written fails" test $? -eq 1
+check "it says so" grep -q "cannot write /dev/full" "$work/trace.err"
+
 # A display loss: the screen restores its surfaces and goes on presenting frames.
 printf '2 lose-surfaces\n6 quit\n' >"$work/loss.script"
 mkdir -p "$work/loss"

@@ -35,6 +35,11 @@ SDL_VIDEODRIVER=dummy "$taldrin" --window --frames 30 --data "$work/data" \
     --record "$work/dummy.script" || fail "dummy recording"
 [[ "$(tail -1 "$work/dummy.script")" == "30 quit" ]] || fail "dummy recording: no quit at the end"
 grep -q "^29 clock " "$work/dummy.script" || fail "dummy recording: no pacing"
+# A recording that cannot be written fails the run: it was lost with status 0.
+SDL_VIDEODRIVER=dummy "$taldrin" --window --frames 30 --data "$work/data" \
+    --record /dev/full 2>"$work/full.err"
+[[ $? -eq 1 ]] || fail "a recording to a full disk: wrong status"
+grep -q "cannot write /dev/full" "$work/full.err" || fail "a recording to a full disk: no message"
 fresh
 timeout 60 "$taldrin" --backend headless --data "$work/data" --input "$work/dummy.script" \
     --trace "$work/dummy-replay.trace" || fail "dummy replay"

@@ -103,9 +103,9 @@ class HeadlessBackend : public Backend {
     void CloseAudio() override {
         if (!mixer_) return;
         if (!audioCapture_.empty()) {
-            if (!WriteWav16(audioCapture_, mixer_->Captured()))
-                std::fprintf(stderr, "taldrin: cannot write %s\n", audioCapture_.c_str());
-            WriteStarts(audioCapture_ + ".txt", mixer_->Starts());
+            if (!WriteWav16(audioCapture_, mixer_->Captured())) ReportOutputFailure(audioCapture_);
+            if (!WriteStarts(audioCapture_ + ".txt", mixer_->Starts()))
+                ReportOutputFailure(audioCapture_ + ".txt");
         }
         mixer_ = nullptr;
     }
@@ -152,16 +152,17 @@ class HeadlessBackend : public Backend {
         sink.Post(WM_CLOSE, 0, 0);
     }
 
-    static void WriteStarts(const std::string& path, const std::vector<SoundStart>& starts) {
+    static bool WriteStarts(const std::string& path, const std::vector<SoundStart>& starts) {
         FILE* f = std::fopen(path.c_str(), "w");
-        if (!f) return;
+        if (!f) return false;
         std::fprintf(f, "# frame seconds label volume loop position\n");
         for (const SoundStart& s : starts)
             std::fprintf(f, "%llu %.3f %s %d %d %u\n", static_cast<unsigned long long>(s.frame),
                          static_cast<double>(s.frame) / Mixer::kRate,
                          s.label.empty() ? "-" : s.label.c_str(), s.volume, s.loop ? 1 : 0,
                          s.position);
-        std::fclose(f);
+        const bool bad = std::ferror(f) != 0;
+        return std::fclose(f) == 0 && !bad;
     }
 
     POINT Confine(int x, int y) const {

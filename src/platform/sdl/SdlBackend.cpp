@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/InputScript.h"
 #include "platform/Mixer.h"
+#include "platform/Platform.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Shutdown.h"
 #include "platform/UserFolders.h"
@@ -91,6 +92,10 @@ class SdlBackend : public Backend {
         if (record_.is_open() && !quitRecorded_) {
             frame_ += 1;
             Record(ScriptEventType::Quit);
+        }
+        if (record_.is_open()) {
+            record_.close();
+            if (record_.fail()) ReportOutputFailure(options_.recordScript);
         }
         CloseAudio();
         if (renderer_) SDL_DelEventWatch(ForgetCanvas, this);
