@@ -227,4 +227,75 @@ TEST(HighScoreRows, AreFormattedWithinTheirColumns) {
     EXPECT_STREQ(FormatHighScoreRow(9, full).rank, "10");
 }
 
+// Every frame's pixels of the rows, for the blink and the columns: per frame, the row
+// being named counted in pure red and in pure yellow, and where the yellow of row 0 runs.
+struct RowPixels {
+    std::vector<int> red, yellow;     // of row `named`, per frame
+    int rightmost[3] = {-1, -1, -1};  // row 0's yellow in the rank, level and score columns
+    int nameLeft = 800;
+};
+RowPixels rowPixels;
+int namedRow = 0;
+void CountRows(const plat::FrameView& f, uint64_t) {
+    if (!f.pixels || f.format.bitsPerPixel != 16) return;
+    const uint32_t red = f.format.redMask, yellow = f.format.redMask | f.format.greenMask;
+    auto at = [&](int x, int y) {
+        uint16_t p;
+        std::memcpy(&p, f.pixels + static_cast<size_t>(y) * f.pitch + x * 2, 2);
+        return uint32_t{p};
+    };
+    int r = 0, ye = 0;
+    const int base = 110 + 43 * namedRow;
+    for (int y = base - 30; y < base + 10; ++y)
+        for (int x = 150; x < 800; ++x) {
+            r += at(x, y) == red ? 1 : 0;
+            ye += at(x, y) == yellow ? 1 : 0;
+        }
+    rowPixels.red.push_back(r);
+    rowPixels.yellow.push_back(ye);
+    const int edges[4] = {150, 212, 282, 480};
+    for (int y = 110 - 30; y < 110 + 10; ++y) {
+        for (int c = 0; c < 3; ++c)
+            for (int x = edges[c]; x < edges[c + 1]; ++x)
+                if (at(x, y) == yellow)
+                    rowPixels.rightmost[c] = std::max(rowPixels.rightmost[c], x);
+        for (int x = 480; x < 800; ++x)
+            if (at(x, y) == yellow) rowPixels.nameLeft = std::min(rowPixels.nameLeft, x);
+    }
+}
+
+// The new row blinks: the first tick turns it yellow, then the colour changes every 21
+// ticks (one tick a frame here, from the script's pacing). The rows' texts end at their
+// columns' right edges (rank 210, level 280, score 467) and the name starts at 495.
+TEST(HighScoreScreen, TheNewRowBlinksEvery21TicksAndRowsKeepTheirColumns) {
+    std::string script;
+    for (int frame = 0; frame < 100; ++frame)
+        script += std::to_string(frame) + " clock 1 60\n";
+    script += "100 quit\n";
+    GameRun run(script);
+    ASSERT_TRUE(run.Started());
+    FillDefaultHighScores(highScores);
+    highScores.playVideos = 0;
+    rowPixels = RowPixels{};
+    namedRow = 2;  // 8500 goes below 9000
+    plat::SetPresentObserver(CountRows);
+    HighScoreScreen(GameResult(1, 8500));
+    plat::SetPresentObserver(nullptr);
+    ASSERT_GE(rowPixels.red.size(), 90u);
+    for (size_t f = 0; f < 90; ++f) {
+        SCOPED_TRACE(f);
+        const bool redNow = (f / 21) % 2 == 1;
+        // Yellow against red: a row's text is several hundred pixels.
+        EXPECT_EQ(rowPixels.red[f] > rowPixels.red[0] + 100, redNow);
+    }
+    EXPECT_GE(rowPixels.rightmost[0], 200);
+    EXPECT_LE(rowPixels.rightmost[0], 209);
+    EXPECT_GE(rowPixels.rightmost[1], 270);
+    EXPECT_LE(rowPixels.rightmost[1], 279);
+    EXPECT_GE(rowPixels.rightmost[2], 455);
+    EXPECT_LE(rowPixels.rightmost[2], 466);
+    EXPECT_GE(rowPixels.nameLeft, 495);
+    EXPECT_LE(rowPixels.nameLeft, 505);
+}
+
 }  // namespace
