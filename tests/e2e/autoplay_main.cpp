@@ -5,11 +5,9 @@
 //
 // Without --user, "scores" and ERROR.TXT go to a temporary folder removed at the end,
 // never into the data folder.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "platform/Options.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
+#include "platform/TempFolder.h"
 #include "platform/Win32Types.h"
 #include "screens/Screens.h"
 #include "support/Autopilot.h"
@@ -35,15 +34,6 @@ constexpr const char* kUsage =
     "  --user DIR   where \"scores\" and ERROR.TXT go (default: a temporary folder,\n"
     "               removed at the end)\n"
     "the port's options:\n";
-
-// A user folder of the run's own, gone when the run ends.
-struct ScratchUser {
-    std::string path;
-    ~ScratchUser() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
 
 }  // namespace
 
@@ -86,15 +76,9 @@ int main(int argc, char** argv) {
     }
     options.backend = "headless";
     if (options.dataDir.empty()) options.dataDir = TALDRIN_STOCK_DATA_DIR;
-    ScratchUser scratch;
-    if (user.empty()) {
-        char folder[] = "/tmp/taldrin-autoplay-XXXXXX";
-        if (!::mkdtemp(folder)) {
-            std::fprintf(stderr, "taldrin-autoplay: cannot make a temporary folder\n");
-            return 1;
-        }
-        user = scratch.path = folder;
-    }
+    // A user folder of the run's own, gone when the run ends.
+    std::optional<plat::ScopedTempFolder> scratch;
+    if (user.empty()) user = scratch.emplace("taldrin-autoplay").path();
     plat::SetFolders(options.dataDir, user);
     if (!plat::StartPlatform(options, &error)) {
         std::fprintf(stderr, "taldrin-autoplay: %s\n", error.c_str());
