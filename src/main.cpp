@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BuildConfig.h"
+#include "InstallLayout.h"
 #include "app/GameMain.h"
 #include "app/Services.h"
 #include "platform/Files.h"
@@ -19,6 +20,7 @@
 #include "platform/Platform.h"
 #include "platform/Shutdown.h"
 #include "platform/UserFolders.h"
+#include "scores/HighScoreTable.h"
 
 namespace {
 
@@ -60,12 +62,34 @@ std::optional<DataFolder> FindDataFolder(const std::string& requested, std::stri
 
 // "scores" and "ERROR.TXT" go beside a data folder of the player's own when the
 // player may write there; an installation's folder is never written to, even by root.
+// Otherwise they go to $XDG_STATE_HOME/taldrin, which no prefix installs into (with the
+// prefix ~/.local, $XDG_DATA_HOME/taldrin is the installed data folder itself).
 std::optional<std::string> FindUserFolder(const DataFolder& data) {
     if (!data.installed && ::access(data.path.c_str(), W_OK) == 0) return data.path;
-    std::string base = plat::XdgDataHome();
+    std::string base = plat::XdgStateHome();
     if (base.empty()) return std::nullopt;
     std::string folder = base + "/taldrin";
     if (!plat::MakeFolders(folder)) return std::nullopt;
+    // Earlier versions kept the table in $XDG_DATA_HOME/taldrin: it moves once.
+    std::string old = plat::XdgDataHome();
+    if (!old.empty()) {
+        std::string from = old + "/taldrin/" + kHighScoreFile;
+        std::string to = folder + "/" + kHighScoreFile;
+        switch (plat::MoveFileOnce(from, to)) {
+            case plat::MoveResult::Moved:
+                std::fprintf(stderr, "taldrin: moved the high scores from %s to %s\n", from.c_str(),
+                             to.c_str());
+                break;
+            case plat::MoveResult::Failed:
+                std::fprintf(stderr, "taldrin: could not move the high scores from %s to %s\n",
+                             from.c_str(), to.c_str());
+                // Played on where it is, so that no table starts empty beside it.
+                if (::access(to.c_str(), F_OK) != 0) return old + "/taldrin";
+                break;
+            case plat::MoveResult::NothingToMove:
+                break;
+        }
+    }
     return folder;
 }
 
