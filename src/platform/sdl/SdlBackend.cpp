@@ -24,6 +24,7 @@
 #include "platform/Shutdown.h"
 #include "platform/UserFolders.h"
 #include "platform/sdl/SdlKeys.h"
+#include "platform/sdl/WaylandLoss.h"
 
 namespace plat {
 namespace {
@@ -172,6 +173,7 @@ class SdlBackend : public Backend {
         softwareRenderer_ =
             SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         SDL_AddEventWatch(ForgetCanvas, this);
+        WatchWaylandConnection(window_);
         SetWindowIcon(window_);
         SDL_ShowWindow(window_);
         SDL_ShowCursor(SDL_DISABLE);
@@ -196,6 +198,7 @@ class SdlBackend : public Backend {
         if (!active_ && SDL_WaitEventTimeout(&e, 10)) Handle(e, sink);
         while (SDL_PollEvent(&e))
             Handle(e, sink);
+        CheckWaylandConnection();
         if (TakeCloseSignal()) Close(sink);
         if (replaying_) PlayScript(sink, presentedFrames);
         FlushMove();
@@ -683,6 +686,7 @@ class SdlBackend : public Backend {
     void Handle(const SDL_Event& e, MessageSink& sink) {
         switch (e.type) {
             case SDL_QUIT:
+                CheckWaylandConnection();
                 Close(sink);
                 break;
             case SDL_WINDOWEVENT:
