@@ -99,9 +99,11 @@ env -u XDG_STATE_HOME -u XDG_DATA_HOME HOME="$h" timeout 120 "$h/.local/bin/tald
 check "the ~/.local game runs" test "$(cat "$work/trace.txt")" = "2 1"
 check "nothing of the player's in the data folder" \
     test -z "$(find "$h/.local/share/taldrin" -maxdepth 1 -type f)"
-(cd "$build" && xargs -d '\n' rm -f -- <install_manifest.txt && rm -r "$h/.local/share/taldrin")
+(cd "$build" && xargs -d '\n' rm -f -- <install_manifest.txt) &&
+    find "$h/.local/share/taldrin" -type d -empty -delete
 check "uninstalled: no file left but the player's" \
     test "$(find "$h" -type f | sort | tr '\n' ' ')" = "$h/.local/state/taldrin/ERROR.TXT $h/.local/state/taldrin/scores "
+check "uninstalled: no data folder left" test ! -e "$h/.local/share/taldrin"
 check "the high scores survive the uninstall" same_table "$work/local.orig" "$h/.local/state/taldrin/scores"
 
 # Moved elsewhere, the installation still finds its data.

@@ -44,29 +44,34 @@ desktop_drawn() {
 }
 # The game's 800 x 600 frame on the output: most of that many pixels changed.
 game_shown() { screen shown && (($(changed desktop shown) > 400000)); }
-# The game sees no X server: only the Wayland driver can open its window.
+# The game sees no X server: only the Wayland driver can open its window. Under the
+# sanitizers, leak checking is off here: libdecor and Mesa's EGL drivers (unloaded
+# before the report, so unnamed and past suppressing) leave theirs; the game's own code
+# is leak-checked by the X and headless runs.
 run_game() {
     env -u DISPLAY WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         "$taldrin" --window --scale 1 --data "$work/data" --trace "$work/trace.txt" \
-        2>"$work/game.err" &
+        2>"$work/$1.err" &
     game_pid=$!
 }
 gone() { ! kill -0 "$game_pid" 2>/dev/null; }
 
 start_weston
 wait_for 60 desktop_drawn || fail "weston drew no desktop"
-run_game
-wait_for 60 game_shown || fail "the game's window did not show on the compositor ($(cat "$work/game.err"))"
+run_game quit
+wait_for 60 game_shown || fail "the game's window did not show on the compositor ($(cat "$work/quit.err"))"
 # Typed into weston's window: the compositor passes it to the game's surface.
 xdotool mousemove 500 400 sleep 0.2 key Escape
 wait_for 60 gone || fail "the Escape did not quit the game"
 wait "$game_pid"
-check "quit with status 0" test $? -eq 0
+status=$?
+check "quit with status 0 ($status)" test $status -eq 0
 check "the start screen quit" test "$(cat "$work/trace.txt")" = "2 1"
 game_pid=
 
-run_game
-wait_for 60 game_shown || fail "the game's window did not show again"
+run_game lost
+wait_for 60 game_shown || fail "the game's window did not show again ($(cat "$work/lost.err"))"
 kill -KILL "$weston_pid"
 wait "$weston_pid" 2>/dev/null
 weston_pid=
@@ -77,7 +82,7 @@ wait "$game_pid"
 check "exit status 1" test $? -eq 1
 game_pid=
 check "the message says so" grep -q \
-    "taldrin: lost the connection to the Wayland compositor $socket; see $work/data/ERROR.TXT" "$work/game.err"
+    "taldrin: lost the connection to the Wayland compositor $socket; see $work/data/ERROR.TXT" "$work/lost.err"
 check "ERROR.TXT says so" \
     grep -q "^lost the connection to the Wayland compositor $socket"$'\r$' "$work/data/ERROR.TXT"
 ((failures == 0)) && echo "wayland ok"
