@@ -88,11 +88,11 @@ check "nothing more moved" test ! -s "$work/move.err"
 # The README's own install, into ~/.local: the data folder and the player's folder are
 # apart, and its uninstall leaves the high scores.
 h="$work/localhome"
-mkdir -p "$h/.local/state/taldrin"
 "$cmake" --install "$build" --prefix "$h/.local" >"$work/install-local.log" 2>&1
 check "install into ~/.local" test $? -eq 0
-scores_fixture "$h/.local/bin/taldrin-data" "$h/.local/state/taldrin"
-cp "$h/.local/state/taldrin/scores" "$work/local.orig"
+# An earlier version's table, in what is now the installed data folder itself.
+scores_fixture "$h/.local/bin/taldrin-data" "$h/.local/share/taldrin"
+cp "$h/.local/share/taldrin/scores" "$work/local.orig"
 env -u XDG_STATE_HOME -u XDG_DATA_HOME HOME="$h" timeout 120 "$h/.local/bin/taldrin" \
     --backend headless --input "$work/escape.script" --trace "$work/trace.txt"
 check "the ~/.local game runs" test "$(cat "$work/trace.txt")" = "2 1"
