@@ -2,6 +2,9 @@
 # Run by CPack on the staged files before it packs them, as Debian's dh_strip does: the
 # programs' debug information goes to usr/lib/debug/.build-id/XX/REST.debug in a
 # taldrin-dbgsym package beside the DEB, and the programs are stripped.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+    return()
+endif()
 find_program(OBJCOPY objcopy REQUIRED)
 find_program(READELF readelf REQUIRED)
 find_program(DPKG dpkg REQUIRED)
