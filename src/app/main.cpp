@@ -20,6 +20,7 @@
 #include "platform/Platform.h"
 #include "platform/Shutdown.h"
 #include "platform/UserFolders.h"
+#include "res/EngineObject.h"
 #include "scores/HighScoreTable.h"
 
 namespace {
@@ -89,6 +90,9 @@ std::optional<std::string> FindUserFolder(const DataFolder& data) {
             case plat::MoveResult::NothingToMove:
                 break;
         }
+        // The last run's messages there are stale now: with the prefix ~/.local they
+        // would stay in the installed data folder.
+        ::unlink((old + "/taldrin/" + kErrorFile).c_str());
     }
     return folder;
 }

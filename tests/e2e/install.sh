@@ -92,6 +92,7 @@ h="$work/localhome"
 check "install into ~/.local" test $? -eq 0
 # An earlier version's table, in what is now the installed data folder itself.
 scores_fixture "$h/.local/bin/taldrin-data" "$h/.local/share/taldrin"
+echo "an earlier run's messages" >"$h/.local/share/taldrin/ERROR.TXT"
 cp "$h/.local/share/taldrin/scores" "$work/local.orig"
 env -u XDG_STATE_HOME -u XDG_DATA_HOME HOME="$h" timeout 120 "$h/.local/bin/taldrin" \
     --backend headless --input "$work/escape.script" --trace "$work/trace.txt"
