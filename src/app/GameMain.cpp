@@ -1,9 +1,9 @@
 #include "app/GameMain.h"
 
-#include "BuildConfig.h"
 #include "app/GlobalMenu.h"
 #include "app/Services.h"
 #include "platform/Clock.h"
+#include "platform/Language.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
 #include "scores/HighScoreTable.h"
@@ -113,7 +113,7 @@ int GameMain(const ScreenTable& screens) {
         return kGameCouldNotStart;
     }
     if (highScores.playVideos) {
-        StartupVideos videos = StartupVideosFor(build::kLanguage);
+        StartupVideos videos = StartupVideosFor(plat::GameLanguage());
         for (int i = 0; i < videos.count; ++i)
             PlayVideo(*gGraphics, videos.names[i]);
     }

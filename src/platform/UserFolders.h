@@ -12,6 +12,9 @@ bool MakeFolders(const std::string& path);
 // $XDG_DATA_HOME, else ~/.local/share; empty without either.
 std::string XdgDataHome();
 
+// $XDG_CONFIG_HOME, else ~/.config; empty without either.
+std::string XdgConfigHome();
+
 // The pictures folder the player's user-dirs.dirs names (XDG_PICTURES_DIR, "$HOME/..."
 // or absolute), else ~/Pictures. `userDirs` is that file's text, empty when missing.
 std::string PicturesFolderFrom(const std::string& userDirs, const std::string& home);

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "BuildConfig.h"
 #include "app/GlobalMenu.h"
 #include "app/Services.h"
+#include "platform/Language.h"
 #include "scores/HighScoreTable.h"
 #include "screens/ScreenLoop.h"
 #include "screens/Screens.h"
@@ -88,7 +88,7 @@ class HighScores : public ScreenLoop {
         GraphicsSystem& g = *gGraphics;
         g.DrawText(186, 70, "Rank", titleFont_, kRed);
         g.DrawText(252, 70, "Level", titleFont_, kRed);
-        g.DrawText(380, 70, build::kLanguage == 0 ? "Punkte" : "Score", titleFont_, kRed);
+        g.DrawText(380, 70, plat::GameLanguage() == 0 ? "Punkte" : "Score", titleFont_, kRed);
         g.DrawText(630, 70, "Name", titleFont_, kRed);
         for (int i = 0; i < kRankedEntries; ++i) {
             const HighScoreEntry& e = highScores.entries[i];

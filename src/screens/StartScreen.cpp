@@ -2,9 +2,9 @@
 // reached from.
 #include <string>
 
-#include "BuildConfig.h"
 #include "app/GlobalMenu.h"
 #include "app/Services.h"
+#include "platform/Language.h"
 #include "scores/HighScoreTable.h"
 #include "screens/ScreenLoop.h"
 #include "screens/Screens.h"
@@ -31,7 +31,7 @@ constexpr HotArea kAreas[] = {kButtons[0].area, kButtons[1].area, kButtons[2].ar
 class Start : public ScreenLoop {
   public:
     Start()
-        : ScreenLoop((std::string(LanguageFolder(build::kLanguage)) + "start.pcx").c_str(),
+        : ScreenLoop((std::string(LanguageFolder(plat::GameLanguage())) + "start.pcx").c_str(),
                      "sfx\\Startscreen.wav", {kClickWave}) {
         SetHotAreas(kAreas);
     }

@@ -9,6 +9,7 @@
 
 #include "platform/Backend.h"
 #include "platform/KeyNames.h"
+#include "platform/Language.h"
 
 namespace plat {
 namespace {
@@ -62,6 +63,13 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
             result.seed = seed;
             continue;
         }
+        if (w[0] == "language") {
+            if (sawEvent || result.language) return fail("language must come first, once");
+            const int32_t language = w.size() == 2 ? LanguageFromName(w[1]) : -1;
+            if (language < 0) return fail("language needs one of german english us holland ungarn");
+            result.language = language;
+            continue;
+        }
         ScriptEvent e;
         if (w.size() < 2 || !Number(w[0], &e.frame)) return fail("expected FRAME EVENT");
         const std::string& verb = w[1];
@@ -113,6 +121,7 @@ bool LoadInputScript(const std::string& path, InputScript* script, std::string* 
         return false;
     }
     if (script->seed) SetScriptSeed(*script->seed);
+    if (script->language) SetGameLanguage(*script->language);
     return true;
 }
 

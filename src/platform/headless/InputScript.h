@@ -1,5 +1,6 @@
 // The input script: one event a line, `FRAME EVENT [ARGS]`, `#` starts a comment, and
-// an optional first line `seed N`. Written by --record, played by the headless backend.
+// optional first lines `seed N` and `language NAME`. Written by --record, played by the
+// headless backend.
 #pragma once
 
 #include <cstdint>
@@ -36,12 +37,14 @@ struct ScriptEvent {
 
 struct InputScript {
     std::optional<uint32_t> seed;
+    std::optional<int32_t> language;
     std::vector<ScriptEvent> events;  // in frame order; equal frames keep file order
 };
 
 // False with "line N: reason" on the first bad line.
 bool ParseInputScript(const std::string& text, InputScript* script, std::string* error);
-// Reads and parses a script file; a seed line becomes the game's seed (unless --seed).
+// Reads and parses a script file; a seed line becomes the game's seed (unless --seed),
+// a language line the game's language.
 // False with "FILE: reason".
 bool LoadInputScript(const std::string& path, InputScript* script, std::string* error);
 

@@ -18,8 +18,10 @@
 #include "TaldrinIcon.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/Language.h"
 #include "platform/Mixer.h"
 #include "platform/ScriptedInput.h"
+#include "platform/Settings.h"
 #include "platform/Shutdown.h"
 #include "platform/UserFolders.h"
 #include "platform/headless/InputScript.h"
@@ -188,7 +190,8 @@ class SdlBackend : public Backend {
     void PumpEvents(MessageSink& sink, uint64_t presentedFrames) override {
         frame_ = presentedFrames;
         if (record_.is_open() && !seedWritten_) {
-            record_ << "seed " << RandomSeed() << "\n";
+            record_ << "seed " << RandomSeed() << "\n"
+                    << "language " << kLanguageNames[GameLanguage()] << "\n";
             seedWritten_ = true;
         }
         SDL_Event e;
@@ -704,7 +707,8 @@ class SdlBackend : public Backend {
             case SDL_MOUSEMOTION:
                 if (replaying_) break;
                 if (clipped_) {
-                    float scale = RelativeScale();
+                    const float scale =
+                        RelativeScale() * static_cast<float>(RunSettings().mouseSensitivity) / 100;
                     cx_ += static_cast<float>(e.motion.xrel) * scale;
                     cy_ += static_cast<float>(e.motion.yrel) * scale;
                 } else {
