@@ -9,8 +9,8 @@ namespace plat {
 
 inline constexpr int32_t kLanguageCount = 5;
 // The language folders' names, which the settings file and --language use too.
-inline constexpr const char* kLanguageNames[kLanguageCount] = {"german", "english", "us",
-                                                               "holland", "ungarn"};
+inline constexpr const char* kLanguageNames[kLanguageCount] = {"german", "english", "us", "holland",
+                                                               "ungarn"};
 
 // -1 for a name that is none of kLanguageNames.
 int32_t LanguageFromName(std::string_view name);

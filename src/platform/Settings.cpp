@@ -29,8 +29,7 @@ std::string Trim(const std::string& s) {
 bool ParseInt(const std::string& text, int low, int high, int* value) {
     int v;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high)
-        return false;
+    if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
     *value = v;
     return true;
 }
@@ -141,8 +140,7 @@ std::string SettingsPath() {
     return config.empty() ? "" : config + "/taldrin/settings";
 }
 
-void LoadSettings(const std::string& path, Settings* settings,
-                  std::vector<std::string>* messages) {
+void LoadSettings(const std::string& path, Settings* settings, std::vector<std::string>* messages) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno != ENOENT) messages->push_back("cannot read: " + std::string(strerror(errno)));

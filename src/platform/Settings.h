@@ -11,15 +11,15 @@ namespace plat {
 
 struct Settings {
     bool fullscreen = true;
-    int scale = 0;  // 0 picks one
-    int filter = 0;  // ScaleFilter
+    int scale = 0;           // 0 picks one
+    int filter = 0;          // ScaleFilter
     int masterVolume = 100;  // percent, each
     int musicVolume = 100;
     int effectsVolume = 100;
     bool mute = false;
     int mouseSensitivity = 100;  // percent of the pointer's motion
-    int language = -1;  // -1: the locale's, else the build's
-    int gamepadSpeed = 100;  // percent of the stick's cursor speed
+    int language = -1;           // -1: the locale's, else the build's
+    int gamepadSpeed = 100;      // percent of the stick's cursor speed
 
     bool operator==(const Settings&) const = default;
 };
@@ -28,16 +28,14 @@ inline constexpr int kMinSensitivity = 25, kMaxSensitivity = 400;
 inline constexpr int kMinPadSpeed = 25, kMaxPadSpeed = 400;
 
 // Reads `text` over `settings`; every skipped line adds one message ("line N: ...").
-void ParseSettings(const std::string& text, Settings* settings,
-                   std::vector<std::string>* messages);
+void ParseSettings(const std::string& text, Settings* settings, std::vector<std::string>* messages);
 std::string FormatSettings(const Settings& settings);
 
 // XdgConfigHome()/taldrin/settings; empty without a home.
 std::string SettingsPath();
 // A missing file leaves the defaults without a message; one that cannot be read
 // gives one.
-void LoadSettings(const std::string& path, Settings* settings,
-                  std::vector<std::string>* messages);
+void LoadSettings(const std::string& path, Settings* settings, std::vector<std::string>* messages);
 // Written to a fresh file renamed over the old one; false (with a message) on failure.
 bool SaveSettings(const std::string& path, const Settings& settings, std::string* error);
 

@@ -3,8 +3,8 @@
 // and the speech take the place of the section's music while they play.
 #include <cstdio>
 
-#include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/MenuCodes.h"
+#include "core/Services.h"
 #include "platform/Language.h"
 #include "screens/HistoryPages.h"
 #include "screens/ScreenLoop.h"

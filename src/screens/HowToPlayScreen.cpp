@@ -2,8 +2,8 @@
 // screen.
 #include <cstdio>
 
-#include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/MenuCodes.h"
+#include "core/Services.h"
 #include "platform/Language.h"
 #include "screens/ScreenLoop.h"
 #include "screens/Screens.h"

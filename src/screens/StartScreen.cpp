@@ -2,8 +2,8 @@
 // reached from.
 #include <string>
 
-#include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/MenuCodes.h"
+#include "core/Services.h"
 #include "platform/Language.h"
 #include "scores/HighScoreTable.h"
 #include "screens/ScreenLoop.h"

@@ -62,7 +62,8 @@ TEST(Settings, BadLinesAreSkippedOneMessageEachAndTheRestCounts) {
         {"filter = blurry", "filter needs sharp, nearest or linear"},
         {"language = klingon", "language needs auto, german, english, us, holland or ungarn"},
         {"volume = 3", "unknown setting volume"},
-        {"videos = no", "videos is kept in the high-score file (the options overlay, F10, changes it)"},
+        {"videos = no",
+         "videos is kept in the high-score file (the options overlay, F10, changes it)"},
         {"fullscreen no", "not a key = value line"},
         {"\xff\xfe\x01", "not a key = value line"},
     };
@@ -125,8 +126,8 @@ TEST(Settings, CommandLineOverridesTheFileForOneRun) {
     o.mouseSensitivity = 150;
     o.language = 1;
     std::string error;
-    ASSERT_TRUE(plat::ParsePortOptions({"--fullscreen", "--language", "auto", "--mute"}, &o,
-                                       &error));
+    ASSERT_TRUE(
+        plat::ParsePortOptions({"--fullscreen", "--language", "auto", "--mute"}, &o, &error));
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.scale, 2);  // kept from the file
     EXPECT_EQ(o.mouseSensitivity, 150);
@@ -142,9 +143,9 @@ TEST(Language, LocaleTable) {
         int32_t language;
     };
     const Case cases[] = {
-        {"de_DE.UTF-8", 0}, {"de", 0},          {"de_AT@euro", 0},   {"nl_NL.UTF-8", 3},
-        {"nl_BE", 3},       {"hu_HU.UTF-8", 4}, {"en_GB.UTF-8", 1},  {"en_US.UTF-8", 2},
-        {"en_US", 2},       {"en_AU.UTF-8", -1}, {"en", -1},         {"C", -1},
+        {"de_DE.UTF-8", 0}, {"de", 0},           {"de_AT@euro", 0},   {"nl_NL.UTF-8", 3},
+        {"nl_BE", 3},       {"hu_HU.UTF-8", 4},  {"en_GB.UTF-8", 1},  {"en_US.UTF-8", 2},
+        {"en_US", 2},       {"en_AU.UTF-8", -1}, {"en", -1},          {"C", -1},
         {"C.UTF-8", -1},    {"POSIX", -1},       {"fr_FR.UTF-8", -1}, {"", -1},
         {"dee_DE", -1},     {"en_GBR", -1},
     };
@@ -162,12 +163,9 @@ TEST(Language, EnvironmentInTheCLibrarysOrder) {
         int32_t language;
     };
     const Case cases[] = {
-        {nullptr, nullptr, "nl_NL.UTF-8", 3},
-        {nullptr, "hu_HU", "nl_NL.UTF-8", 4},
-        {"de_DE", "hu_HU", "nl_NL.UTF-8", 0},
-        {"", "", "en_GB", 1},  // empty counts as unset
-        {"C.UTF-8", "hu_HU", "nl_NL", -1},
-        {nullptr, nullptr, nullptr, -1},
+        {nullptr, nullptr, "nl_NL.UTF-8", 3}, {nullptr, "hu_HU", "nl_NL.UTF-8", 4},
+        {"de_DE", "hu_HU", "nl_NL.UTF-8", 0}, {"", "", "en_GB", 1},  // empty counts as unset
+        {"C.UTF-8", "hu_HU", "nl_NL", -1},    {nullptr, nullptr, nullptr, -1},
     };
     const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     std::string saved[3];

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/MenuCodes.h"
+#include "core/Services.h"
 #include "platform/Language.h"
 #include "scores/HighScoreTable.h"
 #include "screens/ScreenLoop.h"
