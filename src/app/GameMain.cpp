@@ -1,6 +1,7 @@
 #include "app/GameMain.h"
 
 #include "app/GlobalMenu.h"
+#include "app/PortOverlay.h"
 #include "core/Services.h"
 #include "platform/Clock.h"
 #include "platform/Language.h"
@@ -17,6 +18,7 @@ constexpr int kIconResource = 101;
 plat::LRESULT MainWndProc(plat::HWND window, uint32_t message, plat::WPARAM wParam,
                           plat::LPARAM lParam) {
     using namespace plat;
+    if (PortOverlayMessage(message, wParam, lParam)) return 0;
     switch (message) {
         case WM_DESTROY:
             windowActive = 0;

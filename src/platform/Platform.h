@@ -59,6 +59,11 @@ InputFeed* ActiveInputFeed();
 // sprite files under a video's decoder.
 void ReturnFreedMemory();
 
+// The port's pause: no sound is rendered meanwhile (the headless capture skips it).
+void PauseSound(bool paused);
+// Full screen or a window, as Alt+Enter switches.
+void SetFullscreen(bool fullscreen);
+
 // One line of the --trace file: the code a screen was entered with and the one it
 // returned. Nothing when no trace was asked for.
 void TraceScreen(int32_t enteredWith, int32_t returned);

@@ -48,7 +48,10 @@ class HighScores : public ScreenLoop {
             Leave(MenuCode(kMenuStart, 0));
         }
     }
-    void BeforeLeaving() override { SaveHighScores(); }
+    void BeforeLeaving() override {
+        gInput->typingName = false;
+        SaveHighScores();
+    }
     void DrawExtras(uint32_t ticks) override {
         if (naming_ >= 0) TypeName();
         for (uint32_t t = 0; t < ticks; ++t) {
@@ -63,6 +66,7 @@ class HighScores : public ScreenLoop {
     }
 
     void TypeName() {
+        gInput->typingName = true;
         const int32_t c = gInput->GetKeyChar();
         if (c == previousKey_) return;
         previousKey_ = c;
@@ -75,6 +79,7 @@ class HighScores : public ScreenLoop {
             name[length - 1] = '\0';
         } else if (c == 13) {
             naming_ = -1;
+            gInput->typingName = false;
         }
     }
 

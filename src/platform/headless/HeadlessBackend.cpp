@@ -110,6 +110,8 @@ class HeadlessBackend : public Backend {
         mixer_ = nullptr;
     }
 
+    void PauseAudio(bool paused) override { audioPaused_ = paused; }
+
     // A flip waits for the next retrace: the clock moves to the next 1/60 s boundary.
     void Present(const FrameView&) override {
         int64_t boundary = (now_ * kRefreshRate) / kFrequency + 1;
@@ -125,7 +127,7 @@ class HeadlessBackend : public Backend {
 
   private:
     void MixRetrace() {
-        if (!mixer_) return;
+        if (!mixer_ || audioPaused_) return;
         mixer_->Render(retrace_.data(), kFramesPerRetrace);
     }
 
@@ -191,6 +193,7 @@ class HeadlessBackend : public Backend {
     int64_t lastEvent_ = 0;
     std::string audioCapture_;
     Mixer* mixer_ = nullptr;
+    bool audioPaused_ = false;
     std::array<int16_t, kFramesPerRetrace * Mixer::kChannels> retrace_{};
 };
 

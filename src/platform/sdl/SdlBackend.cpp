@@ -263,6 +263,12 @@ class SdlBackend : public Backend {
         SDL_PauseAudioDevice(audio_, 0);
         return true;
     }
+    void PauseAudio(bool paused) override {
+        if (audio_ != 0) SDL_PauseAudioDevice(audio_, paused ? 1 : 0);
+    }
+    void SetFullscreen(bool fullscreen) override {
+        if (window_ && fullscreen != fullscreen_) ToggleFullscreen();
+    }
     void CloseAudio() override {
         if (audio_ == 0) return;
         SDL_CloseAudioDevice(audio_);  // waits for a running callback
