@@ -45,10 +45,12 @@ enum Row {
 enum Text { kTitle = kRowCount, kOn, kOff, kAuto, kNextStart, kPaused, kResume, kTextCount };
 constexpr const char* kTexts[kLanguageCount][kTextCount] = {
     {"Gesamtlautst\xe4rke", "Musik", "Effekte", "Stumm", "Videos", "Mausempfindlichkeit",
-     "Gamepad-Tempo", "Vollbild", "Sprache", "Standardwerte", "Zur\xfc"
-                                                               "ck",
-     "Optionen", "an", "aus", "automatisch", "ab dem n\xe4"
-                                             "chsten Start",
+     "Gamepad-Tempo", "Vollbild", "Sprache", "Standardwerte",
+     "Zur\xfc"
+     "ck",
+     "Optionen", "an", "aus", "automatisch",
+     "ab dem n\xe4"
+     "chsten Start",
      "PAUSE", "P oder Pause: weiter"},
     {"Master volume", "Music", "Effects", "Mute", "Videos", "Mouse sensitivity", "Gamepad speed",
      "Full screen", "Language", "Restore defaults", "Back", "Options", "on", "off", "automatic",
@@ -63,11 +65,12 @@ constexpr const char* kTexts[kLanguageCount][kTextCount] = {
     {"F\xf6hanger\xf6", "Zene", "Effektek", "N\xe9m\xedt\xe1s", "Vide\xf3k",
      "Eg\xe9r\xe9rz\xe9kenys\xe9g", "Gamepad sebess\xe9g", "Teljes k\xe9perny\xf6", "Nyelv",
      "Alap\xe9rt\xe9kek", "Vissza", "Be\xe1ll\xedt\xe1sok", "be", "ki", "automatikus",
-     "a k\xf6vetkez\xf6 ind\xedt\xe1st\xf3l", "SZ\xdcNET", "P vagy Pause: tov\xe1"
-                                                           "bb"},
+     "a k\xf6vetkez\xf6 ind\xedt\xe1st\xf3l", "SZ\xdcNET",
+     "P vagy Pause: tov\xe1"
+     "bb"},
 };
 constexpr const char* kLanguageTitles[kLanguageCount] = {"Deutsch", "English (UK)", "English (US)",
-                                                          "Nederlands", "Magyar"};
+                                                         "Nederlands", "Magyar"};
 
 // Where the panel lies and its rows.
 constexpr int kPanelLeft = 150, kPanelTop = 80, kPanelRight = 650, kPanelBottom = 530;
@@ -247,10 +250,12 @@ void Centred(int y, const char* text, const Font* font, uint32_t colour) {
 void Draw(POINT cursor) {
     GraphicsSystem& g = *gGraphics;
     DDSURFACEDESC2 desc;
-    if (g.backBuffer->Lock(nullptr, &desc, DDLOCK_WRITEONLY | DDLOCK_WAIT, nullptr) != DD_OK) return;
+    if (g.backBuffer->Lock(nullptr, &desc, DDLOCK_WRITEONLY | DDLOCK_WAIT, nullptr) != DD_OK)
+        return;
     auto* pixels = static_cast<uint8_t*>(desc.lpSurface);
     const int bytes = overlay.bytesPerPixel;
-    const size_t size = std::min(overlay.frame.size(), static_cast<size_t>(desc.lPitch) * desc.dwHeight);
+    const size_t size =
+        std::min(overlay.frame.size(), static_cast<size_t>(desc.lPitch) * desc.dwHeight);
     if (desc.lPitch == overlay.pitch) std::memcpy(pixels, overlay.frame.data(), size);
     const bool options = overlay.mode == Mode::Options;
     const int left = options ? kPanelLeft : 250, right = options ? kPanelRight : 550;
@@ -294,7 +299,8 @@ void Draw(POINT cursor) {
         if (overlay.title) Centred(300, T(kPaused), overlay.title, kRed);
         if (overlay.text) Centred(332, T(kResume), overlay.text, kGrey);
     }
-    if (options && g.backBuffer->Lock(nullptr, &desc, DDLOCK_WRITEONLY | DDLOCK_WAIT, nullptr) == DD_OK) {
+    if (options &&
+        g.backBuffer->Lock(nullptr, &desc, DDLOCK_WRITEONLY | DDLOCK_WAIT, nullptr) == DD_OK) {
         DrawPointer(static_cast<uint8_t*>(desc.lpSurface), desc.lPitch, bytes, cursor.x, cursor.y);
         g.backBuffer->Unlock(nullptr);
     }
@@ -363,6 +369,7 @@ void Run(Mode mode) {
     WPARAM quitCode = 0;
     POINT lastCursor{-1, -1};
     GetCursorPos(&lastCursor);
+    const POINT openedAt = lastCursor;
     while (!overlay.leave && mainWindow) {
         if (gSound) gSound->UpdateStream();
         if (PumpMessages(&quitCode)) {
@@ -374,7 +381,8 @@ void Run(Mode mode) {
         POINT cursor{400, 300};
         GetCursorPos(&cursor);
         // The pointer picks the row it moves over; the keys pick from there.
-        if (overlay.mode == Mode::Options && (cursor.x != lastCursor.x || cursor.y != lastCursor.y)) {
+        if (overlay.mode == Mode::Options &&
+            (cursor.x != lastCursor.x || cursor.y != lastCursor.y)) {
             if (const int row = RowAt(cursor.x, cursor.y); row >= 0) overlay.row = row;
         }
         lastCursor = cursor;
@@ -390,7 +398,10 @@ void Run(Mode mode) {
     overlay.mode = Mode::Closed;
     if (overlay.changed) SaveRunSettings();
     if (overlay.videosChanged) SaveHighScores();
-    // What was pressed here does not act on the screen, which starts its pacing afresh.
+    // The pointer goes back where the screen left it, so that the overlay's motion
+    // does not pan the harbour; what was pressed here does not act on the screen,
+    // which starts its pacing afresh.
+    SetCursorPos(openedAt.x, openedAt.y);
     if (gInput) gInput->HoldOverKeys();
     gPacer.restartPacing = 1;
     if (quit) PostQuitMessage(static_cast<int>(quitCode));
