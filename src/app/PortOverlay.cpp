@@ -195,6 +195,7 @@ void Change(int row, int direction) {
         overlay.leave = true;
         return;
     }
+    ApplySoundSettings();
     overlay.changed = true;
 }
 
@@ -364,7 +365,9 @@ void Run(Mode mode) {
     overlay.changed = overlay.videosChanged = false;
     overlay.title = gGraphics->LoadFont("pic\\sfont.fnt");
     overlay.text = gGraphics->LoadFont("pic\\fontr.fnt");
-    PauseSound(true);
+    // The pause silences everything; the options keep the music going, so that a
+    // volume is heard as it changes.
+    bool soundPaused = false;
     bool quit = false;
     WPARAM quitCode = 0;
     POINT lastCursor{-1, -1};
@@ -377,6 +380,10 @@ void Run(Mode mode) {
             break;
         }
         if (!mainWindow || overlay.leave) break;
+        if (soundPaused != (overlay.mode == Mode::Paused)) {
+            soundPaused = !soundPaused;
+            PauseSound(soundPaused);
+        }
         if (!windowActive) continue;
         POINT cursor{400, 300};
         GetCursorPos(&cursor);
@@ -389,7 +396,7 @@ void Run(Mode mode) {
         Draw(cursor);
         gGraphics->FlipOrRestore();
     }
-    PauseSound(false);
+    if (soundPaused) PauseSound(false);
     gGraphics->PoolFree(overlay.title);
     gGraphics->PoolFree(overlay.text);
     overlay.title = overlay.text = nullptr;

@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
     plat::SavedSettings() = saved;
     plat::RunSettings() = SettingsOf(saved, options);
     plat::SetSettingsPath(settingsPath);
+    plat::ApplySoundSettings();
     const int32_t language = options.language >= 0 ? options.language : plat::EnvironmentLanguage();
     if (language >= 0) plat::SetGameLanguage(language);
 

@@ -12,6 +12,7 @@
 
 #include "platform/Language.h"
 #include "platform/Options.h"
+#include "platform/SoundBus.h"
 #include "platform/UserFolders.h"
 
 namespace plat {
@@ -192,6 +193,17 @@ Settings& SavedSettings() {
 }
 void SetSettingsPath(const std::string& path) {
     settingsPath = path;
+}
+
+void ApplySoundSettings() {
+    auto gain = [](int percent) {
+        const float f = static_cast<float>(percent) / 100;
+        return f * f;
+    };
+    SetBusGain(SoundBus::Master, gain(runSettings.masterVolume));
+    SetBusGain(SoundBus::Music, gain(runSettings.musicVolume));
+    SetBusGain(SoundBus::Effects, gain(runSettings.effectsVolume));
+    SetMuted(runSettings.mute);
 }
 
 void SaveRunSettings() {

@@ -47,5 +47,8 @@ Settings& SavedSettings();
 // process); failure is logged.
 void SaveRunSettings();
 void SetSettingsPath(const std::string& path);
+// Hands RunSettings()'s volumes and mute to the mixer's buses. A percentage p is the
+// gain (p/100)^2, so that the steps sound about even.
+void ApplySoundSettings();
 
 }  // namespace plat
