@@ -91,5 +91,24 @@ check "... the language too" grep -qx 'language = auto' "$work/config/taldrin/se
 check "... and the videos are on in the high-score table" \
     test "$(tail -c 4 "$work/table" | od -An -tu4 | tr -d ' ')" = 1
 
+# The volume changed in the overlay while the start screen's music plays: five steps
+# left on the master volume (50 %, a gain of 0.25) against the overlay left alone.
+rm -rf "$work/config"
+volume() {
+    printf '100 key F10 down\n101 key F10 up\n'
+    for i in $(seq 1 "$1"); do printf '%d key LEFT down\n%d key LEFT up\n' $((198 + 2 * i)) $((199 + 2 * i)); done
+}
+volume 0 >"$work/loud.script"
+volume 5 >"$work/half.script"
+run loud 300 299
+rm -rf "$work/config"
+run half 300 299
+rms() { sox "$work/$1.wav" -n trim "$2" 0.8 stat 2>&1 | awk '/RMS +amplitude/ {print $3}'; }
+ratio() { awk -v a="$(rms half "$1")" -v b="$(rms loud "$1")" 'BEGIN {print (b > 0.01) ? a / b : -1}'; }
+within() { awk -v r="$1" -v lo="$2" -v hi="$3" 'BEGIN {exit !(r >= lo && r <= hi)}'; }
+check "the music plays in the overlay at full volume before the change" within "$(ratio 2.3)" 0.999 1.001
+check "after the change at a quarter of it (ratio $(ratio 4.0))" within "$(ratio 4.0)" 0.24 0.26
+check "the changed volume is kept" grep -qx 'master_volume = 50' "$work/config/taldrin/settings"
+
 echo "$failures failed"
 ((failures == 0))
