@@ -424,7 +424,7 @@ bool PortOverlayMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {
             Key(key);
             return true;
         }
-        const bool typing = gInput && gInput->typingName;
+        const bool typing = NameEntryActive();
         if (key == kKeyF10) {
             Run(Mode::Options);
             return true;

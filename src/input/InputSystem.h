@@ -47,8 +47,6 @@ class InputSystem : public EngineObject {
     int32_t mouseX = 0, mouseY = 0;
     int32_t pressX = 0, pressY = 0;
     uint32_t mouseFlags = 0;
-    // Set while a name is typed: the port's pause key P is a letter then.
-    bool typingName = false;
 
   private:
     void MaskHeldOverKeys();

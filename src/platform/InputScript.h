@@ -1,5 +1,6 @@
 // The input script: one event a line, `FRAME EVENT [ARGS]`, `#` starts a comment, and
-// optional first lines `seed N` and `language NAME`. Written by --record, played by the
+// optional first lines `seed N`, `language NAME`, `sensitivity PERCENT` and
+// `padspeed PERCENT`. Written by --record, played by the
 // headless backend.
 #pragma once
 
@@ -21,7 +22,9 @@ enum class ScriptEventType {
     Restore,
     LoseSurfaces,
     Quit,
-    Clock,  // what the frame pacer gave the frame: ticks due and frame rate
+    Clock,      // what the frame pacer gave the frame: ticks due and frame rate
+    PadButton,  // key: the PadButton, down
+    PadStick,   // x, y: the left stick
 };
 
 struct ScriptEvent {
@@ -38,6 +41,9 @@ struct ScriptEvent {
 struct InputScript {
     std::optional<uint32_t> seed;
     std::optional<int32_t> language;
+    // The settings that turn the player's motion into the pointer's, as recorded.
+    std::optional<int> mouseSensitivity;
+    std::optional<int> gamepadSpeed;
     std::vector<ScriptEvent> events;  // in frame order; equal frames keep file order
 };
 

@@ -260,6 +260,17 @@ InputFeed* ActiveInputFeed() {
     return inputFeed;
 }
 
+namespace {
+bool nameEntry = false;
+}  // namespace
+
+void SetNameEntry(bool active) {
+    nameEntry = active;
+}
+bool NameEntryActive() {
+    return nameEntry;
+}
+
 void PauseSound(bool paused) {
     if (Backend* backend = ActiveBackend()) backend->PauseAudio(paused);
 }

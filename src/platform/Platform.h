@@ -59,6 +59,10 @@ InputFeed* ActiveInputFeed();
 // sprite files under a video's decoder.
 void ReturnFreedMemory();
 
+// Set by the game while a name is typed: P is a letter then, and the pad spells.
+void SetNameEntry(bool active);
+bool NameEntryActive();
+
 // The port's pause: no sound is rendered meanwhile (the headless capture skips it).
 void PauseSound(bool paused);
 // Full screen or a window, as Alt+Enter switches.

@@ -6,6 +6,7 @@
 #include "core/MenuCodes.h"
 #include "core/Services.h"
 #include "platform/Language.h"
+#include "platform/Platform.h"
 #include "scores/HighScoreTable.h"
 #include "screens/ScreenLoop.h"
 #include "screens/Screens.h"
@@ -49,7 +50,7 @@ class HighScores : public ScreenLoop {
         }
     }
     void BeforeLeaving() override {
-        gInput->typingName = false;
+        plat::SetNameEntry(false);
         SaveHighScores();
     }
     void DrawExtras(uint32_t ticks) override {
@@ -66,7 +67,7 @@ class HighScores : public ScreenLoop {
     }
 
     void TypeName() {
-        gInput->typingName = true;
+        plat::SetNameEntry(true);
         const int32_t c = gInput->GetKeyChar();
         if (c == previousKey_) return;
         previousKey_ = c;
@@ -79,7 +80,7 @@ class HighScores : public ScreenLoop {
             name[length - 1] = '\0';
         } else if (c == 13) {
             naming_ = -1;
-            gInput->typingName = false;
+            plat::SetNameEntry(false);
         }
     }
 

@@ -61,6 +61,8 @@ class HeadlessBackend : public Backend {
             }
             return;
         }
+        const POINT pad = PadFrame(input_, presentedFrames);
+        if (pad.x || pad.y) cursor_ = Confine(cursor_.x + pad.x, cursor_.y + pad.y);
         while (next_ < script_.events.size() && script_.events[next_].frame <= presentedFrames) {
             const ScriptEvent& e = script_.events[next_++];
             Apply(e, sink);

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The pad: an input script's pad lines on the headless backend (the stick takes the
+# pointer to the start button, A starts, the right trigger fires, the left one switches
+# guns, B leaves); the same lines through SDL's virtual pad, a game controller plugged
+# in after start, on the dummy drivers, recorded; the recording replayed headless to the
+# same screens and the same last frame.
+# usage: gamepad.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+e2e_work "$@"
+cp "$work/data/scores" "$work/fixture.scores"
+export XDG_CONFIG_HOME="$work/config"
+
+game() {
+    printf '10 stick 32767 0\n32 stick 0 32767\n37 stick 0 0\n40 pad a down\n41 pad a up\n'
+    printf '300 stick 8000 0\n360 stick 0 0\n'
+    if [[ $1 == fire ]]; then
+        printf '400 pad rt down\n430 pad rt up\n440 pad lt down\n441 pad lt up\n'
+        printf '450 pad rt down\n480 pad rt up\n'
+    fi
+    printf '500 pad b down\n501 pad b up\n'
+}
+game fire >"$work/pad.script"
+game quiet >"$work/quiet.script"
+# run NAME [TALDRIN OPTIONS...]
+run() {
+    local name=$1; shift
+    cp "$work/fixture.scores" "$work/data/scores"
+    rm -rf "$work/$name"
+    timeout 120 "$taldrin" --data "$work/data" --seed 3 --trace "$work/$name.trace" \
+        --capture 590 "$work/$name" "$@" 2>"$work/$name.err"
+    echo $? >"$work/$name.status"
+}
+printf '2 4\n4 2\n2 3\n' >"$work/expected.trace"
+run headless --backend headless --input "$work/pad.script" --frames 600 \
+    --audio-capture "$work/headless.wav"
+run quiet --backend headless --input "$work/quiet.script" --frames 600 \
+    --audio-capture "$work/quiet.wav"
+check "the stick and A start the game, B leaves the level" cmp -s "$work/expected.trace" "$work/headless.trace"
+fired() { grep -c 'sfx' "$work/$1.wav.txt"; }
+check "the triggers fire both guns ($(fired headless) sounds against $(fired quiet))" \
+    test "$(fired headless)" -gt "$(fired quiet)"
+check "the left trigger switched guns" \
+    bash -c "grep -q 'mg1.wav' '$work/headless.wav.txt' && grep -q 'Flak2_1.wav' '$work/headless.wav.txt'"
+
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TALDRIN_VIRTUAL_PAD=1 \
+    run sdl --window --scale 1 --input "$work/pad.script" --record "$work/recorded.script" --frames 600
+check "the virtual pad plays the same game in a window" cmp -s "$work/expected.trace" "$work/sdl.trace"
+for line in 'stick 32767 0' 'pad a down' 'pad rt down' 'pad lt down' 'pad b down'; do
+    check "the recording has '$line'" grep -q "^[0-9]* $line\$" "$work/recorded.script"
+done
+run replay --backend headless --input "$work/recorded.script"
+check "the recording replays to the same screens" cmp -s "$work/expected.trace" "$work/replay.trace"
+check "... and the same last frame" cmp -s "$work/sdl/frame-000590.png" "$work/replay/frame-000590.png"
+
+echo "$failures failed"
+((failures == 0))
