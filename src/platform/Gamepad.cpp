@@ -9,8 +9,8 @@
 namespace plat {
 namespace {
 
-constexpr std::string_view kNames[] = {"a",    "b",  "x",     "y",  "back", "start", "lb",
-                                       "rb",   "up", "down",  "left", "right", "lt", "rt"};
+constexpr std::string_view kNames[] = {"a",  "b",  "x",    "y",    "back",  "start", "lb",
+                                       "rb", "up", "down", "left", "right", "lt",    "rt"};
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr int kLetterCount = sizeof kLetters - 1;
 constexpr uint8_t kShift = 0x2A;
@@ -97,8 +97,8 @@ void PadInput::Button(PadButton button, bool down, POINT cursor, KeyTracker& key
         case PadButton::A:
         case PadButton::RightTrigger: {
             // Either one holds the button; it is let go when neither does.
-            const bool other = held_[static_cast<int>(button == PadButton::A ? PadButton::RightTrigger
-                                                                              : PadButton::A)];
+            const bool other = held_[static_cast<int>(
+                button == PadButton::A ? PadButton::RightTrigger : PadButton::A)];
             if (!other) sink.Post(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, down ? 1 : 0, at);
             break;
         }

@@ -66,7 +66,7 @@ class PadInput {
     int stickX_ = 0, stickY_ = 0;
     bool held_[static_cast<int>(PadButton::Count)] = {};
     float restX_ = 0, restY_ = 0;
-    int letter_ = -1;  // the name entry's letter not yet taken, into kLetters
+    int letter_ = -1;            // the name entry's letter not yet taken, into kLetters
     std::deque<uint8_t> typed_;  // name-entry keys, one every second frame
     bool gap_ = false;
 };

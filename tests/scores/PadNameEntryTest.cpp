@@ -58,10 +58,11 @@ TEST(PadNameEntry, UpAndDownRunThroughTheLettersATakesBDeletes) {
     };
     const Case cases[] = {
         {Pad(10, "up") + Pad(16, "up") + Pad(22, "a"), "B"},  // capitals, as arcades spell
-        {Pad(10, "down") + Pad(16, "a"), "9"},  // down from nothing: the last
+        {Pad(10, "down") + Pad(16, "a"), "9"},                // down from nothing: the last
         {Pad(10, "up") + Pad(16, "down") + Pad(22, "down") + Pad(28, "a"), "8"},  // A, 9, 8
         {Pad(10, "up") + Pad(16, "a") + Pad(22, "up") + Pad(28, "up") + Pad(34, "a"), "AB"},
-        {Pad(10, "up") + Pad(16, "a") + Pad(22, "up") + Pad(28, "b"), "A"},  // B takes the letter back
+        {Pad(10, "up") + Pad(16, "a") + Pad(22, "up") + Pad(28, "b"),
+         "A"},                                              // B takes the letter back
         {Pad(10, "up") + Pad(16, "a") + Pad(22, "b"), ""},  // ... or the one before
         // A with no letter waiting ends the name: up then types nothing.
         {Pad(10, "up") + Pad(16, "a") + Pad(22, "a") + Pad(28, "up") + Pad(34, "a"), "A"},

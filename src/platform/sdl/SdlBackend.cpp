@@ -204,7 +204,9 @@ class SdlBackend : public Backend {
         frame_ = presentedFrames;
         if (record_.is_open() && !seedWritten_) {
             record_ << "seed " << RandomSeed() << "\n"
-                    << "language " << kLanguageNames[GameLanguage()] << "\n";
+                    << "language " << kLanguageNames[GameLanguage()] << "\n"
+                    << "sensitivity " << RunSettings().mouseSensitivity << "\n"
+                    << "padspeed " << RunSettings().gamepadSpeed << "\n";
             seedWritten_ = true;
         }
         const POINT pad = PadFrame(input_, presentedFrames);
