@@ -61,13 +61,12 @@ constexpr const char* kTexts[kLanguageCount][kTextCount] = {
     {"Hoofdvolume", "Muziek", "Effecten", "Geluid uit", "Video's", "Muisgevoeligheid",
      "Gamepadsnelheid", "Volledig scherm", "Taal", "Standaardwaarden", "Terug", "Opties", "aan",
      "uit", "automatisch", "vanaf de volgende start", "PAUZE", "P of Pause: verder"},
-    // The fonts are Latin-1, which has no double acute: o and u with umlauts stand in.
-    {"F\xf6hanger\xf6", "Zene", "Effektek", "N\xe9m\xedt\xe1s", "Vide\xf3k",
-     "Eg\xe9r\xe9rz\xe9kenys\xe9g", "Gamepad sebess\xe9g", "Teljes k\xe9perny\xf6", "Nyelv",
-     "Alap\xe9rt\xe9kek", "Vissza", "Be\xe1ll\xedt\xe1sok", "be", "ki", "automatikus",
-     "a k\xf6vetkez\xf6 ind\xedt\xe1st\xf3l", "SZ\xdcNET",
-     "P vagy Pause: tov\xe1"
-     "bb"},
+    // The fonts are Latin-1, with no double acute (o and u with umlauts stand in),
+    // and read 0xE1 as code page 437's sharp s: these texts do without an a acute.
+    {"F\xf6hanger\xf6", "Zene", "Effektek", "N\xe9ma", "Vide\xf3k", "Eg\xe9r\xe9rz\xe9kenys\xe9g",
+     "Gamepad sebess\xe9g", "Teljes k\xe9perny\xf6", "Nyelv", "Alap\xe9rt\xe9kek", "Vissza",
+     "Opci\xf3k", "be", "ki", "automatikus", "legk\xf6zelebb l\xe9p \xe9letbe", "SZ\xdcNET",
+     "P vagy Pause: folytatni"},
 };
 constexpr const char* kLanguageTitles[kLanguageCount] = {"Deutsch", "English (UK)", "English (US)",
                                                          "Nederlands", "Magyar"};
@@ -447,10 +446,10 @@ bool PortOverlayMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {
     return false;
 }
 
-int OverlayRows() {
-    return kRowCount;
+int OverlayTextCount() {
+    return kTextCount;
 }
 
-const char* OverlayLabel(int32_t language, int row) {
-    return kTexts[language][row];
+const char* OverlayText(int32_t language, int text) {
+    return kTexts[language][text];
 }

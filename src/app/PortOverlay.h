@@ -11,7 +11,6 @@
 // The window procedure's first stop: true when the overlay took the message.
 bool PortOverlayMessage(uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 
-// The options as the overlay lists them, for tests: rows, the text of row i in the
-// running language (label and value), and the texts' table size.
-int OverlayRows();
-const char* OverlayLabel(int32_t language, int row);
+// The overlay's texts in each language (Latin-1), for tests.
+int OverlayTextCount();
+const char* OverlayText(int32_t language, int text);
