@@ -393,7 +393,12 @@ void Run(Mode mode) {
         }
         lastCursor = cursor;
         Draw(cursor);
-        gGraphics->FlipOrRestore();
+        // A lost display is left to the screen below, which restores what it holds:
+        // the overlay closes for it.
+        HRESULT hr = gGraphics->primarySurface->Flip(nullptr, 0);
+        while (hr == DDERR_WASSTILLDRAWING)
+            hr = gGraphics->primarySurface->Flip(nullptr, 0);
+        if (hr == DDERR_SURFACELOST) break;
     }
     if (soundPaused) PauseSound(false);
     gGraphics->PoolFree(overlay.title);

@@ -40,6 +40,14 @@ done
 check "the sound stood still with it" cmp -s "$work/plain.wav" "$work/paused.wav"
 check "the same screens ran" cmp -s "$work/plain.trace" "$work/paused.trace"
 
+# A display lost during the pause ends it; the level restores its pictures.
+level 0 >"$work/lost.script" <<<$'300 key P down\n301 key P up\n320 lose-surfaces'
+run lost 400 310,390
+bright() { convert "$(frame "$1" "$2")" -format '%[fx:mean > 0.15]' info:; }
+check "a display lost in a pause ends it, the level shows its pictures again" \
+    test "$(bright lost 390)" = 1
+check "... after the pause was shown" bash -c "! cmp -s '$(frame lost 310)' '$(frame lost 390)'"
+
 # The overlay over the level: master volume down by a click on the left of its value,
 # mute on by keys, Escape closes it without leaving the level.
 level 100 >"$work/options.script" <<'EOF2'
