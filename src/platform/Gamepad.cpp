@@ -149,6 +149,13 @@ void PadInput::Button(PadButton button, bool down, POINT cursor, KeyTracker& key
     }
 }
 
+void PadInput::Unplug(POINT cursor, KeyTracker& keys, MessageSink& sink) {
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+        Button(static_cast<PadButton>(b), false, cursor, keys, sink);
+    Stick(0, 0);
+    letter_ = -1;
+}
+
 bool PadInput::Moving() const {
     return StickSpeed(stickX_) != 0 || StickSpeed(stickY_) != 0;
 }

@@ -50,6 +50,8 @@ class PadInput {
   public:
     // A press or release: messages to `sink`, keys to `keys`, the buttons at `cursor`.
     void Button(PadButton button, bool down, POINT cursor, KeyTracker& keys, MessageSink& sink);
+    // A pad unplugged lets go of everything it held.
+    void Unplug(POINT cursor, KeyTracker& keys, MessageSink& sink);
     void Stick(int x, int y) {
         stickX_ = x;
         stickY_ = y;

@@ -35,6 +35,8 @@ constexpr Simple kSimple[] = {
     {"minimise", ScriptEventType::Minimise},
     {"restore", ScriptEventType::Restore},
     {"lose-surfaces", ScriptEventType::LoseSurfaces},
+    {"pad-unplug", ScriptEventType::PadUnplug},
+    {"pad-plug", ScriptEventType::PadPlug},
     {"quit", ScriptEventType::Quit},
 };
 

@@ -23,6 +23,8 @@ enum class ScriptEventType {
     LoseSurfaces,
     Quit,
     Clock,      // what the frame pacer gave the frame: ticks due and frame rate
+    PadUnplug,  // the pad goes away: whatever it held is let go
+    PadPlug,    // a pad comes (SDL's virtual pad; nothing else needs it)
     PadButton,  // key: the PadButton, down
     PadStick,   // x, y: the left stick
 };

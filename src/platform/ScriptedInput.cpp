@@ -49,6 +49,11 @@ void PlayScriptEvent(const ScriptEvent& e, POINT cursor, ScriptedInput& input, M
         case ScriptEventType::PadStick:
             input.pad.Stick(e.x, e.y);
             break;
+        case ScriptEventType::PadUnplug:
+            input.pad.Unplug(cursor, input.keys, sink);
+            break;
+        case ScriptEventType::PadPlug:
+            break;
         case ScriptEventType::Move:
         case ScriptEventType::Clock:
             break;

@@ -16,7 +16,8 @@ game() {
     printf '300 stick 8000 0\n360 stick 0 0\n'
     if [[ $1 == fire ]]; then
         printf '400 pad rt down\n430 pad rt up\n440 pad lt down\n441 pad lt up\n'
-        printf '450 pad rt down\n480 pad rt up\n'
+        # Unplugged while firing: the fire stops; plugged in again, it serves as before.
+        printf '450 pad rt down\n460 pad-unplug\n470 pad-plug\n480 pad rt up\n'
     fi
     printf '500 pad b down\n501 pad b up\n'
 }
@@ -49,6 +50,9 @@ check "the virtual pad plays the same game in a window" cmp -s "$work/expected.t
 for line in 'stick 32767 0' 'pad a down' 'pad rt down' 'pad lt down' 'pad b down'; do
     check "the recording has '$line'" grep -q "^[0-9]* $line\$" "$work/recorded.script"
 done
+unplugged=$(awk '$2 == "pad-unplug" {print $1}' "$work/recorded.script")
+check "the pad's going is recorded (frame $unplugged)" test "$unplugged" -ge 460 -a "$unplugged" -le 462
+check "... and nothing it held is pressed again" test "$(grep -c ' pad rt ' "$work/recorded.script")" -eq 3
 run replay --backend headless --input "$work/recorded.script"
 check "the recording replays to the same screens" cmp -s "$work/expected.trace" "$work/replay.trace"
 check "... and the same last frame" cmp -s "$work/sdl/frame-000590.png" "$work/replay/frame-000590.png"

@@ -578,6 +578,18 @@ class SdlBackend : public Backend {
             SetVirtualButton(static_cast<PadButton>(e.key), e.down);
             return;
         }
+        if (virtualPadIndex_ >= 0 && e.type == ScriptEventType::PadUnplug) {
+            SDL_JoystickClose(virtualPad_);
+            virtualPad_ = nullptr;
+            SDL_JoystickDetachVirtual(virtualPadIndex_);
+            virtualPadIndex_ = -1;
+            return;
+        }
+        if (std::getenv("TALDRIN_VIRTUAL_PAD") && !virtualPad_ &&
+            e.type == ScriptEventType::PadPlug) {
+            AttachVirtualPad();
+            return;
+        }
         if (virtualPad_ && e.type == ScriptEventType::PadStick) {
             SDL_JoystickSetVirtualAxis(virtualPad_, SDL_CONTROLLER_AXIS_LEFTX,
                                        static_cast<int16_t>(e.x));
@@ -800,10 +812,11 @@ class SdlBackend : public Backend {
     }
 
     void LetGoOfPad(MessageSink& sink) {
-        for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
-            PadPress(static_cast<PadButton>(b), false, sink);
+        FlushMove();
+        Record(ScriptEventType::PadUnplug);
+        input_.pad.Unplug(CursorPos(), input_.keys, sink);
         triggerHeld_[0] = triggerHeld_[1] = false;
-        stickX_ = stickY_ = 0;
+        stickX_ = stickY_ = stickRecordedX_ = stickRecordedY_ = 0;
     }
 
     // For tests without hardware: a virtual pad SDL maps as a game controller, which
