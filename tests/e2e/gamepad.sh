@@ -44,6 +44,16 @@ check "the triggers fire both guns ($(fired headless) sounds against $(fired qui
 check "the left trigger switched guns" \
     bash -c "grep -q 'mg1.wav' '$work/headless.wav.txt' && grep -q 'Flak2_1.wav' '$work/headless.wav.txt'"
 
+# The options from the pad: Start opens them, the d-pad picks the effects row and turns
+# it down, B closes.
+printf '%s\n' '10 pad start down' '11 pad start up' '20 pad down down' '21 pad down up' \
+    '24 pad down down' '25 pad down up' '30 pad left down' '31 pad left up' '40 pad b down' \
+    '41 pad b up' >"$work/options.script"
+run options --backend headless --input "$work/options.script" --frames 60
+check "the pad changes the options" grep -qx 'effects_volume = 90' "$work/config/taldrin/settings"
+check "... and B closes them without leaving the start screen" \
+    test "$(cat "$work/options.trace")" = "2 3"
+
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TALDRIN_VIRTUAL_PAD=1 \
     run sdl --window --scale 1 --input "$work/pad.script" --record "$work/recorded.script" --frames 600
 check "the virtual pad plays the same game in a window" cmp -s "$work/expected.trace" "$work/sdl.trace"
