@@ -96,7 +96,7 @@ struct Overlay {
 };
 Overlay overlay;
 
-// Halves every channel of each pixel (or darkens by `shift`); 8-bit frames are left.
+// Darkens every channel of each pixel by `shift` bits; 8-bit frames are left as they are.
 void Dim(uint8_t* pixels, int width, int height, int pitch, int bytes, int shift) {
     const GraphicsSystem& g = *gGraphics;
     if (bytes != 2 && bytes != 4) return;

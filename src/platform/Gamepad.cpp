@@ -156,10 +156,6 @@ void PadInput::Unplug(POINT cursor, KeyTracker& keys, MessageSink& sink) {
     letter_ = -1;
 }
 
-bool PadInput::Moving() const {
-    return StickSpeed(stickX_) != 0 || StickSpeed(stickY_) != 0;
-}
-
 POINT PadInput::Frame(int speedPercent, KeyTracker& keys) {
     if (!typed_.empty()) {
         // A gap between two keystrokes, as the name entry takes a key once per press.

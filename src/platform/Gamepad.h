@@ -59,7 +59,6 @@ class PadInput {
     // Once a presented frame: the pointer's move in whole pixels (the rest is kept) at
     // `speedPercent`, and the name entry's next keystroke.
     POINT Frame(int speedPercent, KeyTracker& keys);
-    bool Moving() const;
 
   private:
     void Keystroke(uint8_t key, KeyTracker& keys, MessageSink* sink);
