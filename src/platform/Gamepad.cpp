@@ -19,8 +19,17 @@ constexpr uint8_t kUp = 0xC8, kDown = 0xD0, kLeft = 0xCB, kRight = 0xCD;
 // Pixels a frame at full travel.
 constexpr float kFullSpeed = 14.0f;
 
+// The key that gives the letter on the player's layout (Z and Y change places on a
+// German one), else the key of that name.
 uint8_t LetterKey(int letter) {
-    return KeyCodeFromName(std::string_view(&kLetters[letter], 1));
+    const char c = kLetters[letter];
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+        const int32_t lower = std::tolower(static_cast<unsigned char>(c));
+        for (int key = 1; key < 256; ++key)
+            if (KeyboardLayoutChar(static_cast<uint8_t>(key)) == lower)
+                return static_cast<uint8_t>(key);
+    }
+    return KeyCodeFromName(std::string_view(&c, 1));
 }
 
 }  // namespace
