@@ -16,8 +16,10 @@
 #include "app/GameMain.h"
 #include "core/Services.h"
 #include "platform/Files.h"
+#include "platform/Language.h"
 #include "platform/Options.h"
 #include "platform/Platform.h"
+#include "platform/Settings.h"
 #include "platform/Shutdown.h"
 #include "platform/UserFolders.h"
 #include "res/EngineObject.h"
@@ -107,10 +109,38 @@ void OnDisplayLost(const char* message) {
     std::fprintf(stderr, "taldrin: %s; see %s/ERROR.TXT\n", message, userFolder.c_str());
 }
 
+// The settings file's values, which the command line then changes for this run.
+plat::PortOptions OptionsFrom(const plat::Settings& s) {
+    plat::PortOptions o;
+    o.fullscreen = s.fullscreen;
+    o.scale = s.scale;
+    o.filter = static_cast<plat::ScaleFilter>(s.filter);
+    o.language = s.language;
+    o.mute = s.mute;
+    o.mouseSensitivity = s.mouseSensitivity;
+    return o;
+}
+
+plat::Settings SettingsOf(plat::Settings s, const plat::PortOptions& o) {
+    s.fullscreen = o.fullscreen;
+    s.scale = o.scale;
+    s.filter = static_cast<int>(o.filter);
+    s.language = o.language;
+    s.mute = o.mute;
+    s.mouseSensitivity = o.mouseSensitivity;
+    return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::PortOptions options;
+    plat::Settings saved;
+    const std::string settingsPath = plat::SettingsPath();
+    std::vector<std::string> messages;
+    if (!settingsPath.empty()) plat::LoadSettings(settingsPath, &saved, &messages);
+    for (const std::string& m : messages)
+        std::fprintf(stderr, "taldrin: %s: %s (skipped)\n", settingsPath.c_str(), m.c_str());
+    plat::PortOptions options = OptionsFrom(saved);
     std::string error;
     if (!plat::ParsePortOptions(std::vector<std::string>(argv + 1, argv + argc), &options,
                                 &error)) {
@@ -141,6 +171,12 @@ int main(int argc, char** argv) {
     userFolder = *user;
     plat::CatchCloseSignals();
     plat::SetDisplayLostHandler(OnDisplayLost);
+    plat::SavedSettings() = saved;
+    plat::RunSettings() = SettingsOf(saved, options);
+    plat::SetSettingsPath(settingsPath);
+    plat::ApplySoundSettings();
+    const int32_t language = options.language >= 0 ? options.language : plat::EnvironmentLanguage();
+    if (language >= 0) plat::SetGameLanguage(language);
 
     if (!plat::StartPlatform(options, &error)) {
         std::fprintf(stderr, "taldrin: %s\n", error.c_str());

@@ -127,10 +127,16 @@ std::string PicturesFolderFrom(const std::string& userDirs, const std::string& h
     return home.empty() ? "" : home + "/Pictures";
 }
 
-std::string PicturesFolder() {
-    std::string config = Env("XDG_CONFIG_HOME");
+std::string XdgConfigHome() {
+    std::string xdg = Env("XDG_CONFIG_HOME");
+    if (!xdg.empty() && xdg[0] == '/') return xdg;
     std::string home = Env("HOME");
-    if (config.empty() || config[0] != '/') config = home.empty() ? "" : home + "/.config";
+    return home.empty() ? "" : home + "/.config";
+}
+
+std::string PicturesFolder() {
+    std::string config = XdgConfigHome();
+    std::string home = Env("HOME");
     std::string text;
     if (!config.empty()) {
         std::ifstream in(config + "/user-dirs.dirs");

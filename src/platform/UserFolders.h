@@ -20,6 +20,9 @@ enum class MoveResult { NothingToMove, Moved, Failed };
 // the original is where it was.
 MoveResult MoveFileOnce(const std::string& from, const std::string& to);
 
+// $XDG_CONFIG_HOME, else ~/.config; empty without either.
+std::string XdgConfigHome();
+
 // The pictures folder the player's user-dirs.dirs names (XDG_PICTURES_DIR, "$HOME/..."
 // or absolute), else ~/Pictures. `userDirs` is that file's text, empty when missing.
 std::string PicturesFolderFrom(const std::string& userDirs, const std::string& home);
