@@ -351,8 +351,12 @@ bool ReplaceFile(const char* from, const char* to) {
     return moved;
 }
 
-int LockFile(const char* name) {
-    const int fd = Open(name, kOpenReadWrite | kOpenCreate | kOpenExactName);
+int LockUserFolder() {
+    int fd;
+    do {
+        fd = ::open(userFolder.empty() ? "." : userFolder.c_str(),
+                    O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) return -1;
     int r;
     do {

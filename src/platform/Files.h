@@ -52,11 +52,11 @@ uint32_t GetFileAttributesA(const char* name);
 // Moves `from` over `to` in one step, so readers see the old file or the new one.
 bool ReplaceFile(const char* from, const char* to);
 
-// An exclusive lock for changes that several copies of the game may make at once: held
-// on the file `name` (made if missing, never replaced, so every copy locks the same
-// file) until the returned descriptor is closed; waits while another copy holds it.
-// -1 when it cannot be had.
-int LockFile(const char* name);
+// An exclusive lock for changes that several copies of the game may make at once to
+// the files of the user folder: held on the folder itself (no file is made for it) until
+// the returned descriptor is closed; waits while another copy holds it. -1 when it
+// cannot be had.
+int LockUserFolder();
 
 // For tests: after `count` more write calls the process kills itself (SIGKILL), as a
 // crash in the middle of a save would; 0 turns it off.

@@ -117,7 +117,6 @@ bool* AddedRows() {
     }
     return addedRows;
 }
-constexpr const char* kLockFile = "scores.lock";
 constexpr int kDamagedCopies = 9;
 
 bool Exists(const char* name) {
@@ -192,7 +191,7 @@ void SaveHighScores() {
     bool* added = AddedRows();
     // Two copies of the game may save at once: each reads the table again under the
     // lock, and puts its own new rows into what the other saved.
-    const int lock = plat::LockFile(kLockFile);
+    const int lock = plat::LockUserFolder();
     HighScoreTable onDisk;
     if (Exists(kHighScoreFile)) {
         if (ReadTable(onDisk)) {
