@@ -5,6 +5,7 @@
 (function () {
     const status = {
         state: 'loading',  // loading, running, ended, failed
+        language: null,    // the language folder played in
         loaded: 0,         // bytes of the data set received (compressed)
         total: 0,          // of this many
         frames: 0,         // frames presented
@@ -20,7 +21,7 @@
     window.taldrinStatus = status;
     const $ = (id) => document.getElementById(id);
     const canvas = $('canvas');
-    // Where the game keeps "scores" and its settings: $XDG_DATA_HOME/taldrin.
+    // Kept in IndexedDB: the game's XDG folders ("scores", the settings) are in it.
     const saveRoot = '/save';
 
     function fail(message) {
@@ -44,7 +45,6 @@
     async function fetchData(url) {
         const response = await fetch(url);
         if (!response.ok) throw new Error(`${url}: ${response.status}`);
-        status.total = Number(response.headers.get('Content-Length')) || 0;
         const reader = response.body.getReader();
         const counted = new ReadableStream({
             async pull(controller) {
@@ -106,28 +106,94 @@
         });
     }
 
-    async function start() {
-        const site = await (await fetch('site.json')).json();
-        const data = await fetchData(site.data);
+    // The game's language for a browser locale, as the game reads a POSIX one: English
+    // only British or American.
+    function localeLanguage(tag) {
+        const [lang, region] = tag.toLowerCase().split(/[-_]/);
+        if (lang === 'de') return 'german';
+        if (lang === 'nl') return 'holland';
+        if (lang === 'hu') return 'ungarn';
+        if (lang === 'en' && region === 'gb') return 'english';
+        if (lang === 'en' && region === 'us') return 'us';
+        return null;
+    }
+
+    // As the game chooses, with the page's own first: ?language=NAME, the saved
+    // settings, the browser's languages, the build's.
+    function chooseLanguage(site) {
+        const known = (name) => (site.languages.includes(name) ? name : null);
+        const asked = known(new URLSearchParams(location.search).get('language'));
+        if (asked) return asked;
+        try {
+            const text = new TextDecoder().decode(FS.readFile(`${saveRoot}/config/taldrin/settings`));
+            const saved = /^\s*language\s*=\s*([a-z]+)\s*$/m.exec(text);
+            if (saved && known(saved[1])) return saved[1];
+        } catch {
+            // no settings saved yet
+        }
+        for (const tag of navigator.languages || [navigator.language]) {
+            const name = known(localeLanguage(tag || ''));
+            if (name) return name;
+        }
+        return site.default;
+    }
+
+    function loadScript(src) {
+        return new Promise((resolve, reject) => {
+            const script = document.createElement('script');
+            script.src = src;
+            script.onload = resolve;
+            script.onerror = () => reject(new Error(`cannot load ${src}`));
+            document.body.appendChild(script);
+        });
+    }
+
+    // Before the game starts: the player's folder from IndexedDB, then the data set
+    // for the language chosen with it. Its packs' loaders run when the run goes on.
+    async function prepare(site) {
+        await new Promise((resolve) => {
+            FS.mkdir(saveRoot);
+            FS.mount(IDBFS, {}, saveRoot);
+            FS.syncfs(true, (err) => {
+                if (err) console.error('taldrin: reading IndexedDB failed', err);
+                resolve();
+            });
+        });
+        status.language = chooseLanguage(site);
+        const packs = ['data-common', `data-${status.language}`];
+        const sizes = await Promise.all(packs.map(async (p) => {
+            const r = await fetch(`${p}.bin.gz`, { method: 'HEAD' });
+            return Number(r.headers.get('Content-Length')) || 0;
+        }));
+        status.total = sizes.reduce((a, b) => a + b, 0);
+        const buffers = await Promise.all(packs.map((p) => fetchData(`${p}.bin.gz`)));
+        packs.forEach((p, k) => { data[`${p}.bin`] = buffers[k]; });
+        for (const p of packs) await loadScript(`${p}.js`);
         // SDL sizes its window from the canvas as laid out: it must be shown first.
         $('loading').hidden = true;
         $('game').hidden = false;
+    }
+
+    const data = {};
+    async function start() {
+        const site = await (await fetch('site.json')).json();
         window.Module = {
             canvas,
             // The page is the window; full screen is the page's (toggleFullscreen).
             arguments: ['--data', '/data', '--window'],
-            getPreloadedPackage: () => data,
+            getPreloadedPackage: (name) => data[name.slice(name.lastIndexOf('/') + 1)],
             print: (text) => console.log(text),
             printErr: (text) => console.warn(text),
             preRun: [() => {
-                ENV.XDG_DATA_HOME = saveRoot;
-                FS.mkdir(saveRoot);
-                FS.mount(IDBFS, {}, saveRoot);
-                addRunDependency('taldrin-saves');
-                FS.syncfs(true, (err) => {
-                    if (err) console.error('taldrin: reading IndexedDB failed', err);
-                    removeRunDependency('taldrin-saves');
-                });
+                // Every folder the game writes the player's files in is kept.
+                ENV.XDG_DATA_HOME = `${saveRoot}/data`;
+                ENV.XDG_CONFIG_HOME = `${saveRoot}/config`;
+                ENV.XDG_STATE_HOME = `${saveRoot}/state`;
+                addRunDependency('taldrin-data');
+                prepare(site).then(() => {
+                    Module.arguments.push('--language', status.language);
+                    removeRunDependency('taldrin-data');
+                }, fail);
             }],
             // The data set is the game's, not the player's: the player's files go to
             // the folder kept in IndexedDB.
@@ -161,15 +227,7 @@
                 },
             },
         };
-        for (const src of [site.loader, 'taldrin.js']) {
-            await new Promise((resolve, reject) => {
-                const script = document.createElement('script');
-                script.src = src;
-                script.onload = resolve;
-                script.onerror = () => reject(new Error(`cannot load ${src}`));
-                document.body.appendChild(script);
-            });
-        }
+        await loadScript('taldrin.js');
     }
 
     $('fullscreen').addEventListener('click', toggleFullscreen);

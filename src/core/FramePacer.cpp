@@ -1,5 +1,7 @@
 #include "core/FramePacer.h"
 
+#include <cstdio>
+
 #include "platform/Browser.h"
 #include "platform/Clock.h"
 
@@ -18,6 +20,10 @@ class PlatformClock : public PacerClock {
     void Sleep(uint32_t microseconds) override { plat::SleepMicroseconds(microseconds); }
     uint64_t Epoch() override { return plat::ClockStarts(); }
     void Record(uint32_t ticks, float rate) override { plat::RecordPacing(ticks, rate); }
+    void Dropped(uint64_t ticks) override {
+        std::fprintf(stderr, "taldrin: the game stalled; %llu ticks of it were dropped\n",
+                     static_cast<unsigned long long>(ticks));
+    }
     bool Replayed(uint32_t* ticks, float* rate) override {
         return plat::ReplayedPacing(ticks, rate);
     }
@@ -66,6 +72,10 @@ uint32_t FramePacer::TicksDue() {
     if (clock_->Replayed(&ticks, &rate)) {
         replaying_ = true;
         frameRate = rate;
+        if (ticks > plat::kMaxTicksPerFrame) {
+            clock_->Dropped(ticks - plat::kMaxTicksPerFrame);
+            ticks = plat::kMaxTicksPerFrame;
+        }
         return ticks;
     }
     ticks = TicksByClock();
@@ -76,15 +86,13 @@ uint32_t FramePacer::TicksDue() {
 uint32_t FramePacer::TicksByClock() {
     if (!clockAvailable_ || stableCountdown == 0) return 1;
     const int64_t tick = frequency_ * 16 / 1000;
-    int64_t delta = clock_->Counter() - nextTickTime_;
+    const int64_t delta = clock_->Counter() - nextTickTime_;
     if (delta < tick) return 0;
-    uint32_t count = 0;
-    do {
-        nextTickTime_ += tick;
-        delta -= tick;
-        ++count;
-    } while (delta >= tick);
-    return count;
+    const int64_t due = delta / tick;
+    nextTickTime_ += due * tick;
+    if (due <= plat::kMaxTicksPerFrame) return static_cast<uint32_t>(due);
+    clock_->Dropped(static_cast<uint64_t>(due) - plat::kMaxTicksPerFrame);
+    return plat::kMaxTicksPerFrame;
 }
 
 void FramePacer::WaitMinGap() {
@@ -115,10 +123,10 @@ void FramePacer::FrameEnd() {
 
     frameRate = static_cast<float>(static_cast<double>(frequency_) /
                                    (static_cast<double>(timeAccumulated_) * double{0.1f}));
-    if (frameRate < 20.0f) {
-        frameRate = 20.0f;
-    } else if (frameRate > 400.0f) {
-        frameRate = 400.0f;
+    if (frameRate < plat::kMinFrameRate) {
+        frameRate = plat::kMinFrameRate;
+    } else if (frameRate > plat::kMaxFrameRate) {
+        frameRate = plat::kMaxFrameRate;
     }
     framesMeasured_ = 0;
     timeAccumulated_ = 0;

@@ -1,8 +1,7 @@
-// Decides how many 16 ms ticks a frame simulates, keeps frames 3 ms apart (sleeping
-// through most of the wait) and
-// measures the frame rate. Four measurements in a row between 59 and 61 frames a
-// second lock it to the display: one tick a frame and a rate of exactly 60 from then
-// on, until the next restart.
+// Decides how many 16 ms ticks a frame simulates (at most plat::kMaxTicksPerFrame), keeps frames 3
+// ms apart (sleeping through most of the wait) and measures the frame rate. Four measurements in a
+// row between 59 and 61 frames a second lock it to the display: one tick a frame and a rate of
+// exactly 60 from then on, until the next restart.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +19,8 @@ class PacerClock {
     // A recorded game's pacing: Record keeps each frame's answer, Replayed gives a
     // recorded one back instead of the clock's.
     virtual void Record(uint32_t ticks, float rate) { (void)ticks, (void)rate; }
+    // Ticks a frame could not run after a stall (over kMaxTicksPerFrame).
+    virtual void Dropped(uint64_t ticks) { (void)ticks; }
     virtual bool Replayed(uint32_t* ticks, float* rate) {
         (void)ticks, (void)rate;
         return false;

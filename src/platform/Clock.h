@@ -14,6 +14,13 @@ void Sleep(uint32_t milliseconds);
 // The port's finer sleep, for waits of less than a millisecond.
 void SleepMicroseconds(uint32_t microseconds);
 
+// The most ticks one frame runs, about a second of them: after a longer stall the rest
+// are dropped, so a frame stays short enough to take a close or a signal. The frame
+// rates a display can have; the pacer's measure is held to them.
+constexpr uint32_t kMaxTicksPerFrame = 64;
+constexpr float kMinFrameRate = 20.0f;
+constexpr float kMaxFrameRate = 400.0f;
+
 // A recorded game carries what the frame pacer gave every frame, since the real clock
 // and the virtual one give different ticks and frame rates (and with them different
 // random draws). Record writes it when --record is on; Replayed gives it back when the

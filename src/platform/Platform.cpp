@@ -24,7 +24,7 @@ uint64_t presented = 0;
 uint64_t starts = 0;
 uint32_t seed = 0;
 FILE* trace = nullptr;
-bool captureFailed = false;
+bool outputFailed = false;
 InputFeed* inputFeed = nullptr;
 PresentObserver presentObserver = nullptr;
 constexpr std::array<uint8_t, 256> kNoKeys{};
@@ -153,7 +153,7 @@ bool StartPlatform(const PortOptions& opts, std::string* error) {
         backend = CreateSdlBackend(opts, error);
     }
     if (!backend) return false;
-    captureFailed = false;
+    outputFailed = false;
     if (!opts.captureDir.empty() && !MakeFolders(opts.captureDir)) {
         *error = "cannot make the capture folder " + opts.captureDir;
         backend.reset();
@@ -177,7 +177,10 @@ void ResetWindows();
 void StopPlatform() {
     ResetWindows();
     backend.reset();
-    if (trace) std::fclose(trace);
+    if (trace) {
+        const bool bad = std::ferror(trace) != 0;
+        if (std::fclose(trace) != 0 || bad) ReportOutputFailure(options.traceFile);
+    }
     trace = nullptr;
 }
 
@@ -220,10 +223,8 @@ void PresentFrame(const FrameView& whole, const FrameDamage* damage) {
                       static_cast<unsigned long long>(index));
         std::string path = options.captureDir + name;
         std::vector<uint8_t> rgb = FrameToRgb24(seen);
-        if (!WritePngRgb24(path.c_str(), rgb.data(), seen.width, seen.height)) {
-            std::fprintf(stderr, "taldrin: cannot write %s\n", path.c_str());
-            captureFailed = true;
-        }
+        if (!WritePngRgb24(path.c_str(), rgb.data(), seen.width, seen.height))
+            ReportOutputFailure(path);
     }
     backend->Present(frame);
     ReportFirstFrame();
@@ -235,8 +236,13 @@ void SetPresentObserver(PresentObserver observer) {
     presentObserver = observer;
 }
 
-bool CaptureFailed() {
-    return captureFailed;
+bool OutputFailed() {
+    return outputFailed;
+}
+
+void ReportOutputFailure(const std::string& path) {
+    std::fprintf(stderr, "taldrin: cannot write %s\n", path.c_str());
+    outputFailed = true;
 }
 
 uint64_t PresentedFrames() {
@@ -261,6 +267,25 @@ void SetInputFeed(InputFeed* feed) {
 
 InputFeed* ActiveInputFeed() {
     return inputFeed;
+}
+
+namespace {
+bool nameEntry = false;
+}  // namespace
+
+void SetNameEntry(bool active) {
+    nameEntry = active;
+}
+bool NameEntryActive() {
+    return nameEntry;
+}
+
+void PauseSound(bool paused) {
+    if (Backend* backend = ActiveBackend()) backend->PauseAudio(paused);
+}
+
+void SetFullscreen(bool fullscreen) {
+    if (Backend* backend = ActiveBackend()) backend->SetFullscreen(fullscreen);
 }
 
 void TraceScreen(int32_t enteredWith, int32_t returned) {

@@ -26,8 +26,12 @@ const PortOptions& ActiveOptions();
 // knows of it, the backend is told where it differs from the frame presented before.
 void PresentFrame(const FrameView& frame, const FrameDamage* damage = nullptr);
 uint64_t PresentedFrames();
-// True once a frame listed by --capture could not be written.
-bool CaptureFailed();
+// True once an output of the run (a frame listed by --capture, --record,
+// --audio-capture, --trace) could not be written; the ones of the backend are known
+// once the platform stopped. Reset by StartPlatform.
+bool OutputFailed();
+// Says "cannot write PATH" on stderr and marks the run's outputs as failed.
+void ReportOutputFailure(const std::string& path);
 // Called after every presented frame with its pixels and the count of presented frames,
 // for tests that read what was shown and benchmarks that time a screen to its first
 // frame; null for none.
@@ -58,6 +62,15 @@ InputFeed* ActiveInputFeed();
 // freed resident for the next one, which may never need it: a level's surfaces and
 // sprite files under a video's decoder.
 void ReturnFreedMemory();
+
+// Set by the game while a name is typed: P is a letter then, and the pad spells.
+void SetNameEntry(bool active);
+bool NameEntryActive();
+
+// The port's pause: no sound is rendered meanwhile (the headless capture skips it).
+void PauseSound(bool paused);
+// Full screen or a window, as Alt+Enter switches.
+void SetFullscreen(bool fullscreen);
 
 // One line of the --trace file: the code a screen was entered with and the one it
 // returned. Nothing when no trace was asked for.

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "BuildConfig.h"
 #include "core/MenuCodes.h"
 #include "core/Services.h"
+#include "platform/Language.h"
+#include "platform/Platform.h"
 #include "scores/HighScoreTable.h"
 #include "screens/ScreenLoop.h"
 #include "screens/Screens.h"
@@ -16,10 +17,6 @@ constexpr HotArea kAreas[] = {kBackButton};
 constexpr uint32_t kRed = 255;
 constexpr uint32_t kYellow = 65535;
 constexpr int32_t kBlinkTicks = 20;
-
-bool IsNameCharacter(int32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
 
 class HighScores : public ScreenLoop {
   public:
@@ -48,7 +45,10 @@ class HighScores : public ScreenLoop {
             Leave(MenuCode(kMenuStart, 0));
         }
     }
-    void BeforeLeaving() override { SaveHighScores(); }
+    void BeforeLeaving() override {
+        plat::SetNameEntry(false);
+        SaveHighScores();
+    }
     void DrawExtras(uint32_t ticks) override {
         if (naming_ >= 0) TypeName();
         for (uint32_t t = 0; t < ticks; ++t) {
@@ -63,6 +63,7 @@ class HighScores : public ScreenLoop {
     }
 
     void TypeName() {
+        plat::SetNameEntry(true);
         const int32_t c = gInput->GetKeyChar();
         if (c == previousKey_) return;
         previousKey_ = c;
@@ -75,6 +76,7 @@ class HighScores : public ScreenLoop {
             name[length - 1] = '\0';
         } else if (c == 13) {
             naming_ = -1;
+            plat::SetNameEntry(false);
         }
     }
 
@@ -88,23 +90,16 @@ class HighScores : public ScreenLoop {
         GraphicsSystem& g = *gGraphics;
         g.DrawText(186, 70, "Rank", titleFont_, kRed);
         g.DrawText(252, 70, "Level", titleFont_, kRed);
-        g.DrawText(380, 70, build::kLanguage == 0 ? "Punkte" : "Score", titleFont_, kRed);
+        g.DrawText(380, 70, plat::GameLanguage() == 0 ? "Punkte" : "Score", titleFont_, kRed);
         g.DrawText(630, 70, "Name", titleFont_, kRed);
         for (int i = 0; i < kRankedEntries; ++i) {
-            const HighScoreEntry& e = highScores.entries[i];
             const uint32_t colour = i == naming_ ? blinkColour_ : kYellow;
             const int y = 110 + 43 * i;
-            char text[16];
-            std::snprintf(text, sizeof text, "%d", i + 1);
-            DrawRight(210, y, text, colour);
-            std::snprintf(text, sizeof text, "%d", e.level + 1);
-            DrawRight(280, y, text, colour);
-            std::snprintf(text, sizeof text, "%06d", e.score);
-            DrawRight(467, y, text, colour);
-            char name[kNameBytes] = {};
-            const std::string_view shown = EntryName(e);
-            std::memcpy(name, shown.data(), shown.size());
-            g.DrawText(495, y, name, rowFont_, colour);
+            const HighScoreRow row = FormatHighScoreRow(i, highScores.entries[i]);
+            DrawRight(210, y, row.rank, colour);
+            DrawRight(280, y, row.level, colour);
+            DrawRight(467, y, row.score, colour);
+            g.DrawText(495, y, row.name, rowFont_, colour);
         }
     }
 

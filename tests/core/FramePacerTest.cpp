@@ -58,10 +58,36 @@ TEST_F(FramePacerTest, TickLengthAndBacklogCarry) {
     EXPECT_EQ(pacer.TicksDue(), 1u);
 }
 
-TEST_F(FramePacerTest, NoUpperBoundOnTicksAfterAStall) {
-    Restart();
-    clock.now += 1'600'000;
-    EXPECT_EQ(pacer.TicksDue(), 100u);
+// About a second of ticks at most in one frame, on the clock and on a recording alike:
+// the rest are dropped (a huge count froze the game and wrapped the level's timer), and
+// what was run is what gets recorded.
+TEST_F(FramePacerTest, AStallRunsAtMost64TicksAndDropsTheRest) {
+    class CountingClock : public FakeClock {
+      public:
+        void Record(uint32_t ticks, float) override { recorded.push_back(ticks); }
+        void Dropped(uint64_t ticks) override { dropped += ticks; }
+        bool Replayed(uint32_t* ticks, float* rate) override {
+            if (!replay) return false;
+            *ticks = replay;
+            *rate = 60.0f;
+            return true;
+        }
+        std::vector<uint32_t> recorded;
+        uint64_t dropped = 0;
+        uint32_t replay = 0;
+    } counting;
+    FramePacer p(counting);
+    p.FrameStart();
+    counting.now += 1'600'000;
+    EXPECT_EQ(p.TicksDue(), 64u);
+    EXPECT_EQ(counting.dropped, 36u);
+    counting.now += 16'000;
+    EXPECT_EQ(p.TicksDue(), 1u);  // the dropped backlog does not come back
+    counting.now += 600'000'000;  // ten minutes
+    EXPECT_EQ(p.TicksDue(), 64u);
+    EXPECT_EQ(counting.recorded, (std::vector<uint32_t>{64, 1, 64}));
+    counting.replay = 4'294'967'295u;
+    EXPECT_EQ(p.TicksDue(), 64u);
 }
 
 TEST_F(FramePacerTest, FrameStartOnlyActsOnRestart) {

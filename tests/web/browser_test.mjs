@@ -16,6 +16,25 @@ const kStartScreen = 2, kLevel = 4, kQuit = 1;
 // The start screen's buttons (game pixels).
 const kStartGame = { x: 705, y: 366 }, kQuitButton = { x: 705, y: 522 };
 
+// In the page: the bytes of the "scores" file kept in IndexedDB (under /save), or null.
+function readScores() {
+    const find = (dir) => {
+        for (const name of FS.readdir(dir)) {
+            if (name === '.' || name === '..') continue;
+            const path = `${dir}/${name}`;
+            if (FS.isDir(FS.stat(path).mode)) {
+                const found = find(path);
+                if (found) return found;
+            } else if (name === 'scores') {
+                return path;
+            }
+        }
+        return null;
+    };
+    const path = find('/save');
+    return path ? Array.from(FS.readFile(path)) : null;
+}
+
 let passed = 0, failed = 0;
 function check(what, ok, detail = '') {
     if (ok) passed += 1;
@@ -101,15 +120,13 @@ try {
     s = await status();
     check('Quit ends on the end page', s.state === 'ended' && s.exitCode === 0 &&
         await page.$eval('#end', (e) => !e.hidden), `${s.state}, exit ${s.exitCode}`);
-    const before = await page.evaluate(() => Array.from(FS.readFile('/save/taldrin/scores')));
+    const before = await page.evaluate(readScores);
 
     await page.reload();
     await waitFor(() => window.taldrinStatus.state === 'running' || window.taldrinStatus.state === 'failed', kLoad);
-    const after = await page.evaluate(() => {
-        try { return Array.from(FS.readFile('/save/taldrin/scores')); } catch { return null; }
-    });
+    const after = await page.evaluate(readScores);
     // Each save scrambles the file afresh, so equal bytes are the saved file itself.
-    check('the scores are there after a reload', after !== null && before.length > 0 &&
+    check('the scores are there after a reload', after !== null && before !== null && before.length > 0 &&
         after.length === before.length && after.every((b, i) => b === before[i]),
         after ? `${after.length} bytes` : 'no file');
     writeFileSync(join(work, 'status.json'), JSON.stringify(await status(), null, 1));

@@ -61,6 +61,8 @@ class HeadlessBackend : public Backend {
             }
             return;
         }
+        const POINT pad = PadFrame(input_, presentedFrames);
+        if (pad.x || pad.y) cursor_ = Confine(cursor_.x + pad.x, cursor_.y + pad.y);
         while (next_ < script_.events.size() && script_.events[next_].frame <= presentedFrames) {
             const ScriptEvent& e = script_.events[next_++];
             Apply(e, sink);
@@ -103,12 +105,14 @@ class HeadlessBackend : public Backend {
     void CloseAudio() override {
         if (!mixer_) return;
         if (!audioCapture_.empty()) {
-            if (!WriteWav16(audioCapture_, mixer_->Captured()))
-                std::fprintf(stderr, "taldrin: cannot write %s\n", audioCapture_.c_str());
-            WriteStarts(audioCapture_ + ".txt", mixer_->Starts());
+            if (!WriteWav16(audioCapture_, mixer_->Captured())) ReportOutputFailure(audioCapture_);
+            if (!WriteStarts(audioCapture_ + ".txt", mixer_->Starts()))
+                ReportOutputFailure(audioCapture_ + ".txt");
         }
         mixer_ = nullptr;
     }
+
+    void PauseAudio(bool paused) override { audioPaused_ = paused; }
 
     // A flip waits for the next retrace: the clock moves to the next 1/60 s boundary.
     void Present(const FrameView&) override {
@@ -125,7 +129,7 @@ class HeadlessBackend : public Backend {
 
   private:
     void MixRetrace() {
-        if (!mixer_) return;
+        if (!mixer_ || audioPaused_) return;
         mixer_->Render(retrace_.data(), kFramesPerRetrace);
     }
 
@@ -152,16 +156,17 @@ class HeadlessBackend : public Backend {
         sink.Post(WM_CLOSE, 0, 0);
     }
 
-    static void WriteStarts(const std::string& path, const std::vector<SoundStart>& starts) {
+    static bool WriteStarts(const std::string& path, const std::vector<SoundStart>& starts) {
         FILE* f = std::fopen(path.c_str(), "w");
-        if (!f) return;
+        if (!f) return false;
         std::fprintf(f, "# frame seconds label volume loop position\n");
         for (const SoundStart& s : starts)
             std::fprintf(f, "%llu %.3f %s %d %d %u\n", static_cast<unsigned long long>(s.frame),
                          static_cast<double>(s.frame) / Mixer::kRate,
                          s.label.empty() ? "-" : s.label.c_str(), s.volume, s.loop ? 1 : 0,
                          s.position);
-        std::fclose(f);
+        const bool bad = std::ferror(f) != 0;
+        return std::fclose(f) == 0 && !bad;
     }
 
     POINT Confine(int x, int y) const {
@@ -191,6 +196,7 @@ class HeadlessBackend : public Backend {
     int64_t lastEvent_ = 0;
     std::string audioCapture_;
     Mixer* mixer_ = nullptr;
+    bool audioPaused_ = false;
     std::array<int16_t, kFramesPerRetrace * Mixer::kChannels> retrace_{};
 };
 
