@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
+
+#include <speex/speex_resampler.h>
 
 namespace plat {
 
@@ -28,6 +31,15 @@ struct Voice {
     std::vector<VoiceNotify> notify;
     std::string label;
     SoundBus bus = SoundBus::Effects;
+    // Null when the voice plays at the mixer's rate. It is fed ahead of `pos` by its own
+    // cursor, so that a loop's end runs into its start through the filter.
+    SpeexResamplerState* resampler = nullptr;
+    uint64_t fed = 0;   // next source frame handed to the resampler
+    bool fresh = true;  // the resampler starts over at `pos`
+
+    ~Voice() {
+        if (resampler) speex_resampler_destroy(resampler);
+    }
 };
 
 namespace {
@@ -40,8 +52,14 @@ std::atomic<Mixer*> activeMixer{nullptr};
 
 std::atomic<float> busGains[3] = {1.0f, 1.0f, 1.0f};
 std::atomic<bool> muted{false};
-// A bus gain moves by at most its whole range in this many frames.
-constexpr uint32_t kGlideFrames = Mixer::kRate / 200;
+// A bus gain moves by at most its whole range in 5 ms.
+uint32_t GlideFrames(uint32_t rate) {
+    return rate / 200;
+}
+// speexdsp's quality 1 of 0 to 10: images 63 dB down or more, at a third of the cost
+// of quality 3 (bench/README.md).
+constexpr int kResampleQuality = 1;
+constexpr uint32_t kFeedFrames = 2048;
 
 int BusIndex(SoundBus bus) {
     return bus == SoundBus::Music ? 0 : 1;
@@ -195,9 +213,137 @@ MixFn MixerFor(const VoiceFormat& f) {
     }
 }
 
+// `n` source frames from `from` as floats, wrapping for a loop, silence past a one-time
+// voice's end.
+template <int Bits, int Channels>
+void Convert(const Voice* v, uint64_t from, uint32_t n, float* dst) {
+    constexpr int kBytes = Bits / 8;
+    const uint8_t* d = v->data->data();
+    uint32_t k = 0;
+    while (k < n) {
+        if (from >= v->frames) {
+            if (!v->loop) {
+                std::fill(dst + size_t{k} * Channels, dst + size_t{n} * Channels, 0.0f);
+                return;
+            }
+            from %= v->frames;
+        }
+        uint32_t run = static_cast<uint32_t>(std::min<uint64_t>(n - k, v->frames - from));
+        const uint8_t* q = d + static_cast<size_t>(from) * kBytes * Channels;
+        float* o = dst + size_t{k} * Channels;
+        for (uint32_t i = 0; i < run * Channels; ++i)
+            o[i] = One<Bits>(q + size_t{i} * kBytes);
+        k += run;
+        from += run;
+    }
+}
+
+struct Scratch {
+    float* feed;  // kFeedFrames stereo frames
+    float* out;   // one piece of stereo frames
+    uint32_t rateIn, rateOut;
+};
+
+// Fills `out` with `want` frames of the voice through its resampler.
+template <int Bits, int Channels>
+void Resample(Voice* v, uint32_t want, const Scratch& s) {
+    SpeexResamplerState* r = v->resampler;
+    uint32_t produced = 0;
+    while (produced < want) {
+        uint32_t need = want - produced;
+        uint64_t ask = uint64_t{need} * s.rateIn / s.rateOut + 2;
+        auto n = static_cast<spx_uint32_t>(std::min<uint64_t>(ask, kFeedFrames));
+        bool silent = !v->loop && v->fed >= v->frames;
+        if (!silent) Convert<Bits, Channels>(v, v->fed, n, s.feed);
+        spx_uint32_t outLen = need;
+        speex_resampler_process_interleaved_float(r, silent ? nullptr : s.feed, &n,
+                                                  s.out + size_t{produced} * Channels, &outLen);
+        v->fed += n;
+        if (v->loop) v->fed %= v->frames;
+        produced += outLen;
+        if (n == 0 && outLen == 0) {
+            std::fill(s.out + size_t{produced} * Channels, s.out + size_t{want} * Channels, 0.0f);
+            break;
+        }
+    }
+}
+
+// As MixVoice, for a voice at another rate than the mixer's.
+template <int Bits, int Channels>
+uint32_t MixResampled(Voice* v, float* out, uint32_t count, float gl, float gr, float dl, float dr,
+                      const Scratch& s) {
+    if (v->fresh) {
+        speex_resampler_reset_mem(v->resampler);
+        speex_resampler_skip_zeros(v->resampler);
+        v->fed = v->pos >> 32;
+        v->fresh = false;
+    }
+    uint32_t done = SkipVoice(v, count);
+    Resample<Bits, Channels>(v, done, s);
+    const float* in = s.out;
+    for (uint32_t k = 0; k < done; ++k) {
+        float l = in[0], r = Channels == 2 ? in[1] : in[0];
+        out[0] += l * gl;
+        out[1] += r * gr;
+        out += 2;
+        in += Channels;
+        gl += dl;
+        gr += dr;
+    }
+    return done;
+}
+
+using ResampledFn = uint32_t (*)(Voice*, float*, uint32_t, float, float, float, float,
+                                 const Scratch&);
+
+ResampledFn ResamplerFor(const VoiceFormat& f) {
+    bool stereo = f.channels == 2;
+    switch (f.bits) {
+        case 8:
+            return stereo ? MixResampled<8, 2> : MixResampled<8, 1>;
+        case 16:
+            return stereo ? MixResampled<16, 2> : MixResampled<16, 1>;
+        case 24:
+            return stereo ? MixResampled<24, 2> : MixResampled<24, 1>;
+        default:
+            return stereo ? MixResampled<32, 2> : MixResampled<32, 1>;
+    }
+}
+
+// The voice's step and resampler for the mixer's rate; std::bad_alloc when there is no
+// room for the resampler.
+void Prepare(Voice* v, uint32_t rate) {
+    v->step = (uint64_t{v->format.rate} << 32) / rate;
+    if (v->resampler) speex_resampler_destroy(v->resampler);
+    v->resampler = nullptr;
+    v->fresh = true;
+    if (v->format.rate == rate) return;
+    int error = 0;
+    v->resampler =
+        speex_resampler_init(v->format.channels, v->format.rate, rate, kResampleQuality, &error);
+    if (!v->resampler) throw std::bad_alloc();
+}
+
 }  // namespace
 
-Mixer::Mixer() : mix_(kChunk * kChannels), busNow_{BusTarget(0), BusTarget(1)} {}
+Mixer::Mixer(uint32_t rate)
+    : rate_(rate),
+      mix_(kChunk * kChannels),
+      feed_(kFeedFrames * kChannels),
+      resampled_(kChunk * kChannels),
+      busNow_{BusTarget(0), BusTarget(1)} {}
+
+void Mixer::SetRate(uint32_t rate) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rate_ = rate;
+    for (Voice* v : voices_)
+        Prepare(v, rate);
+}
+
+uint32_t Mixer::Rate() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return rate_;
+}
 
 Mixer::~Mixer() {
     Mixer* self = this;
@@ -217,7 +363,10 @@ Voice* Mixer::AddVoice(const VoiceFormat& f, uint32_t bytes) {
     v->frames = bytes / v->blockAlign;
     if (v->frames == 0) return nullptr;
     v->data = std::make_shared<std::vector<uint8_t>>(bytes, f.bits == 8 ? 0x80 : 0);
-    v->step = (uint64_t{f.rate} << 32) / kRate;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Prepare(v.get(), rate_);
+    }
     UpdateGain(v.get());
     v->curL = v->gainL;
     v->curR = v->gainR;
@@ -277,6 +426,7 @@ void Mixer::Play(Voice* v, bool loop) {
     if (!v->playing) {
         v->curL = v->gainL;
         v->curR = v->gainR;
+        v->fresh = true;
         if (logStarts_ && starts_.size() < kMaxStarts)
             starts_.push_back(SoundStart{rendered_, v->label, v->volume, loop,
                                          static_cast<uint32_t>(v->pos >> 32) * v->blockAlign});
@@ -303,6 +453,7 @@ void Mixer::SetPosition(Voice* v, uint32_t offset) {
     std::lock_guard<std::mutex> lock(mutex_);
     uint64_t frame = std::min<uint64_t>(offset / v->blockAlign, v->frames - 1);
     v->pos = frame << 32;
+    v->fresh = true;
     // A restart while playing is logged as a start of its own.
     if (v->playing && logStarts_ && starts_.size() < kMaxStarts)
         starts_.push_back(SoundStart{rendered_, v->label, v->volume, v->loop,
@@ -380,7 +531,8 @@ void Mixer::Render(int16_t* out, uint32_t frames) {
     while (frames > 0) {
         uint32_t n = std::min(frames, kChunk);
         // While a bus glides, in short pieces, so that the glide takes its few ms.
-        if (busNow_[0] != BusTarget(0) || busNow_[1] != BusTarget(1)) n = std::min(n, kGlideFrames);
+        if (busNow_[0] != BusTarget(0) || busNow_[1] != BusTarget(1))
+            n = std::min(n, GlideFrames(rate_));
         RenderChunk(out, n);
         out += n * kChannels;
         frames -= n;
@@ -395,8 +547,9 @@ void Mixer::RenderChunk(int16_t* out, uint32_t frames) {
         std::fill(mix_.begin(), mix_.begin() + frames * kChannels, 0.0f);
         float busNext[2];
         for (int b = 0; b < 2; ++b)
-            busNext[b] = Approach(busNow_[b], BusTarget(b),
-                                  static_cast<float>(frames) / static_cast<float>(kGlideFrames));
+            busNext[b] =
+                Approach(busNow_[b], BusTarget(b),
+                         static_cast<float>(frames) / static_cast<float>(GlideFrames(rate_)));
         for (Voice* v : voices_) {
             if (!v->playing) continue;
             uint64_t startPos = v->pos;
@@ -407,10 +560,16 @@ void Mixer::RenderChunk(int16_t* out, uint32_t frames) {
             uint32_t done;
             if (l0 == 0 && r0 == 0 && l1 == 0 && r1 == 0) {
                 done = SkipVoice(v, frames);
+                v->fresh = true;
             } else {
                 float dl = (l1 - l0) / static_cast<float>(frames);
                 float dr = (r1 - r0) / static_cast<float>(frames);
-                done = MixerFor(v->format)(v, mix_.data(), frames, l0, r0, dl, dr);
+                if (v->resampler) {
+                    Scratch s{feed_.data(), resampled_.data(), v->format.rate, rate_};
+                    done = ResamplerFor(v->format)(v, mix_.data(), frames, l0, r0, dl, dr, s);
+                } else {
+                    done = MixerFor(v->format)(v, mix_.data(), frames, l0, r0, dl, dr);
+                }
                 ++voicesMixed_;
             }
             v->curL = v->gainL;
@@ -431,6 +590,7 @@ void Mixer::RenderChunk(int16_t* out, uint32_t frames) {
             if (ended) {
                 v->playing = false;
                 v->pos = 0;
+                v->fresh = true;
             }
         }
         for (uint32_t i = 0; i < frames * kChannels; ++i) {

@@ -1,6 +1,7 @@
 // Our own software mixer: every sound buffer is a voice in its own PCM format, mixed
-// into 44100 Hz stereo 16-bit with linear resampling. Backend-agnostic: the SDL
-// backend calls Render from its audio thread, the headless backend from its clock.
+// into stereo 16-bit at the device's rate; voices at other rates go through a
+// band-limited resampler. Backend-agnostic: the SDL backend calls Render from its audio
+// thread, the headless backend from its clock.
 #pragma once
 
 #include <cstdint>
@@ -38,13 +39,18 @@ struct Voice;
 
 class Mixer {
   public:
-    static constexpr uint32_t kRate = 44100;
+    static constexpr uint32_t kRate = 44100;  // unless the device asks for another
     static constexpr int kChannels = 2;
 
-    Mixer();
+    explicit Mixer(uint32_t rate = kRate);
     ~Mixer();
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
+
+    // The output rate; set by the backend when it opens its device (std::bad_alloc when
+    // there is no room for the voices' resamplers).
+    void SetRate(uint32_t rate);
+    uint32_t Rate();
 
     // Null for a format the mixer cannot play or a size of no whole frame.
     Voice* AddVoice(const VoiceFormat& format, uint32_t bytes);
@@ -92,7 +98,9 @@ class Mixer {
 
     std::mutex mutex_;
     std::vector<Voice*> voices_;
+    uint32_t rate_;
     std::vector<float> mix_;
+    std::vector<float> feed_, resampled_;  // a resampled voice's input and output
     bool capture_ = false;
     bool logStarts_ = false;
     std::vector<int16_t> captured_;

@@ -63,9 +63,12 @@ TEST_F(SoundBusTest, EachBusScalesItsOwnVoices) {
         bool muted;
         int musicOut, effectsOut;
     } cases[] = {
-        {1, 1, 1, false, 8000, 4000},     {1, 0.5f, 1, false, 4000, 4000},
-        {1, 1, 0.25f, false, 8000, 1000}, {0.5f, 0.5f, 1, false, 2000, 2000},
-        {1, 1, 1, true, 0, 0},            {0, 1, 1, false, 0, 0},
+        {1, 1, 1, false, 8000, 4000},
+        {1, 0.5f, 1, false, 4000, 4000},
+        {1, 1, 0.25f, false, 8000, 1000},
+        {0.5f, 0.5f, 1, false, 2000, 2000},
+        {1, 1, 1, true, 0, 0},
+        {0, 1, 1, false, 0, 0},
     };
     for (const auto& c : cases) {
         Reset();
