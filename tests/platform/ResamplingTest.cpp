@@ -17,7 +17,7 @@ TEST(Resampling, ImagesAndAliasesStayFarDown) {
     const struct {
         uint32_t from;
         double hz;
-    } tones[] = {{11025, 3000}, {11025, 4000}, {22050, 5000}, {22050, 8000},
+    } tones[] = {{11025, 3000},  {11025, 4000},  {22050, 5000}, {22050, 8000},
                  {44100, 15000}, {48000, 18000}, {48000, 23000}};
     for (uint32_t mix : {44100u, 48000u})
         for (const auto& t : tones) {

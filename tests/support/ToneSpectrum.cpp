@@ -39,8 +39,8 @@ std::vector<double> PowerSpectrum(const std::vector<float>& samples) {
     std::vector<std::complex<double>> a(n);
     for (size_t i = 0; i < n; ++i) {
         double x = 2 * M_PI * static_cast<double>(i) / static_cast<double>(n);
-        double w = 0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) -
-                   0.01168 * std::cos(3 * x);
+        double w =
+            0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) - 0.01168 * std::cos(3 * x);
         a[i] = samples[i] * w;
     }
     Fft(a);
