@@ -324,18 +324,143 @@ void Prepare(Voice* v, uint32_t rate) {
     if (!v->resampler) throw std::bad_alloc();
 }
 
+void ToPcm(const float* mix, int16_t* out, uint32_t frames) {
+    for (uint32_t i = 0; i < frames * Mixer::kChannels; ++i) {
+        float s = std::clamp(mix[i], -32768.0f, 32767.0f);
+        out[i] = static_cast<int16_t>(s + (s < 0 ? -0.5f : 0.5f));
+    }
+}
+
 }  // namespace
+
+// A look-ahead peak limiter on the sum, so that busy moments are turned down instead of
+// clipped. Each frame's peak asks for a gain from a soft knee whose output never exceeds
+// the ceiling; the gain applied is the smallest asked for over the look-ahead, released
+// slowly, then averaged over the look-ahead, so it meets every peak without a step.
+// Gains are kept in 2^-24 steps: where nothing is reduced the sum passes unchanged.
+struct Limiter {
+    // Ceiling, knee and a fast release: measured on recorded fights (bench/README.md), a
+    // slower release or a wider knee turns busy fights down by more than 1 LU.
+    static constexpr double kCeilingDb = -0.3;
+    static constexpr double kKneeDb = 1.0;  // reduction starts half of it below the ceiling
+    static constexpr int32_t kUnity = 1 << 24;
+    static constexpr int kBins = 400;  // 0.1 dB each
+
+    explicit Limiter(uint32_t rate)
+        : look(rate / 500),  // 2 ms
+          delay(size_t{look} * 2, 0.0f),
+          held(look + 1),
+          box(look + 1, kUnity),
+          boxSum(int64_t{kUnity} * (look + 1)),
+          release(1.0 - std::exp(-1.0 / (rate * 0.01))),  // 10 ms
+          kneeStart(32768.0 * std::pow(10.0, (kCeilingDb - kKneeDb / 2) / 20)) {}
+
+    // The gain the soft knee asks for a peak of `peak` (16-bit units).
+    static int32_t Wanted(float peak) {
+        double x = 20 * std::log10(peak / 32768.0);
+        double over = x - (kCeilingDb - kKneeDb / 2);
+        double y = over < kKneeDb ? x - over * over / (2 * kKneeDb) : kCeilingDb;
+        return static_cast<int32_t>(std::pow(10.0, (y - x) / 20) * kUnity);
+    }
+
+    void Process(float* mix, uint32_t frames) {
+        const double full = static_cast<double>(kUnity) * (look + 1);
+        for (uint32_t i = 0; i < frames; ++i, ++n) {
+            float l = mix[i * 2], r = mix[i * 2 + 1];
+            float peak = std::max(std::fabs(l), std::fabs(r));
+            loudest = std::max(loudest, peak);
+            int32_t want = on && peak > kneeStart ? Wanted(peak) : kUnity;
+            // The smallest wanted gain of the last look + 1 frames.
+            if (heldCount > 0 && held[heldFirst].at + look < n) {
+                heldFirst = (heldFirst + 1) % held.size();
+                --heldCount;
+            }
+            while (heldCount > 0 && held[(heldFirst + heldCount - 1) % held.size()].gain >= want)
+                --heldCount;
+            held[(heldFirst + heldCount) % held.size()] = {n, want};
+            ++heldCount;
+            int32_t hold = held[heldFirst].gain;
+            if (hold < env) {
+                env = hold;
+            } else if (env < hold) {
+                auto up = static_cast<int32_t>((hold - env) * release);
+                env = std::min(hold, env + std::max(up, 1));
+            }
+            size_t at = n % box.size();
+            boxSum += env - box[at];
+            box[at] = env;
+            size_t d = (n % look) * 2;
+            float dl = delay[d], dr = delay[d + 1];
+            delay[d] = l;
+            delay[d + 1] = r;
+            if (boxSum == static_cast<int64_t>(full)) {
+                mix[i * 2] = dl;
+                mix[i * 2 + 1] = dr;
+                ++bins[0];
+                continue;
+            }
+            double gain = static_cast<double>(boxSum) / full;
+            mix[i * 2] = static_cast<float>(dl * gain);
+            mix[i * 2 + 1] = static_cast<float>(dr * gain);
+            double db = -20 * std::log10(gain);
+            worst = std::max(worst, db);
+            ++bins[std::min(kBins - 1, 1 + static_cast<int>(db * 10))];
+        }
+    }
+
+    LimiterReport Report() const {
+        LimiterReport r;
+        r.frames = n;
+        r.reducedFrames = n - bins[0];
+        r.worstDb = worst;
+        r.peakDb = loudest > 0 ? 20 * std::log10(loudest / 32768.0) : -200;
+        auto median = [&](int from, uint64_t count) {
+            uint64_t seen = 0;
+            for (int b = from; b < kBins; ++b) {
+                seen += bins[b];
+                if (seen * 2 > count) return b == 0 ? 0.0 : (b - 0.5) / 10;
+            }
+            return 0.0;
+        };
+        r.medianDb = median(0, n);
+        r.medianReducedDb = median(1, r.reducedFrames);
+        return r;
+    }
+
+    struct Held {
+        uint64_t at;
+        int32_t gain;
+    };
+    bool on = true;
+    uint32_t look;
+    std::vector<float> delay;  // the last `look` frames
+    std::vector<Held> held;    // rising gains of the look-ahead, oldest first
+    size_t heldFirst = 0, heldCount = 0;
+    std::vector<int32_t> box;
+    int64_t boxSum;
+    int32_t env = kUnity;
+    double release;
+    float kneeStart;
+    uint64_t n = 0;
+    double worst = 0;
+    float loudest = 0;
+    uint64_t bins[kBins] = {};
+};
 
 Mixer::Mixer(uint32_t rate)
     : rate_(rate),
       mix_(kChunk * kChannels),
       feed_(kFeedFrames * kChannels),
       resampled_(kChunk * kChannels),
+      limiter_(std::make_unique<Limiter>(rate)),
       busNow_{BusTarget(0), BusTarget(1)} {}
 
 void Mixer::SetRate(uint32_t rate) {
     std::lock_guard<std::mutex> lock(mutex_);
     rate_ = rate;
+    bool on = limiter_->on;
+    limiter_ = std::make_unique<Limiter>(rate);
+    limiter_->on = on;
     for (Voice* v : voices_)
         Prepare(v, rate);
 }
@@ -593,11 +718,15 @@ void Mixer::RenderChunk(int16_t* out, uint32_t frames) {
                 v->fresh = true;
             }
         }
-        for (uint32_t i = 0; i < frames * kChannels; ++i) {
-            float s = std::clamp(mix_[i], -32768.0f, 32767.0f);
-            out[i] = static_cast<int16_t>(s + (s < 0 ? -0.5f : 0.5f));
+        limiter_->Process(mix_.data(), frames);
+        ToPcm(mix_.data(), out, frames);
+        // The capture leaves out the look-ahead's delay, so that it lines up with the
+        // sounds' starts; Captured() adds the frames still in the delay.
+        if (capture_) {
+            uint64_t skip = rendered_ < limiter_->look ? limiter_->look - rendered_ : 0;
+            if (skip < frames)
+                captured_.insert(captured_.end(), out + skip * kChannels, out + frames * kChannels);
         }
-        if (capture_) captured_.insert(captured_.end(), out, out + frames * kChannels);
         rendered_ += frames;
         busNow_[0] = busNext[0];
         busNow_[1] = busNext[1];
@@ -611,7 +740,14 @@ void Mixer::SetCapture(bool on) {
 
 std::vector<int16_t> Mixer::Captured() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return captured_;
+    std::vector<int16_t> heard = captured_;
+    if (!capture_ || rendered_ < limiter_->look) return heard;
+    Limiter flush = *limiter_;
+    std::vector<float> rest(size_t{flush.look} * kChannels, 0.0f);
+    flush.Process(rest.data(), flush.look);
+    heard.resize(heard.size() + rest.size());
+    ToPcm(rest.data(), heard.data() + captured_.size(), flush.look);
+    return heard;
 }
 
 std::vector<SoundStart> Mixer::Starts() {
@@ -622,6 +758,21 @@ std::vector<SoundStart> Mixer::Starts() {
 uint64_t Mixer::RenderedFrames() {
     std::lock_guard<std::mutex> lock(mutex_);
     return rendered_;
+}
+
+LimiterReport Mixer::Limiting() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return limiter_->Report();
+}
+
+void Mixer::SetLimiting(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    limiter_->on = on;
+}
+
+uint32_t Mixer::LatencyFrames() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return limiter_->look;
 }
 
 uint64_t Mixer::VoicesMixed() {

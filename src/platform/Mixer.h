@@ -36,6 +36,18 @@ struct SoundStart {
 };
 
 struct Voice;
+struct Limiter;
+
+// What the master limiter did over the frames rendered: its gain reduction at the worst
+// frame and the median over all frames (0 where it left the sum alone), in dB.
+struct LimiterReport {
+    uint64_t frames = 0;
+    uint64_t reducedFrames = 0;
+    double worstDb = 0;
+    double medianDb = 0;
+    double medianReducedDb = 0;  // over the frames it reduced
+    double peakDb = -200;        // the sum's loudest sample before it, dB of full scale
+};
 
 class Mixer {
   public:
@@ -91,6 +103,11 @@ class Mixer {
     uint64_t RenderedFrames();
     // Voices mixed so far, once per piece of output each; silent voices are only moved on.
     uint64_t VoicesMixed();
+    LimiterReport Limiting();
+    // Off, the sum reaches the output as it is, clamped (for tests of exact samples).
+    void SetLimiting(bool on);
+    // The limiter's look-ahead: everything is heard this many frames after it is mixed.
+    uint32_t LatencyFrames();
     void SetLogStarts(bool on);
 
   private:
@@ -101,6 +118,7 @@ class Mixer {
     uint32_t rate_;
     std::vector<float> mix_;
     std::vector<float> feed_, resampled_;  // a resampled voice's input and output
+    std::unique_ptr<Limiter> limiter_;
     bool capture_ = false;
     bool logStarts_ = false;
     std::vector<int16_t> captured_;

@@ -47,7 +47,7 @@ TEST(Resampling, EitherDeviceRateKeepsPitchAndLength) {
             if (out[i * 2] != 0) last = i;
             if (out[i * 2 - 2] < 0 && out[i * 2] >= 0) ++crossings;
         }
-        EXPECT_NEAR(static_cast<double>(last) / mix, 0.5, 0.001) << mix;
+        EXPECT_NEAR(static_cast<double>(last - m.LatencyFrames()) / mix, 0.5, 0.001) << mix;
         EXPECT_NEAR(crossings, 500, 1) << mix;
     }
 }

@@ -113,6 +113,7 @@ TEST_F(SoundDeviceTest, EveryPcmWidthReachesTheSameLevel) {
         {32, std::string("\x78\x56\x34\x12", 4), 0x1234},
         {16, std::string("\x00\x80", 2), -32768},
     };
+    ActiveMixer()->SetLimiting(false);  // full scale itself is one of the cases
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.bits);

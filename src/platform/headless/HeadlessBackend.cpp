@@ -106,6 +106,7 @@ class HeadlessBackend : public Backend {
             if (!WriteWav16(audioCapture_, mixer_->Captured()))
                 std::fprintf(stderr, "taldrin: cannot write %s\n", audioCapture_.c_str());
             WriteStarts(audioCapture_ + ".txt", mixer_->Starts());
+            WriteLimiting(audioCapture_ + ".limiter.txt", mixer_->Limiting());
         }
         mixer_ = nullptr;
     }
@@ -161,6 +162,18 @@ class HeadlessBackend : public Backend {
                          static_cast<double>(s.frame) / Mixer::kRate,
                          s.label.empty() ? "-" : s.label.c_str(), s.volume, s.loop ? 1 : 0,
                          s.position);
+        std::fclose(f);
+    }
+
+    static void WriteLimiting(const std::string& path, const LimiterReport& r) {
+        FILE* f = std::fopen(path.c_str(), "w");
+        if (!f) return;
+        std::fprintf(f,
+                     "frames %llu\nreduced_frames %llu\nworst_db %.2f\nmedian_db %.2f\n"
+                     "median_reduced_db %.2f\nsum_peak_dbfs %.2f\n",
+                     static_cast<unsigned long long>(r.frames),
+                     static_cast<unsigned long long>(r.reducedFrames), r.worstDb, r.medianDb,
+                     r.medianReducedDb, r.peakDb);
         std::fclose(f);
     }
 
