@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 
@@ -353,10 +354,16 @@ struct Limiter {
           box(look + 1, kUnity),
           boxSum(int64_t{kUnity} * (look + 1)),
           release(1.0 - std::exp(-1.0 / (rate * 0.01))),  // 10 ms
-          kneeStart(32768.0 * std::pow(10.0, (kCeilingDb - kKneeDb / 2) / 20)) {}
+          kneeStart(32768.0 * std::pow(10.0, (kCeilingDb - kKneeDb / 2) / 20)),
+          kneeEnd(32768.0 * std::pow(10.0, (kCeilingDb + kKneeDb / 2) / 20)),
+          ceiling(32768.0 * std::pow(10.0, kCeilingDb / 20)) {
+        for (int b = 0; b < kBins; ++b)
+            binGain[b] = std::pow(10.0, -(b + 0.5) / 200.0);  // 0.05, 0.15, ... dB
+    }
 
     // The gain the soft knee asks for a peak of `peak` (16-bit units).
-    static int32_t Wanted(float peak) {
+    int32_t Wanted(float peak) const {
+        if (peak >= kneeEnd) return static_cast<int32_t>(ceiling / peak * kUnity);
         double x = 20 * std::log10(peak / 32768.0);
         double over = x - (kCeilingDb - kKneeDb / 2);
         double y = over < kKneeDb ? x - over * over / (2 * kKneeDb) : kCeilingDb;
@@ -402,9 +409,10 @@ struct Limiter {
             double gain = static_cast<double>(boxSum) / full;
             mix[i * 2] = static_cast<float>(dl * gain);
             mix[i * 2 + 1] = static_cast<float>(dr * gain);
-            double db = -20 * std::log10(gain);
-            worst = std::max(worst, db);
-            ++bins[std::min(kBins - 1, 1 + static_cast<int>(db * 10))];
+            least = std::min(least, gain);
+            // binGain falls: the first bin boundary below the gain, 0.1 dB steps.
+            auto bin = std::upper_bound(binGain, binGain + kBins - 2, gain, std::greater<>());
+            ++bins[1 + (bin - binGain)];
         }
     }
 
@@ -412,13 +420,13 @@ struct Limiter {
         LimiterReport r;
         r.frames = n;
         r.reducedFrames = n - bins[0];
-        r.worstDb = worst;
+        r.worstDb = -20 * std::log10(least);
         r.peakDb = loudest > 0 ? 20 * std::log10(loudest / 32768.0) : -200;
         auto median = [&](int from, uint64_t count) {
             uint64_t seen = 0;
             for (int b = from; b < kBins; ++b) {
                 seen += bins[b];
-                if (seen * 2 > count) return b == 0 ? 0.0 : (b - 0.5) / 10;
+                if (seen * 2 > count) return b == 0 ? 0.0 : (b - 1) / 10.0;
             }
             return 0.0;
         };
@@ -440,9 +448,10 @@ struct Limiter {
     int64_t boxSum;
     int32_t env = kUnity;
     double release;
-    float kneeStart;
+    float kneeStart, kneeEnd, ceiling;
+    double binGain[kBins];
     uint64_t n = 0;
-    double worst = 0;
+    double least = 1;  // the smallest gain applied
     float loudest = 0;
     uint64_t bins[kBins] = {};
 };
