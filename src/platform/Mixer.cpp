@@ -348,7 +348,7 @@ struct Limiter {
     static constexpr int kBins = 400;  // 0.1 dB each
 
     explicit Limiter(uint32_t rate)
-        : look(rate / 500),  // 2 ms
+        : look(std::max(1u, rate / 500)),  // 2 ms
           delay(size_t{look} * 2, 0.0f),
           held(look + 1),
           box(look + 1, kUnity),
