@@ -22,6 +22,11 @@ const plat::VoiceFormat kFormats[] = {
     {44100, 2, 16}, {22050, 1, 16}, {11025, 1, 8}, {48000, 2, 16},
     {22050, 2, 8},  {44100, 1, 16}, {8000, 1, 8},  {32000, 2, 16},
 };
+// The rates of the stock data set only.
+const plat::VoiceFormat kStockFormats[] = {
+    {44100, 2, 16}, {22050, 1, 16}, {11025, 1, 8},  {22050, 1, 8},
+    {22050, 2, 16}, {44100, 1, 16}, {11025, 1, 16}, {22050, 1, 16},
+};
 
 struct Voices {
     plat::VoiceFormat format;
@@ -29,10 +34,10 @@ struct Voices {
     int32_t volume, pan;
 };
 
-std::vector<Voices> MakeVoices() {
+std::vector<Voices> MakeVoices(const plat::VoiceFormat* formats = kFormats) {
     std::vector<Voices> voices;
     for (int i = 0; i < 32; ++i) {
-        const plat::VoiceFormat& f = kFormats[i % 8];
+        const plat::VoiceFormat& f = formats[i % 8];
         uint32_t frames = f.rate * (1 + i % 3);  // 1 to 3 s, so loops wrap during the run
         std::vector<uint8_t> bytes(frames * f.channels * f.bits / 8);
         for (uint32_t k = 0; k < bytes.size(); ++k)
@@ -42,10 +47,10 @@ std::vector<Voices> MakeVoices() {
     return voices;
 }
 
-void Mix32Voices(benchmark::State& state, bool muted) {
+void Mix32Voices(benchmark::State& state, bool muted, const plat::VoiceFormat* formats = kFormats) {
     const auto rate = static_cast<uint32_t>(state.range(0));
     plat::Mixer mixer(rate);
-    for (const Voices& src : MakeVoices()) {
+    for (const Voices& src : MakeVoices(formats)) {
         plat::Voice* v = mixer.AddVoice(src.format, static_cast<uint32_t>(src.bytes.size()));
         std::copy(src.bytes.begin(), src.bytes.end(), mixer.Data(v));
         mixer.SetVolume(v, src.volume);
@@ -68,6 +73,11 @@ void BM_Mix32Voices10Seconds(benchmark::State& state) {
     Mix32Voices(state, false);
 }
 BENCHMARK(BM_Mix32Voices10Seconds)->Arg(44100)->Arg(48000)->Unit(benchmark::kMillisecond);
+
+void BM_Mix32StockVoices10Seconds(benchmark::State& state) {
+    Mix32Voices(state, false, kStockFormats);
+}
+BENCHMARK(BM_Mix32StockVoices10Seconds)->Arg(44100)->Arg(48000)->Unit(benchmark::kMillisecond);
 
 void BM_Mix32VoicesMuted10Seconds(benchmark::State& state) {
     Mix32Voices(state, true);

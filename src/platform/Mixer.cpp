@@ -9,7 +9,7 @@
 #include <memory>
 #include <new>
 
-#include <speex/speex_resampler.h>
+#include <soxr.h>
 
 namespace plat {
 
@@ -34,12 +34,12 @@ struct Voice {
     SoundBus bus = SoundBus::Effects;
     // Null when the voice plays at the mixer's rate. It is fed ahead of `pos` by its own
     // cursor, so that a loop's end runs into its start through the filter.
-    SpeexResamplerState* resampler = nullptr;
+    soxr_t resampler = nullptr;
     uint64_t fed = 0;   // next source frame handed to the resampler
     bool fresh = true;  // the resampler starts over at `pos`
 
     ~Voice() {
-        if (resampler) speex_resampler_destroy(resampler);
+        if (resampler) soxr_delete(resampler);
     }
 };
 
@@ -57,9 +57,10 @@ std::atomic<bool> muted{false};
 uint32_t GlideFrames(uint32_t rate) {
     return rate / 200;
 }
-// speexdsp's quality 1 of 0 to 10: images 63 dB down or more, at a third of the cost
-// of quality 3 (bench/README.md).
-constexpr int kResampleQuality = 1;
+// soxr's medium quality: images far under -60 dB at any pair of rates, where speexdsp
+// cost four times as much for the rates whose ratio has a large denominator (48000 Hz
+// devices, bench/README.md).
+constexpr unsigned long kResampleQuality = SOXR_MQ;
 constexpr uint32_t kFeedFrames = 2048;
 
 int BusIndex(SoundBus bus) {
@@ -248,21 +249,19 @@ struct Scratch {
 // Fills `out` with `want` frames of the voice through its resampler.
 template <int Bits, int Channels>
 void Resample(Voice* v, uint32_t want, const Scratch& s) {
-    SpeexResamplerState* r = v->resampler;
     uint32_t produced = 0;
     while (produced < want) {
         uint32_t need = want - produced;
         uint64_t ask = uint64_t{need} * s.rateIn / s.rateOut + 2;
-        auto n = static_cast<spx_uint32_t>(std::min<uint64_t>(ask, kFeedFrames));
-        bool silent = !v->loop && v->fed >= v->frames;
-        if (!silent) Convert<Bits, Channels>(v, v->fed, n, s.feed);
-        spx_uint32_t outLen = need;
-        speex_resampler_process_interleaved_float(r, silent ? nullptr : s.feed, &n,
-                                                  s.out + size_t{produced} * Channels, &outLen);
-        v->fed += n;
+        auto n = static_cast<uint32_t>(std::min<uint64_t>(ask, kFeedFrames));
+        Convert<Bits, Channels>(v, v->fed, n, s.feed);
+        size_t taken = 0, made = 0;
+        soxr_process(v->resampler, s.feed, n, &taken, s.out + size_t{produced} * Channels, need,
+                     &made);
+        v->fed += taken;
         if (v->loop) v->fed %= v->frames;
-        produced += outLen;
-        if (n == 0 && outLen == 0) {
+        produced += static_cast<uint32_t>(made);
+        if (taken == 0 && made == 0) {
             std::fill(s.out + size_t{produced} * Channels, s.out + size_t{want} * Channels, 0.0f);
             break;
         }
@@ -274,8 +273,7 @@ template <int Bits, int Channels>
 uint32_t MixResampled(Voice* v, float* out, uint32_t count, float gl, float gr, float dl, float dr,
                       const Scratch& s) {
     if (v->fresh) {
-        speex_resampler_reset_mem(v->resampler);
-        speex_resampler_skip_zeros(v->resampler);
+        soxr_clear(v->resampler);
         v->fed = v->pos >> 32;
         v->fresh = false;
     }
@@ -315,14 +313,17 @@ ResampledFn ResamplerFor(const VoiceFormat& f) {
 // room for the resampler.
 void Prepare(Voice* v, uint32_t rate) {
     v->step = (uint64_t{v->format.rate} << 32) / rate;
-    if (v->resampler) speex_resampler_destroy(v->resampler);
+    if (v->resampler) soxr_delete(v->resampler);
     v->resampler = nullptr;
     v->fresh = true;
     if (v->format.rate == rate) return;
-    int error = 0;
+    soxr_error_t error = nullptr;
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(kResampleQuality, 0);
+    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);  // on the mixing thread
     v->resampler =
-        speex_resampler_init(v->format.channels, v->format.rate, rate, kResampleQuality, &error);
-    if (!v->resampler) throw std::bad_alloc();
+        soxr_create(v->format.rate, rate, v->format.channels, &error, &io, &quality, &runtime);
+    if (!v->resampler || error) throw std::bad_alloc();
 }
 
 void ToPcm(const float* mix, int16_t* out, uint32_t frames) {

@@ -309,9 +309,9 @@ TEST_F(SoundDeviceTest, ResamplingAndLoopingMakeNoClicks) {
     std::vector<int16_t> heard = Heard();
     // A 441 Hz sine of 20000 moves at most 2*pi*441*20000/44100 = 1257 per output sample.
     // Its first frames are left out: it starts at its steepest, which the band-limited
-    // resampler rounds off with a little overshoot.
+    // resampler rounds off with a little overshoot over the filter's reach.
     int worst = 0;
-    for (size_t i = 8; i < heard.size() / 2; ++i)
+    for (size_t i = 100; i < heard.size() / 2; ++i)
         worst = std::max(worst, std::abs(heard[2 * i] - heard[2 * i - 2]));
     EXPECT_LE(worst, 1260);
     EXPECT_GE(worst, 1200);
