@@ -49,6 +49,7 @@ check "capture readable" info "$work/heard.wav"
 # 60 frames and the two cleared screens of the shutdown, 1/60 s of sound each.
 check "capture holds every presented frame" has "$work/heard.wav" "data_bytes: $((62 * 735 * 4))"
 check "sound log written" test -s "$work/heard.wav.txt"
+check "limiter report written" grep -q "^worst_db " "$work/heard.wav.limiter.txt"
 
 # The SDL device: the disk driver writes what was played; no driver at all runs silently.
 export SDL_VIDEODRIVER=dummy
