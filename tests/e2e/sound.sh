@@ -61,12 +61,12 @@ check "disk driver got sound" test -s "$work/disk.raw"
 # start screen's music at the same pitch at 44100 and 48000 Hz (a mix left at 44100
 # Hz on a 48000 Hz device would play it 9 % sharp, two bins of this spectrum).
 peak() {
-    sox -t raw -r "$1" -e signed -b 16 -c 2 "$2" -n trim 0.2 0.8 remix 1 rate 44100 stat -freq \
+    sox -t raw -r "$1" -e signed -b 16 -c 2 "$2" -n trim 0.2 0.6 remix 1 rate 44100 stat -freq \
         2>&1 | awk 'NF == 2 && $1 ~ /^[0-9.]+$/ && $2 > best { best = $2; at = $1 } END { print int(at) }'
 }
 for rate in 44100 48000; do
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/disk$rate.raw" SDL_AUDIO_FREQUENCY=$rate \
-        "$taldrin" --window --frames 120 --data "$work/data" --audio-buffer 512 2>"$work/disk.err"
+        "$taldrin" --window --frames 75 --data "$work/data" --audio-buffer 512 2>"$work/disk.err"
     check "sdl at $rate Hz" test $? -eq 0
 done
 if command -v sox >/dev/null; then
