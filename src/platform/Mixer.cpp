@@ -803,7 +803,7 @@ void SetActiveMixer(Mixer* mixer) {
     activeMixer.store(mixer);
 }
 
-bool WriteWav16(const std::string& path, const std::vector<int16_t>& samples) {
+bool WriteWav16(const std::string& path, const std::vector<int16_t>& samples, uint32_t rate) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     auto u32 = [f](uint32_t v) {
@@ -821,8 +821,8 @@ bool WriteWav16(const std::string& path, const std::vector<int16_t>& samples) {
     u32(16);
     u16(1);
     u16(Mixer::kChannels);
-    u32(Mixer::kRate);
-    u32(Mixer::kRate * 4);
+    u32(rate);
+    u32(rate * 4);
     u16(4);
     u16(16);
     std::fwrite("data", 1, 4, f);

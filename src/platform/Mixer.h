@@ -133,7 +133,8 @@ class Mixer {
 Mixer* ActiveMixer();
 void SetActiveMixer(Mixer* mixer);
 
-// A 16-bit stereo 44100 Hz WAV file of interleaved samples.
-bool WriteWav16(const std::string& path, const std::vector<int16_t>& samples);
+// A 16-bit stereo WAV file of interleaved samples.
+bool WriteWav16(const std::string& path, const std::vector<int16_t>& samples,
+                uint32_t rate = Mixer::kRate);
 
 }  // namespace plat

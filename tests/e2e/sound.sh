@@ -50,6 +50,15 @@ check "capture readable" info "$work/heard.wav"
 check "capture holds every presented frame" has "$work/heard.wav" "data_bytes: $((62 * 735 * 4))"
 check "sound log written" test -s "$work/heard.wav.txt"
 check "limiter report written" grep -q "^worst_db " "$work/heard.wav.limiter.txt"
+# Asked for another rate, the headless mix and its capture run at it: 800 frames a retrace.
+"$taldrin" --backend headless --data "$work/data" --frames 60 --audio-rate 48000 \
+    --audio-capture "$work/heard48.wav"
+check "headless run at 48000 Hz" info "$work/heard48.wav"
+check "capture at 48000 Hz" has "$work/heard48.wav" "samples_per_sec: 48000"
+check "capture at 48000 Hz holds every presented frame" \
+    has "$work/heard48.wav" "data_bytes: $((62 * 800 * 4))"
+"$taldrin" --backend headless --data "$work/data" --frames 1 --audio-rate 100 2>/dev/null
+check "a rate no device has is refused" test $? -eq 2
 
 # The SDL device: the disk driver writes what was played; no driver at all runs silently.
 export SDL_VIDEODRIVER=dummy

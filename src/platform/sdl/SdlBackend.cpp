@@ -290,7 +290,7 @@ class SdlBackend : public Backend {
             return false;
         }
         SDL_AudioSpec want{};
-        want.freq = PreferredRate();
+        want.freq = options_.audioRate > 0 ? options_.audioRate : PreferredRate();
         want.format = AUDIO_S16SYS;
         want.channels = Mixer::kChannels;
         want.samples = static_cast<uint16_t>(options_.audioBufferFrames);
