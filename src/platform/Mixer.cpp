@@ -268,15 +268,19 @@ void Resample(Voice* v, uint32_t want, const Scratch& s) {
     }
 }
 
+// The resampler starts over at the play position. soxr allocates here, so starts and
+// moves do it on the game's thread; only a voice coming back from a silenced bus
+// restarts on the mixing thread.
+void Restart(Voice* v) {
+    v->fresh = v->resampler && soxr_clear(v->resampler) != nullptr;  // else tried again
+    v->fed = v->pos >> 32;
+}
+
 // As MixVoice, for a voice at another rate than the mixer's.
 template <int Bits, int Channels>
 uint32_t MixResampled(Voice* v, float* out, uint32_t count, float gl, float gr, float dl, float dr,
                       const Scratch& s) {
-    if (v->fresh) {
-        soxr_clear(v->resampler);
-        v->fed = v->pos >> 32;
-        v->fresh = false;
-    }
+    if (v->fresh) Restart(v);
     uint32_t done = SkipVoice(v, count);
     Resample<Bits, Channels>(v, done, s);
     const float* in = s.out;
@@ -561,7 +565,7 @@ void Mixer::Play(Voice* v, bool loop) {
     if (!v->playing) {
         v->curL = v->gainL;
         v->curR = v->gainR;
-        v->fresh = true;
+        Restart(v);
         if (logStarts_ && starts_.size() < kMaxStarts)
             starts_.push_back(SoundStart{rendered_, v->label, v->volume, loop,
                                          static_cast<uint32_t>(v->pos >> 32) * v->blockAlign});
@@ -588,7 +592,7 @@ void Mixer::SetPosition(Voice* v, uint32_t offset) {
     std::lock_guard<std::mutex> lock(mutex_);
     uint64_t frame = std::min<uint64_t>(offset / v->blockAlign, v->frames - 1);
     v->pos = frame << 32;
-    v->fresh = true;
+    Restart(v);
     // A restart while playing is logged as a start of its own.
     if (v->playing && logStarts_ && starts_.size() < kMaxStarts)
         starts_.push_back(SoundStart{rendered_, v->label, v->volume, v->loop,
