@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/GameMain.h"
-#include "app/Services.h"
+#include "core/Services.h"
 #include "game/Aircraft.h"
 #include "game/GameObject.h"
 #include "game/Guns.h"

@@ -21,7 +21,7 @@
 
 #include "app/GameMain.h"
 #include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/Services.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "scores/HighScoreTable.h"

@@ -2,15 +2,12 @@
 
 #include "BuildConfig.h"
 #include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/Services.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
 #include "scores/HighScoreTable.h"
 #include "video/VideoPlayer.h"
-
-plat::HWND mainWindow = nullptr;
-int32_t windowActive = 0;
 
 namespace {
 constexpr const char* kWindowClass = "Taldrin";

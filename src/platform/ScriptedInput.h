@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "platform/Backend.h"
+#include "platform/InputScript.h"
 #include "platform/KeyTracker.h"
-#include "platform/headless/InputScript.h"
 
 namespace plat {
 

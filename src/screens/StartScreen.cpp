@@ -3,8 +3,8 @@
 #include <string>
 
 #include "BuildConfig.h"
-#include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/MenuCodes.h"
+#include "core/Services.h"
 #include "scores/HighScoreTable.h"
 #include "screens/ScreenLoop.h"
 #include "screens/Screens.h"

@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "platform/Backend.h"
+#include "platform/InputScript.h"
 #include "platform/Mixer.h"
 #include "platform/Platform.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Shutdown.h"
-#include "platform/headless/InputScript.h"
 
 namespace plat {
 namespace {

@@ -18,11 +18,11 @@
 #include "TaldrinIcon.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/InputScript.h"
 #include "platform/Mixer.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Shutdown.h"
 #include "platform/UserFolders.h"
-#include "platform/headless/InputScript.h"
 #include "platform/sdl/SdlKeys.h"
 
 namespace plat {

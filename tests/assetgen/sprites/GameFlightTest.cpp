@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/Services.h"
+#include "core/Services.h"
 #include "game/Aircraft.h"
 #include "game/Battle.h"
 #include "game/GameObject.h"

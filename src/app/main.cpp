@@ -13,7 +13,7 @@
 
 #include "BuildConfig.h"
 #include "app/GameMain.h"
-#include "app/Services.h"
+#include "core/Services.h"
 #include "platform/Files.h"
 #include "platform/Options.h"
 #include "platform/Platform.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "BuildConfig.h"
-#include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/MenuCodes.h"
+#include "core/Services.h"
 #include "scores/HighScoreTable.h"
 #include "screens/ScreenLoop.h"
 #include "screens/Screens.h"

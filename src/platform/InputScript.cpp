@@ -1,4 +1,4 @@
-#include "platform/headless/InputScript.h"
+#include "platform/InputScript.h"
 
 #include <algorithm>
 #include <charconv>
