@@ -12,9 +12,9 @@ namespace {
 
 constexpr int32_t kPages = 4;
 // These buttons end one pixel higher than those of the other screens.
-constexpr HotArea kPrevious = {256, 544, 415, 566};
-constexpr HotArea kNext = {440, 544, 599, 566};
-constexpr HotArea kBack = {623, 544, 782, 566};
+constexpr const HotArea& kPrevious = kHowToPlayPrevious;
+constexpr const HotArea& kNext = kHowToPlayNext;
+constexpr const HotArea& kBack = kHowToPlayBack;
 
 struct PageName {
     explicit PageName(int32_t page) {
