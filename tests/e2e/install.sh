@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix gives a game that starts from there, finds its
 # data beside itself, writes only to the player's folder, and ships valid desktop files.
-# usage: install.sh CMAKE BUILD_DIR WORKDIR
+# usage: install.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA CMAKE BUILD_DIR
 set -uo pipefail
-cmake=$1 build=$2 work=$3
 source "$(dirname "$0")/lib.sh"
-rm -rf "$work" && mkdir -p "$work"
-failures=0
+e2e_work "$@"
+cmake=${extra[0]:?install.sh needs CMAKE} build=${extra[1]:?install.sh needs BUILD_DIR}
 for tool in desktop-file-validate appstreamcli groff; do
     command -v $tool >/dev/null || { echo "FAIL: $tool is not installed (scripts/bootstrap)"; exit 1; }
 done

@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::string kData = TALDRIN_DATA_DIR_FOR_TESTS;
+const std::string kData = TALDRIN_STOCK_DATA_DIR;
 const char* const kFolders[5] = {"german", "english", "us", "holland", "ungarn"};
 
 testread::Pcx Load(const std::string& name) {

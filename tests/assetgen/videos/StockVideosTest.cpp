@@ -23,7 +23,7 @@ const char* const kVideos[] = {
 };
 
 std::string Stock(const char* name) {
-    return plat::ResolveCaseInsensitive(TALDRIN_TEST_DATA_DIR, name);
+    return plat::ResolveCaseInsensitive(TALDRIN_STOCK_DATA_DIR, name);
 }
 
 // Every picture of a video at its own size, in 16-bit 5-6-5.
