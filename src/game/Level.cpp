@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "BuildConfig.h"
 #include "core/FramePacer.h"
 #include "core/MenuCodes.h"
 #include "core/Services.h"
@@ -13,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/DirectSound.h"
 #include "platform/KeyNames.h"
+#include "platform/Language.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
 
@@ -48,7 +48,7 @@ constexpr const char* kLostPictures[] = {
 };
 
 const char* ForLanguage(const char* const (&names)[5]) {
-    const int32_t language = build::kLanguage;
+    const int32_t language = plat::GameLanguage();
     return names[(language >= 0 && language < 5) ? language : 2];
 }
 

@@ -3,9 +3,9 @@
 // and the speech take the place of the section's music while they play.
 #include <cstdio>
 
-#include "BuildConfig.h"
 #include "core/MenuCodes.h"
 #include "core/Services.h"
+#include "platform/Language.h"
 #include "screens/HistoryPages.h"
 #include "screens/ScreenLoop.h"
 #include "screens/Screens.h"
@@ -57,7 +57,7 @@ HistoryButton TurningButtonAt(bool hasPrevious, bool hasNext, int x, int y) {
 
 struct PageName {
     explicit PageName(int32_t page) {
-        HistoryPictureName(build::kLanguage, page, text, sizeof text);
+        HistoryPictureName(plat::GameLanguage(), page, text, sizeof text);
     }
     char text[64];
 };
@@ -80,7 +80,7 @@ class History : public ScreenLoop {
 
     void DrawExtras(uint32_t) override {
         MarkRect m;
-        if (HistoryMark(build::kLanguage, page_, gInput->mouseX, gInput->mouseY, &m))
+        if (HistoryMark(plat::GameLanguage(), page_, gInput->mouseX, gInput->mouseY, &m))
             gGraphics->qx_MarkArea(gGraphics->backBuffer, m.x, m.y, m.width, m.height, kMarkColour,
                                    kMarkStrength);
     }

@@ -2,9 +2,9 @@
 // screen.
 #include <cstdio>
 
-#include "BuildConfig.h"
 #include "core/MenuCodes.h"
 #include "core/Services.h"
+#include "platform/Language.h"
 #include "screens/ScreenLoop.h"
 #include "screens/Screens.h"
 
@@ -18,8 +18,8 @@ constexpr const HotArea& kBack = kHowToPlayBack;
 
 struct PageName {
     explicit PageName(int32_t page) {
-        std::snprintf(text, sizeof text, "%showtoplay%03d.pcx", LanguageFolder(build::kLanguage),
-                      page + 1);
+        std::snprintf(text, sizeof text, "%showtoplay%03d.pcx",
+                      LanguageFolder(plat::GameLanguage()), page + 1);
     }
     char text[64];
 };

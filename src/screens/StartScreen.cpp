@@ -2,9 +2,9 @@
 // reached from.
 #include <string>
 
-#include "BuildConfig.h"
 #include "core/MenuCodes.h"
 #include "core/Services.h"
+#include "platform/Language.h"
 #include "scores/HighScoreTable.h"
 #include "screens/ScreenLoop.h"
 #include "screens/Screens.h"
@@ -28,7 +28,7 @@ constexpr StartButton kButtons[] = {
 class Start : public ScreenLoop {
   public:
     Start()
-        : ScreenLoop((std::string(LanguageFolder(build::kLanguage)) + "start.pcx").c_str(),
+        : ScreenLoop((std::string(LanguageFolder(plat::GameLanguage())) + "start.pcx").c_str(),
                      "sfx\\Startscreen.wav", {kClickWave}) {
         SetHotAreas(kStartButtons);
     }
