@@ -239,6 +239,32 @@ TEST(Level, TheViewScrollsWithTheMouseInsideItsClamps) {
     EXPECT_EQ(worldX.back(), 2399);
 }
 
+// The vertical scroll's bands, in pixels a second over the frame rate: near the top
+// the view climbs, near the bottom it sinks, twice as fast in the outer band.
+TEST(Level, TheViewScrollsAtTheSpeedsOfItsBands) {
+    struct Case {
+        int mouseY;
+        float frameRate, moved;
+    };
+    const Case cases[] = {
+        {95, 60.0f, -4.0f}, {85, 60.0f, -8.0f},  {99, 60.0f, -4.0f},  {100, 60.0f, 0.0f},
+        {89, 60.0f, -8.0f}, {90, 60.0f, -4.0f},  {499, 60.0f, 0.0f},  {500, 60.0f, 4.0f},
+        {510, 60.0f, 8.0f}, {85, 30.0f, -16.0f}, {95, 120.0f, -2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mouseY);
+        SCOPED_TRACE(c.frameRate);
+        LevelState l{};
+        l.worldWidth = 2400;
+        l.worldHeight = 768;
+        l.scrollY = 100.0f;
+        l.mouseY = c.mouseY;
+        ScrollView(l, c.frameRate);
+        EXPECT_FLOAT_EQ(l.scrollY - 100.0f, c.moved);
+        EXPECT_EQ(l.scrollYInt, static_cast<int32_t>(l.scrollY + 0.5f));
+    }
+}
+
 TEST(Level, TheInstrumentsShowClockScoreAndHealth) {
     fixture::ObjectWorld world;
     ASSERT_TRUE(world.ok());
@@ -307,18 +333,19 @@ TEST(Level, LevelsSixAndSevenAreRefused) {
     LevelRun game(8);
     ASSERT_TRUE(game.ok());
     TakeErrors();
+    plat::srand(21);
+    const int first = plat::rand();
     for (int32_t argument : {6, 7 | (100 << 3)}) {
         plat::srand(21);
+        const uint64_t presented = plat::PresentedFrames();
         EXPECT_EQ(RunLevel(argument), 0);
         const std::vector<std::string> errors = TakeErrors();
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0],
                   "RunLevel : Level out of Range (" + std::to_string(argument & 7) + ")");
-        // Nothing was drawn from the generator.
-        plat::srand(21);
-        const int first = plat::rand();
-        plat::srand(21);
+        // Nothing was drawn from the generator, and no frame shown.
         EXPECT_EQ(plat::rand(), first);
+        EXPECT_EQ(plat::PresentedFrames(), presented);
     }
 }
 

@@ -117,9 +117,11 @@ class HeadlessBackend : public Backend {
         if (!mixer_) return;
         if (!audioCapture_.empty()) {
             if (!WriteWav16(audioCapture_, mixer_->Captured(), audioRate_))
-                std::fprintf(stderr, "taldrin: cannot write %s\n", audioCapture_.c_str());
-            WriteStarts(audioCapture_ + ".txt", mixer_->Starts(), audioRate_);
-            WriteLimiting(audioCapture_ + ".limiter.txt", mixer_->Limiting());
+                ReportOutputFailure(audioCapture_);
+            if (!WriteStarts(audioCapture_ + ".txt", mixer_->Starts(), audioRate_))
+                ReportOutputFailure(audioCapture_ + ".txt");
+            if (!WriteLimiting(audioCapture_ + ".limiter.txt", mixer_->Limiting()))
+                ReportOutputFailure(audioCapture_ + ".limiter.txt");
         }
         mixer_ = nullptr;
     }
@@ -172,29 +174,31 @@ class HeadlessBackend : public Backend {
         sink.Post(WM_CLOSE, 0, 0);
     }
 
-    static void WriteStarts(const std::string& path, const std::vector<SoundStart>& starts,
+    static bool WriteStarts(const std::string& path, const std::vector<SoundStart>& starts,
                             uint32_t rate) {
         FILE* f = std::fopen(path.c_str(), "w");
-        if (!f) return;
+        if (!f) return false;
         std::fprintf(f, "# frame seconds label volume loop position\n");
         for (const SoundStart& s : starts)
             std::fprintf(f, "%llu %.3f %s %d %d %u\n", static_cast<unsigned long long>(s.frame),
                          static_cast<double>(s.frame) / rate,
                          s.label.empty() ? "-" : s.label.c_str(), s.volume, s.loop ? 1 : 0,
                          s.position);
-        std::fclose(f);
+        const bool bad = std::ferror(f) != 0;
+        return std::fclose(f) == 0 && !bad;
     }
 
-    static void WriteLimiting(const std::string& path, const LimiterReport& r) {
+    static bool WriteLimiting(const std::string& path, const LimiterReport& r) {
         FILE* f = std::fopen(path.c_str(), "w");
-        if (!f) return;
+        if (!f) return false;
         std::fprintf(f,
                      "frames %llu\nreduced_frames %llu\nworst_db %.2f\nmedian_db %.2f\n"
                      "median_reduced_db %.2f\nsum_peak_dbfs %.2f\n",
                      static_cast<unsigned long long>(r.frames),
                      static_cast<unsigned long long>(r.reducedFrames), r.worstDb, r.medianDb,
                      r.medianReducedDb, r.peakDb);
-        std::fclose(f);
+        const bool bad = std::ferror(f) != 0;
+        return std::fclose(f) == 0 && !bad;
     }
 
     POINT Confine(int x, int y) const {

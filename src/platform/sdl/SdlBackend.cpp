@@ -23,6 +23,7 @@
 #include "platform/InputScript.h"
 #include "platform/Language.h"
 #include "platform/Mixer.h"
+#include "platform/Platform.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Settings.h"
 #include "platform/Shutdown.h"
@@ -97,6 +98,10 @@ class SdlBackend : public Backend {
             frame_ += 1;
             Record(ScriptEventType::Quit);
         }
+        if (record_.is_open()) {
+            record_.close();
+            if (record_.fail()) ReportOutputFailure(options_.recordScript);
+        }
         CloseAudio();
         if (renderer_) SDL_DelEventWatch(ForgetCanvas, this);
         if (texture_) SDL_DestroyTexture(texture_);
@@ -153,6 +158,16 @@ class SdlBackend : public Backend {
         if (window_) return true;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "taldrin: no display: %s\n", SDL_GetError());
+            return false;
+        }
+        // A display that does not answer makes SDL fall back to a driver that shows
+        // nothing; those are for the player to ask for by name.
+        if (const std::string unseen = UnaskedUnseenDriver(); !unseen.empty()) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            std::fprintf(stderr,
+                         "taldrin: no display: %s does not answer (SDL fell back to "
+                         "its %s driver; choose one with SDL_VIDEODRIVER)\n",
+                         DisplayNames().c_str(), unseen.c_str());
             return false;
         }
         videoStarted_ = true;
@@ -689,6 +704,26 @@ class SdlBackend : public Backend {
                 refreshRate_ = mode.refresh_rate;
         }
         return refreshRate_;
+    }
+
+    // The driver SDL chose when it shows nothing and no SDL_VIDEODRIVER asked for it.
+    static std::string UnaskedUnseenDriver() {
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (asked && *asked) return {};
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string d = driver ? driver : "";
+        return d == "offscreen" || d == "dummy" ? d : std::string();
+    }
+
+    // The displays the environment names, for a message: "the X display :99".
+    static std::string DisplayNames() {
+        std::string names;
+        const char* x = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (x && *x) names = std::string("the X display ") + x;
+        if (wayland && *wayland)
+            names += (names.empty() ? "" : " or ") + std::string("the Wayland display ") + wayland;
+        return names.empty() ? "the display" : names;
     }
 
     static bool HasDisplay() {
