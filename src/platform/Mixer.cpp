@@ -425,7 +425,7 @@ struct Limiter {
         LimiterReport r;
         r.frames = n;
         r.reducedFrames = n - bins[0];
-        r.worstDb = -20 * std::log10(least);
+        r.worstDb = least < 1 ? -20 * std::log10(least) : 0.0;
         r.peakDb = loudest > 0 ? 20 * std::log10(loudest / 32768.0) : -200;
         auto median = [&](int from, uint64_t count) {
             uint64_t seen = 0;
