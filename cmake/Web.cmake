@@ -1,5 +1,5 @@
 # The game for the browser, built by scripts/web with Debian's emscripten: the same
-# sources on SDL2 and libpng built for the web (TALDRIN_WEB_PREFIX). Nothing here
+# sources on SDL2, libsoxr, libpng and FFmpeg built for the web (TALDRIN_WEB_PREFIX). Nothing here
 # generates data: the data set and the window's icon come from a native build
 # (TALDRIN_NATIVE_BUILD). Two programs from one set of objects: `taldrin` for the page,
 # `taldrin-node` for node, reading and writing the host's files (the e2e replay).
@@ -15,6 +15,9 @@ set(TALDRIN_WIDE_LOOPS OFF CACHE BOOL "" FORCE)
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_include_directories(PkgConfig::SDL2 INTERFACE ${TALDRIN_WEB_PREFIX}/include/SDL2)
 target_link_libraries(PkgConfig::SDL2 INTERFACE ${TALDRIN_WEB_PREFIX}/lib/libSDL2.a)
+add_library(PkgConfig::SOXR INTERFACE IMPORTED)
+target_include_directories(PkgConfig::SOXR INTERFACE ${TALDRIN_WEB_PREFIX}/include)
+target_link_libraries(PkgConfig::SOXR INTERFACE ${TALDRIN_WEB_PREFIX}/lib/libsoxr.a)
 add_library(PNG::PNG INTERFACE IMPORTED)
 target_include_directories(PNG::PNG INTERFACE ${TALDRIN_WEB_PREFIX}/include)
 target_link_libraries(PNG::PNG INTERFACE ${TALDRIN_WEB_PREFIX}/lib/libpng16.a
@@ -34,8 +37,10 @@ target_compile_definitions(taldrin_platform PRIVATE TALDRIN_FFMPEG_LINKED=1)
 # ASYNCIFY lets the game's blocking loops give the browser its turn inside each present
 # and sleep. SDL 2.26's JavaScript calls the functions of web/library-funcs.json without
 # declaring them (a file, as their "$" does not survive the build system's quoting).
+# libsoxr calls its FFT through a table of functions cast to other signatures, which
+# WebAssembly traps on unless the casts are emulated.
 set(TALDRIN_WEB_LINK
-    -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576 -sALLOW_MEMORY_GROWTH=1
+    -sEMULATE_FUNCTION_POINTER_CASTS=1 -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576 -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=268435456 -sTOTAL_STACK=5242880 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json)
 target_link_options(taldrin PRIVATE ${TALDRIN_WEB_LINK} -sENVIRONMENT=web -lidbfs.js

@@ -54,7 +54,11 @@ async function game(browser) {
     await page.setViewport({ width: 900, height: 700, deviceScaleFactor: 1 });
     await page.goto(url);
     const frames = () => window.taldrinStatus.frames;
-    await page.waitForFunction(() => window.taldrinStatus.state === 'running', { timeout: kTimeout });
+    // After the intro videos.
+    await page.waitForFunction(() => {
+        const t = window.taldrinStatus;
+        return t.videos >= 1 && !t.video && t.frames >= t.videoEndFrame + 60;
+    }, { timeout: kTimeout, polling: 250 });
     const menu = await busyShare(page, frames);
     const box = await (await page.$('#canvas')).boundingBox();
     await page.mouse.click(box.x + kStartGame.x * box.width / 800, box.y + kStartGame.y * box.height / 600);

@@ -271,6 +271,7 @@ struct VideoDecoder::State {
     bool swrFailed = false;
     bool mono = false;
     int inChannels = 0, inFormat = -1, inRate = 0;
+    int outRate = kSoundRate;
     std::deque<int16_t> pcm;  // interleaved stereo
     int outWidth = 0, outHeight = 0;
     AVPixelFormat outFormat = AV_PIX_FMT_NONE;
@@ -354,7 +355,7 @@ struct VideoDecoder::State {
             mono = in.nb_channels == 1;
             AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
             if (mono) out = AV_CHANNEL_LAYOUT_MONO;
-            int r = ff->swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, kSoundRate, &in,
+            int r = ff->swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, outRate, &in,
                                             static_cast<AVSampleFormat>(f->format), f->sample_rate,
                                             0, nullptr);
             ff->av_channel_layout_uninit(&in);
@@ -505,6 +506,10 @@ const VideoInfo& VideoDecoder::Info() const {
 
 bool VideoOutputSupported(const PixelFormat& format) {
     return OutputFormat(format) != AV_PIX_FMT_NONE;
+}
+
+void VideoDecoder::SetSoundRate(int rate) {
+    s_->outRate = rate;
 }
 
 bool VideoDecoder::SetOutput(int width, int height, const PixelFormat& format) {

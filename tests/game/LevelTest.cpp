@@ -577,3 +577,39 @@ TEST(Level, ABusyLevelAllocatesNothingPerFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The worst overlap the level allows: every sound it loaded started in one frame at full
+// volume, over its music, peaks together. The sum runs far over full scale; what is heard
+// stays below it, turned down by the limiter, never clipped.
+TEST(LevelSound, EverySlotAtOnceStaysBelowFullScale) {
+    LevelRun game(7);
+    ASSERT_TRUE(game.ok());
+    plat::Mixer* mixer = plat::ActiveMixer();
+    ASSERT_NE(mixer, nullptr);
+    int started = 0;
+    LevelFeed feed([&](int frame, LevelState&, std::vector<ScriptEvent>* events) {
+        if (frame == 0) mixer->SetCapture(true);
+        if (frame == 2)
+            for (int nr = 0; nr < kWaveSlots; ++nr) {
+                if (!gSound->waveSlots[nr].reader) continue;
+                gSound->qx_SetVolume(nr, 0);
+                gSound->qx_PlayWav(nr, nr % 2, 0);  // loops too
+                ++started;
+            }
+        if (frame == 240) events->push_back(Event(ScriptEventType::Quit));
+    });
+    EXPECT_EQ(RunLevel(1), kMenuWindowClosed);
+    EXPECT_GE(started, 20);
+    std::vector<int16_t> heard = mixer->Captured();
+    ASSERT_GT(heard.size(), 44100u * 2);
+    int peak = 0;
+    for (int16_t s : heard)
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_LT(peak, 32767);
+    EXPECT_GT(peak, 29000);  // at the limiter's ceiling, -0.5 dBFS
+    EXPECT_GT(mixer->Limiting().worstDb, 6.0);
+}
+
+}  // namespace
