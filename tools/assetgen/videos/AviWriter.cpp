@@ -112,8 +112,15 @@ bool AviWriter::Open(const std::string& path, const AviSpec& spec, std::string* 
     }
     if (s.format->oformat->flags & AVFMT_GLOBALHEADER)
         s.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    int r = avcodec_open2(s.video, vc, nullptr);
+    AVDictionary* options = nullptr;
+    for (const auto& [key, value] : spec.options)
+        av_dict_set(&options, key.c_str(), value.c_str(), 0);
+    int r = avcodec_open2(s.video, vc, &options);
+    // An option the encoder does not know is left in the dictionary.
+    const bool unknown = av_dict_count(options) > 0;
+    av_dict_free(&options);
     if (r < 0) return fail("cannot open " + spec.codec + ": " + Text(r));
+    if (unknown) return fail("an option " + spec.codec + " does not have");
     s.videoStream = avformat_new_stream(s.format, nullptr);
     avcodec_parameters_from_context(s.videoStream->codecpar, s.video);
     s.videoStream->time_base = s.video->time_base;
@@ -162,6 +169,8 @@ bool AviWriter::AddFrame(const uint8_t* rgb, int pitch, const int16_t* sound, si
     int srcPitch[4] = {pitch, 0, 0, 0};
     sws_scale(s.sws, src, srcPitch, 0, s.spec.height, s.picture->data, s.picture->linesize);
     s.picture->pts = s.pictures++;
+    // Some encoders (Cinepak) take the quantiser from each picture, not the context.
+    s.picture->quality = s.video->global_quality;
     if (!s.Send(s.video, s.videoStream, s.picture)) return s.failed = true, false;
     if (s.sound && sound && soundFrames > 0) {
         av_frame_unref(s.samples);

@@ -1,5 +1,6 @@
-// taldrin-videos DIR [NAME_PART]: writes the stock videos (or those whose path holds
-// NAME_PART) into the data folder DIR, several at once.
+// taldrin-videos [--reference] DIR [NAME_PART]: writes the stock videos (or those whose
+// path holds NAME_PART) into the data folder DIR, several at once. --reference writes
+// the painted pictures uncompressed instead, for measuring what the codec loses.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -14,6 +15,21 @@
 
 namespace {
 
+bool gReference = false;
+
+// Cinepak, the era's codec that every FFmpeg decodes, at its finest quantiser and with
+// up to 32 strips a picture: about 36.9 dB on the intro against 35.6 with the vintage
+// limit of 3 strips (see the README for every video's figures).
+void SetCodec(vid::AviSpec& spec) {
+    if (gReference) {
+        spec.codec = "rawvideo";
+        return;
+    }
+    spec.codec = "cinepak";
+    spec.quality = 1;
+    spec.options = {{"max_strips", "32"}};
+}
+
 bool Write(const std::string& folder, const vid::Film& film) {
     const int frames = static_cast<int>(film.seconds * vid::kFilmFps + 0.5);
     snd::Sound track = film.track();
@@ -27,7 +43,7 @@ bool Write(const std::string& folder, const vid::Film& film) {
     spec.width = vid::kFilmWidth;
     spec.height = vid::kFilmHeight;
     spec.fps = vid::kFilmFps;
-    spec.codec = "msvideo1";
+    SetCodec(spec);
     spec.soundRate = vid::kTrackRate;
     spec.soundChannels = 2;
     vid::AviWriter writer;
@@ -84,8 +100,12 @@ bool Write(const std::string& folder, const vid::Film& film) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--reference") {
+        gReference = true;
+        --argc, ++argv;
+    }
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: taldrin-videos DIR [NAME_PART]\n");
+        std::fprintf(stderr, "usage: taldrin-videos [--reference] DIR [NAME_PART]\n");
         return 2;
     }
     const std::string folder = argv[1];
