@@ -191,15 +191,22 @@ bool AviWriter::AddFrame(const uint8_t* rgb, int pitch, const int16_t* sound, si
 bool AviWriter::Close(std::string* error) {
     if (!s_) return false;
     State& s = *s_;
-    bool ok = !s.failed && s.Send(s.video, s.videoStream, nullptr) &&
-              (!s.sound || s.Send(s.sound, s.soundStream, nullptr)) &&
-              av_write_trailer(s.format) >= 0;
-    if (s.format->pb) ok = avio_closep(&s.format->pb) >= 0 && ok;
+    std::string why;
+    if (s.failed)
+        why = "a picture failed";
+    else if (!s.Send(s.video, s.videoStream, nullptr))
+        why = "the last pictures failed";
+    else if (s.sound && !s.Send(s.sound, s.soundStream, nullptr))
+        why = "the last sound failed";
+    else if (int r = av_write_trailer(s.format); r < 0)
+        why = "no index: " + Text(r);
+    if (s.format->pb && avio_closep(&s.format->pb) < 0 && why.empty()) why = "cannot close";
     std::string part = s.partPath, path = s.path;
     s_.reset();
-    if (!ok || std::rename(part.c_str(), path.c_str()) != 0) {
+    if (why.empty() && std::rename(part.c_str(), path.c_str()) != 0) why = "cannot rename";
+    if (!why.empty()) {
         std::remove(part.c_str());
-        if (error) *error = path + ": cannot write the video";
+        if (error) *error = path + ": cannot write the video (" + why + ")";
         return false;
     }
     return true;
