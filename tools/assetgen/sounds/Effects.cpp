@@ -130,13 +130,13 @@ Sound MachineGunLoop() {
 }
 
 Sound FlakLoop() {
-    // Half the machine gun's rate, each round deeper with a long rolling tail and the
-    // ring of an ejected case.
-    const long period = kRate * 2 / 15;
-    const int rounds = 6;
+    // The machine gun's rate, one report for every shot the game fires, each deeper with a
+    // rolling tail and the ring of an ejected case; twelve make the loop.
+    const long period = kRate / 15;
+    const int rounds = 12;
     Sound s = Sound::Mono(kRate, static_cast<size_t>(period * rounds));
     Rng rng(0xF1A4);
-    ShotShape shape{1500, 430, 52, 1.6, 0.14, 600, 1.0, false};
+    ShotShape shape{1500, 430, 52, 1.6, 0.09, 600, 1.0, false};
     for (int k = 0; k < rounds; ++k) {
         AddWrapped(s.left, GunShot(shape, rng), k * period);
         double ringHz = rng.Range(2900, 3300);
