@@ -535,10 +535,12 @@ std::vector<RgbaFrame> TrailFrames(Kind kind, bool heavy) {
         for (auto it = puffs.rbegin(); it != puffs.rend(); ++it) {
             const P& p = *it;
             double x = px + p.x, y = py + p.y;
-            double r = p.r * 1.3 + 0.8;
-            double fade = 1.0 - 0.7 * std::pow(p.age, 1.6);
+            const double left = 1.0 - 0.7 * std::pow(p.age, 1.6);
             uint32_t lump = ki * 977 + static_cast<uint32_t>(k) * 31 +
                             static_cast<uint32_t>(it - puffs.rbegin());
+            if (!PuffLeft(lump, ki, left)) continue;
+            double r = (p.r * 1.3 + 0.8) * (0.7 + 0.3 * left);
+            const double fade = 1.0;
             if (heavy && p.age < 0.18) {
                 double heat = 1 - p.age / 0.18;
                 RaggedPuff(cr, x, y, r, Mix(Hex(0xE05814), Hex(0xFFC850), heat), Hex(0xB03010), 1.0,
@@ -583,8 +585,11 @@ std::vector<RgbaFrame> WreckFrames(Kind kind) {
                 double dist = (4 + 22 * std::sqrt(t)) * size * (0.5 + Noise(b, 4));
                 double bx = c + std::cos(ang) * dist;
                 double by = c + std::sin(ang) * dist - 18 * t * t * size;
-                double r = (7 + 16 * std::sqrt(t)) * size * (0.7 + 0.5 * Noise(b, 5));
-                double alpha = f > 9 ? 1.0 - (f - 9) / 5.0 : 1.0;
+                const double left = f > 9 ? 1.0 - (f - 9) / 5.0 : 1.0;
+                if (!PuffLeft(static_cast<uint32_t>(b), ki + 40, left)) continue;
+                double r =
+                    (7 + 16 * std::sqrt(t)) * size * (0.7 + 0.5 * Noise(b, 5)) * (0.6 + 0.4 * left);
+                const double alpha = 1.0;
                 Col smoke = Mix(Hex(0x3A3430), Hex(0x77736E), t);
                 uint32_t lump = ki * 131 + static_cast<uint32_t>(f * 17 + b);
                 if (t < 0.45) {
