@@ -454,6 +454,11 @@ Sound MenuClick() {
     for (size_t i = 0; i < s.frames(); ++i)
         s.left[i] *= static_cast<float>(Ramp(0.32 - static_cast<double>(i) / kRate, 0.05));
     SoftClip(s.left, 1.4);
+    // The clipped crack rounded off under the top octave: its sharp corners put the
+    // waveform's peaks between the samples, well over the samples themselves.
+    Biquad top = Biquad::LowPass(kRate, 0.3 * kRate);
+    for (float& v : s.left)
+        v = static_cast<float>(top.Run(v));
     return s;
 }
 
