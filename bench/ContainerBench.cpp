@@ -1,23 +1,17 @@
 // Reading and writing the high-score container, the one file the game writes.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/TempFolder.h"
 #include "res/FileAccess.h"
 
 namespace {
 
-struct Folder {
-    Folder() {
-        char tmpl[] = "/tmp/taldrin-bench-XXXXXX";
-        path = ::mkdtemp(tmpl);
-        plat::SetFolders(path, path);
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::string path;
+// A fresh folder as the game's data and user folder.
+struct Folder : plat::ScopedTempFolder {
+    Folder() : plat::ScopedTempFolder("taldrin-bench") { plat::SetFolders(path(), path()); }
 };
 
 void BM_ReadCryptFile(benchmark::State& state) {

@@ -4,31 +4,21 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "gfx/Blitters.h"
 #include "gfx/GraphicsSystem.h"
 #include "platform/Files.h"
+#include "platform/TempFolder.h"
 
 namespace {
 
-struct Folder {
-    Folder() {
-        char tmpl[] = "/tmp/taldrin-bench-XXXXXX";
-        path = ::mkdtemp(tmpl);
-        plat::SetFolders(path, path);
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path + "/" + name, std::ios::binary) << bytes;
-    }
-    std::string path;
+// A fresh folder as the game's data and user folder.
+struct Folder : plat::ScopedTempFolder {
+    Folder() : plat::ScopedTempFolder("taldrin-bench") { plat::SetFolders(path(), path()); }
 };
 
 void Put16(std::string& s, size_t at, uint32_t v) {

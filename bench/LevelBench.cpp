@@ -3,10 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -15,7 +13,7 @@
 #include <vector>
 
 #include "app/GameMain.h"
-#include "app/Services.h"
+#include "core/Services.h"
 #include "game/Aircraft.h"
 #include "game/GameObject.h"
 #include "game/Guns.h"
@@ -25,6 +23,7 @@
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
+#include "platform/TempFolder.h"
 #include "platform/Win32Types.h"
 
 namespace {
@@ -34,9 +33,7 @@ namespace {
 // the services of their own in between.
 struct LevelWorld {
     LevelWorld() {
-        char tmpl[] = "/tmp/taldrin-levelbench-XXXXXX";
-        user = ::mkdtemp(tmpl);
-        plat::SetFolders(TALDRIN_STOCK_DATA_DIR, user);
+        plat::SetFolders(TALDRIN_STOCK_DATA_DIR, user.path());
         plat::PortOptions options;
         options.backend = "headless";
         std::string error;
@@ -49,9 +46,8 @@ struct LevelWorld {
         ShutdownApp();
         services.reset();
         plat::StopPlatform();
-        std::filesystem::remove_all(user);
     }
-    std::string user;
+    plat::ScopedTempFolder user{"taldrin-levelbench"};
     std::unique_ptr<ServiceObjects> services;
     LevelState level{};
     bool ok = false;

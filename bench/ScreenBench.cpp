@@ -5,7 +5,6 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,9 +20,10 @@
 
 #include "app/GameMain.h"
 #include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/Services.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
+#include "platform/TempFolder.h"
 #include "scores/HighScoreTable.h"
 #include "screens/Screens.h"
 
@@ -31,23 +31,19 @@ namespace {
 
 const std::string kData = TALDRIN_STOCK_DATA_DIR;
 
-struct UserFolder {
-    UserFolder() {
-        // In memory where there is such a folder: leaving the start screen saves the
-        // high scores, and the save's wait for the disk (fsync) lets the processor idle
-        // and slows the next entering by a quarter (the median; the fastest barely).
-        for (const char* where : {"/dev/shm", "/tmp"}) {
-            std::string tmpl = std::string(where) + "/taldrin-bench-XXXXXX";
-            if (::mkdtemp(tmpl.data())) {
-                path = tmpl;
-                break;
-            }
-        }
+// In memory where there is such a folder: leaving the start screen saves the high
+// scores, and the save's wait for the disk (fsync) lets the processor idle and slows
+// the next entering by a quarter (the median; the fastest barely).
+std::string UserFolderParent() {
+    std::error_code ec;
+    return std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : "";
+}
+
+struct UserFolder : plat::ScopedTempFolder {
+    UserFolder() : plat::ScopedTempFolder("taldrin-bench", UserFolderParent()) {
         // The screen presents its first frame; the window closes before the second.
-        std::ofstream(path + "/quit.script") << "1 quit\n";
+        Write("quit.script", "1 quit\n");
     }
-    ~UserFolder() { std::filesystem::remove_all(path); }
-    std::string path;
 };
 
 struct ScreenFiles {
@@ -104,10 +100,10 @@ void EnterScreen(benchmark::State& state, const ScreenFiles& s) {
     UserFolder folder;
     plat::SetPresentObserver(NoteFirstFrame);
     for (auto _ : state) {
-        plat::SetFolders(kData, folder.path);
+        plat::SetFolders(kData, folder.path());
         plat::PortOptions options;
         options.backend = "headless";
-        options.inputScript = folder.path + "/quit.script";
+        options.inputScript = folder.File("quit.script");
         std::string error;
         if (!plat::StartPlatform(options, &error)) {
             state.SkipWithError(error.c_str());

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the graphics benchmarks with interleaved repetitions and prints each case's
 fastest CPU time beside its comparison, with the ratio and its target.
-usage: bench/ratios.py BUILD/bench/taldrin_bench [REPETITIONS]"""
+usage: bench/ratios.py BUILD/bench/taldrin-bench [REPETITIONS]"""
 import json
 import subprocess
 import sys

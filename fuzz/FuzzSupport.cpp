@@ -1,18 +1,18 @@
 #include "FuzzSupport.h"
 
-#include <stdlib.h>
-
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/Files.h"
+#include "platform/TempFolder.h"
 #include "res/EngineObject.h"
 
 namespace fuzz {
 
 const std::string& Scratch() {
     static const std::string folder = [] {
-        char tmpl[] = "/tmp/taldrin-fuzz-XXXXXX";
-        std::string path = ::mkdtemp(tmpl) ? tmpl : "/tmp";
+        std::string path = plat::MakeTempFolder("taldrin-fuzz");
+        if (path.empty()) path = "/tmp";
         plat::SetFolders(path, path);
         return path;
     }();

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/headless/InputScript.h"
+#include "platform/InputScript.h"
 
 namespace {
 

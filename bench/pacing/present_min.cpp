@@ -3,7 +3,7 @@
 // same picture. The peer of the game's frame loop in bench/pacing/run.sh. As the
 // game does, it writes the wall clock when its first present returned to the file
 // TALDRIN_REPORT_FIRST_FRAME names.
-//   taldrin_present_min FRAMES
+//   taldrin-present-min FRAMES
 #include <SDL.h>
 
 #include <time.h>

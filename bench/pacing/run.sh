@@ -38,11 +38,11 @@ best_first() {  # best_first CURRENT NEW
     if [[ -z "$1" ]] || (($(echo "$2 < $1" | bc))); then echo "$2"; else echo "$1"; fi
 }
 read -r gw gc <<<"$(measure "$build/taldrin" --window --scale 1 --frames 600 --data "$data")"
-read -r mw mc <<<"$(measure "$build/bench/taldrin_present_min" 600)"
+read -r mw mc <<<"$(measure "$build/bench/taldrin-present-min" 600)"
 g1="" m1=""
 for _ in $(seq $((repeats * 4))); do
     g1=$(best_first "$g1" "$(first_frame "$build/taldrin" --window --scale 1 --frames 1 --data "$data")")
-    m1=$(best_first "$m1" "$(first_frame "$build/bench/taldrin_present_min" 1)")
+    m1=$(best_first "$m1" "$(first_frame "$build/bench/taldrin-present-min" 1)")
 done
 printf '600 frames: game %.3f s wall %.2f s CPU; minimal program %.3f s wall %.2f s CPU; CPU ratio %.2f\n' \
     "$gw" "$gc" "$mw" "$mc" "$(echo "$gc / $mc" | bc -l)"

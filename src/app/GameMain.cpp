@@ -1,16 +1,14 @@
 #include "app/GameMain.h"
 
-#include "BuildConfig.h"
 #include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "app/PortOverlay.h"
+#include "core/Services.h"
 #include "platform/Clock.h"
+#include "platform/Language.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
 #include "scores/HighScoreTable.h"
 #include "video/VideoPlayer.h"
-
-plat::HWND mainWindow = nullptr;
-int32_t windowActive = 0;
 
 namespace {
 constexpr const char* kWindowClass = "Taldrin";
@@ -20,6 +18,7 @@ constexpr int kIconResource = 101;
 plat::LRESULT MainWndProc(plat::HWND window, uint32_t message, plat::WPARAM wParam,
                           plat::LPARAM lParam) {
     using namespace plat;
+    if (PortOverlayMessage(message, wParam, lParam)) return 0;
     switch (message) {
         case WM_DESTROY:
             windowActive = 0;
@@ -113,7 +112,7 @@ int GameMain(const ScreenTable& screens) {
         return kGameCouldNotStart;
     }
     if (highScores.playVideos) {
-        StartupVideos videos = StartupVideosFor(build::kLanguage);
+        StartupVideos videos = StartupVideosFor(plat::GameLanguage());
         for (int i = 0; i < videos.count; ++i)
             PlayVideo(*gGraphics, videos.names[i]);
     }

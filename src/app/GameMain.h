@@ -3,14 +3,10 @@
 
 #include <cstdint>
 
+#include "core/WindowState.h"
 #include "platform/Win32Types.h"
 
 struct ScreenTable;
-
-// The one window; null before it is created and after it is destroyed.
-extern plat::HWND mainWindow;
-// 1 while the window is not minimised; every screen pauses while it is 0.
-extern int32_t windowActive;
 
 plat::LRESULT MainWndProc(plat::HWND window, uint32_t message, plat::WPARAM wParam,
                           plat::LPARAM lParam);

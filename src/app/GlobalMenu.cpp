@@ -1,6 +1,6 @@
 #include "app/GlobalMenu.h"
 
-#include "app/Services.h"
+#include "core/Services.h"
 #include "platform/Platform.h"
 #include "res/EngineObject.h"
 

@@ -1,33 +1,9 @@
-// The GlobalMenu code every screen returns: screen id in bits 0 to 3, its argument
-// in the bits above.
+// The loop that runs one screen after another by the codes they return.
 #pragma once
 
 #include <cstdint>
 
-// The remainder keeps the code's sign, so a negative code gives an id from -15 to 0.
-inline constexpr int32_t MenuScreenId(int32_t code) {
-    return code % 16;
-}
-inline constexpr int32_t MenuArgument(int32_t code) {
-    return code >> 4;
-}
-inline constexpr int32_t MenuCode(int32_t id, int32_t argument) {
-    return static_cast<int32_t>(static_cast<uint32_t>(argument) << 4) | id;
-}
-
-enum MenuScreen : int32_t {
-    kMenuEnd = 0,
-    kMenuQuit = 1,
-    kMenuStart = 2,
-    kMenuWindowClosed = 3,
-    kMenuLevel = 4,
-    kMenuHowToPlay = 5,
-    kMenuHighScores = 6,
-    kMenuHistory = 7,
-    kMenuLevelMap = 8,
-    kMenuWinLost = 9,
-    kMenuMap = 10,
-};
+#include "core/MenuCodes.h"
 
 using ScreenFunction = int32_t (*)(int32_t argument);
 
@@ -42,9 +18,3 @@ const ScreenTable& GameScreens();
 // Runs screens from `startCode` until one returns an id that ends the program, and
 // returns that code. An id without a screen logs "Unknown Global Menu" and ends it too.
 int32_t RunGlobalMenu(int32_t startCode, const ScreenTable& table);
-
-// Whether the code the loop ended with is a player's ending (quit, window closed)
-// rather than a screen giving up (id 0, or an id without a screen).
-inline constexpr bool MenuEndedNormally(int32_t code) {
-    return MenuScreenId(code) == kMenuQuit || MenuScreenId(code) == kMenuWindowClosed;
-}

@@ -1,4 +1,5 @@
 #include "app/GlobalMenu.h"
+#include "game/Level.h"
 #include "screens/Screens.h"
 
 const ScreenTable& GameScreens() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/Services.h"
+#include "core/Services.h"
 #include "game/Battle.h"
 #include "game/Level.h"
 #include "platform/Random.h"

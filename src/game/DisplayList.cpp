@@ -3,12 +3,11 @@
 // against an object's frame pixels.
 #include <algorithm>
 
+#include "game/GameObject.h"
 #include "gfx/GraphicsSystem.h"
 #include "gfx/SpriteFormat.h"
 
 namespace {
-
-constexpr uint16_t kHeadDepth = 0xFFFF;
 
 // Floor and ceiling of a / b for b > 0, exact on the negative side too.
 int FloorDiv(int a, int b) {
@@ -33,15 +32,6 @@ void Unlink(GameObject* object) {
 }
 
 }  // namespace
-
-void GraphicsSystem::ClearDisplayList() {
-    displayHead.prev = nullptr;
-    displayHead.next = &displayTail;
-    displayHead.depth = kHeadDepth;
-    displayTail.prev = &displayHead;
-    displayTail.next = nullptr;
-    displayTail.depth = 0;
-}
 
 void GraphicsSystem::InsertObject(GameObject* object) {
     // The tail's depth 0 ends the walk; among equal depths the newest goes first.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/Services.h"
+#include "core/Services.h"
 #include "game/GameObject.h"
 #include "game/Level.h"
 #include "input/InputSystem.h"

@@ -3,19 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "BuildConfig.h"
-#include "app/FramePacer.h"
-#include "app/GameMain.h"
-#include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/FramePacer.h"
+#include "core/MenuCodes.h"
+#include "core/Services.h"
+#include "core/WindowState.h"
 #include "game/Aircraft.h"
 #include "game/GameObject.h"
 #include "platform/Clock.h"
 #include "platform/DirectSound.h"
 #include "platform/KeyNames.h"
+#include "platform/Language.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
-#include "screens/Screens.h"
 
 using namespace plat;
 
@@ -49,7 +48,7 @@ constexpr const char* kLostPictures[] = {
 };
 
 const char* ForLanguage(const char* const (&names)[5]) {
-    const int32_t language = build::kLanguage;
+    const int32_t language = plat::GameLanguage();
     return names[(language >= 0 && language < 5) ? language : 2];
 }
 
@@ -192,25 +191,12 @@ void PrepareKeyedCopies() {
 
 void PresentFrame(LevelState& l) {
     GraphicsSystem& g = *gGraphics;
-    for (;;) {
-        const HRESULT hr = g.primarySurface->Flip(nullptr, 0);
-        if (hr == DD_OK) {
-            // Only a flip still under way is waited for: a display lost meanwhile would
-            // never report done, and the next frame's flip restores it.
-            while (g.primarySurface->GetFlipStatus(DDGFS_ISFLIPDONE) == DDERR_WASSTILLDRAWING) {
-            }
-        } else if (hr == DDERR_WASSTILLDRAWING) {
-            continue;
-        } else if (hr == DDERR_SURFACELOST) {
-            if (g.primarySurface->Restore() == DD_OK) {
-                for (int i = 0; i < l.tileColumns * l.tileRows; ++i)
-                    l.tiles[i]->Restore();
-                FillTiles(l, true);
-                g.qx_RestoreAnims();
-                PrepareKeyedCopies();
-            }
-        }
-        break;
+    if (g.FlipOrRestore()) {
+        for (int i = 0; i < l.tileColumns * l.tileRows; ++i)
+            l.tiles[i]->Restore();
+        FillTiles(l, true);
+        g.qx_RestoreAnims();
+        PrepareKeyedCopies();
     }
     PacerFrameEnd();
 }
@@ -218,16 +204,11 @@ void PresentFrame(LevelState& l) {
 }  // namespace
 
 int32_t LevelWonCode(int32_t score, int32_t baseHealth, int32_t level) {
-    const uint32_t s = static_cast<uint32_t>(score);
-    return static_cast<int32_t>(
-        (((((s << 7) | static_cast<uint32_t>(baseHealth)) << 3 | static_cast<uint32_t>(level))
-          << 4) |
-         kMenuLevelMap));
+    return MenuCode(kMenuLevelMap, LevelMapArgument(level, baseHealth, score));
 }
 
 int32_t LevelLostCode(int32_t score, int32_t level) {
-    const uint32_t s = static_cast<uint32_t>(score);
-    return static_cast<int32_t>((((s << 3) | static_cast<uint32_t>(level)) << 5) | kMenuWinLost);
+    return MenuCode(kMenuWinLost, WinLostArgument(false, level, score));
 }
 
 int SetUpLevel(LevelState& l, int32_t argument, bool showLoading) {
@@ -476,14 +457,9 @@ int32_t RunLevel(int32_t argument) {
     gPacer.restartPacing = 1;
     for (;;) {
         gSound->UpdateStream();
-        MSG msg;
-        while (PeekMessageA(&msg)) {
-            if (msg.message == WM_QUIT) {
-                l.result = kMenuWindowClosed;
-                return Leave(l);
-            }
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+        if (PumpMessages()) {
+            l.result = kMenuWindowClosed;
+            return Leave(l);
         }
         if (!windowActive) {
             gPacer.restartPacing = 1;

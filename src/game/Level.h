@@ -52,6 +52,9 @@ int32_t LevelLostCode(int32_t score, int32_t level);
 
 // Set-up of the level (the loading picture shown or not); 0 when a resource is missing
 // (the reason is logged). ReleaseLevel frees all of it, whatever the set-up reached.
+// The level screen: plays the wave its GlobalMenu argument names and returns the next code.
+int32_t RunLevel(int32_t argument);
+
 int SetUpLevel(LevelState& level, int32_t argument, bool showLoading);
 void ReleaseLevel(LevelState& level);
 

@@ -46,6 +46,32 @@ GraphicsSystem::GraphicsSystem()
 
 GraphicsSystem::~GraphicsSystem() = default;
 
+// The head's greatest depth and the tail's 0 end every walk of the list; the other
+// display-list operations are the game's (game/DisplayList.cpp).
+void GraphicsSystem::ClearDisplayList() {
+    displayHead.prev = nullptr;
+    displayHead.next = &displayTail;
+    displayHead.depth = 0xFFFF;
+    displayTail.prev = &displayHead;
+    displayTail.next = nullptr;
+    displayTail.depth = 0;
+}
+
+bool GraphicsSystem::FlipOrRestore() {
+    plat::HRESULT hr = primarySurface->Flip(nullptr, 0);
+    while (hr == plat::DDERR_WASSTILLDRAWING)
+        hr = primarySurface->Flip(nullptr, 0);
+    if (hr == plat::DD_OK) {
+        // Only a flip still under way is waited for: a display lost meanwhile would
+        // never report done, and the next frame's flip restores it.
+        while (primarySurface->GetFlipStatus(plat::DDGFS_ISFLIPDONE) ==
+               plat::DDERR_WASSTILLDRAWING) {
+        }
+        return false;
+    }
+    return hr == plat::DDERR_SURFACELOST && primarySurface->Restore() == plat::DD_OK;
+}
+
 namespace {
 
 void ChannelOf(uint32_t mask, uint32_t* max, uint32_t* shift) {

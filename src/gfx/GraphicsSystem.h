@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/GameObject.h"
+#include "gfx/ObjectRecord.h"
 #include "platform/Display.h"
 #include "platform/Win32Types.h"
 #include "res/FileAccess.h"
@@ -118,6 +118,10 @@ class GraphicsSystem : public FileAccess {
     HRESULT CreateOffscreenSurface(int width, int height, IDirectDrawSurface7** surface);
     HRESULT CreateAnimSurface(int width, int height, IDirectDrawSurface7** surface, uint32_t caps);
     int qx_RestoreAnims();
+    // Shows the back buffer, waiting out a flip still under way. True when the display
+    // was lost and the primary surface is back: the caller then restores and refills its
+    // own surfaces and calls qx_RestoreAnims. A display not back yet is tried next frame.
+    bool FlipOrRestore();
     void ConvertFrame(const uint8_t* header, uint8_t* dest, int width, int height, int pitch,
                       const uint8_t* palette);
     void ConvertRow(const uint8_t* source, uint8_t* dest, int count, int lead, int rest,

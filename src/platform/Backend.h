@@ -93,6 +93,9 @@ class Backend {
         return false;
     }
     virtual void CloseAudio() {}
+    // While paused the device renders nothing and the voices stand still.
+    virtual void PauseAudio(bool paused) { (void)paused; }
+    virtual void SetFullscreen(bool fullscreen) { (void)fullscreen; }
 
     // The frame pacer's answer for presented frame `frame`: written by a recording
     // backend, given back by a replaying one (false: pace by the clock).

@@ -10,8 +10,6 @@
 
 namespace plat {
 
-using HRESULT = int32_t;
-
 constexpr HRESULT InputCode(uint32_t value) {
     return static_cast<HRESULT>(value);
 }

@@ -214,6 +214,8 @@ class SoundDevice final : public IDirectSound {
         try {
             voice = mixer_->AddVoice(vf, d->dwBufferBytes);
             if (!voice) return DSERR_INVALIDPARAM;
+            // Sounds loaded whole are the effects; a buffer refilled as it plays is music.
+            if (!(d->dwFlags & DSBCAPS_STATIC)) mixer_->SetBus(voice, SoundBus::Music);
             *buffer = new SoundBuffer(this, mixer_, voice, d->dwFlags, f.nBlockAlign);
         } catch (const std::bad_alloc&) {
             mixer_->RemoveVoice(voice);

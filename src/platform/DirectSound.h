@@ -13,8 +13,6 @@
 
 namespace plat {
 
-using HRESULT = int32_t;
-
 constexpr HRESULT SoundCode(uint32_t value) {
     return static_cast<HRESULT>(value);
 }

@@ -14,8 +14,6 @@
 
 namespace plat {
 
-using HRESULT = int32_t;
-
 constexpr HRESULT MakeDdResult(uint32_t code) {
     return static_cast<HRESULT>(0x88760000u + code);
 }

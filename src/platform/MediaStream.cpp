@@ -82,7 +82,9 @@ struct MediaCore {
         mixer = ActiveMixer();
         if (!mixer || !decoder.Info().hasSound) return;
         voice = mixer->AddVoice(VoiceFormat{Mixer::kRate, 2, 16}, kRingFrames * kFrameBytes);
-        if (voice) mixer->SetLabel(voice, name);
+        if (!voice) return;
+        mixer->SetLabel(voice, name);
+        mixer->SetBus(voice, SoundBus::Music);
     }
 
     void ZeroRing(uint64_t from, uint64_t frames) {

@@ -27,6 +27,7 @@ struct Voice {
     float curL = 1, curR = 1;    // where the last chunk ended, for a smooth change
     std::vector<VoiceNotify> notify;
     std::string label;
+    SoundBus bus = SoundBus::Effects;
 };
 
 namespace {
@@ -36,6 +37,41 @@ constexpr uint32_t kOffsetStop = 0xFFFFFFFF;
 constexpr size_t kMaxStarts = 100000;
 
 std::atomic<Mixer*> activeMixer{nullptr};
+
+std::atomic<float> busGains[3] = {1.0f, 1.0f, 1.0f};
+std::atomic<bool> muted{false};
+// A bus gain moves by at most its whole range in this many frames.
+constexpr uint32_t kGlideFrames = Mixer::kRate / 200;
+
+int BusIndex(SoundBus bus) {
+    return bus == SoundBus::Music ? 0 : 1;
+}
+
+// The gain a voice of the bus is heard with, the master's included.
+float BusTarget(int index) {
+    float master = muted.load() ? 0.0f : busGains[0].load();
+    return master * busGains[index == 0 ? 1 : 2].load();
+}
+
+float Approach(float from, float to, float step) {
+    if (std::fabs(to - from) <= step) return to;
+    return from + (to > from ? step : -step);
+}
+
+// Moves a voice on by `count` frames as mixing would, without reading its samples;
+// returns the frames before a one-time voice ran out.
+uint32_t SkipVoice(Voice* v, uint32_t count) {
+    const uint64_t end = uint64_t{v->frames} << 32;
+    if (v->loop) {
+        v->pos = (v->pos % end + (uint64_t{count} * v->step) % end) % end;
+        return count;
+    }
+    if (v->pos >= end) return 0;
+    uint64_t fit = (end - v->pos + v->step - 1) / v->step;
+    uint32_t done = static_cast<uint32_t>(std::min<uint64_t>(fit, count));
+    v->pos += uint64_t{done} * v->step;
+    return done;
+}
 
 float Attenuation(int32_t hundredthsDb) {
     if (hundredthsDb <= -10000) return 0.0f;
@@ -161,7 +197,7 @@ MixFn MixerFor(const VoiceFormat& f) {
 
 }  // namespace
 
-Mixer::Mixer() : mix_(kChunk * kChannels) {}
+Mixer::Mixer() : mix_(kChunk * kChannels), busNow_{BusTarget(0), BusTarget(1)} {}
 
 Mixer::~Mixer() {
     Mixer* self = this;
@@ -318,9 +354,33 @@ void Mixer::SetLabel(Voice* v, const std::string& label) {
     v->label = label;
 }
 
+void SetBusGain(SoundBus bus, float gain) {
+    gain = gain > 0.0f ? std::min(gain, 1.0f) : 0.0f;  // NaN too
+    busGains[static_cast<int>(bus)].store(gain);
+}
+
+float BusGain(SoundBus bus) {
+    return busGains[static_cast<int>(bus)].load();
+}
+
+void SetMuted(bool on) {
+    muted.store(on);
+}
+
+bool Muted() {
+    return muted.load();
+}
+
+void Mixer::SetBus(Voice* v, SoundBus bus) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    v->bus = bus == SoundBus::Music ? SoundBus::Music : SoundBus::Effects;
+}
+
 void Mixer::Render(int16_t* out, uint32_t frames) {
     while (frames > 0) {
         uint32_t n = std::min(frames, kChunk);
+        // While a bus glides, in short pieces, so that the glide takes its few ms.
+        if (busNow_[0] != BusTarget(0) || busNow_[1] != BusTarget(1)) n = std::min(n, kGlideFrames);
         RenderChunk(out, n);
         out += n * kChannels;
         frames -= n;
@@ -333,13 +393,26 @@ void Mixer::RenderChunk(int16_t* out, uint32_t frames) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         std::fill(mix_.begin(), mix_.begin() + frames * kChannels, 0.0f);
+        float busNext[2];
+        for (int b = 0; b < 2; ++b)
+            busNext[b] = Approach(busNow_[b], BusTarget(b),
+                                  static_cast<float>(frames) / static_cast<float>(kGlideFrames));
         for (Voice* v : voices_) {
             if (!v->playing) continue;
             uint64_t startPos = v->pos;
             uint64_t startFrame = startPos >> 32;
-            float dl = (v->gainL - v->curL) / static_cast<float>(frames);
-            float dr = (v->gainR - v->curR) / static_cast<float>(frames);
-            uint32_t done = MixerFor(v->format)(v, mix_.data(), frames, v->curL, v->curR, dl, dr);
+            int b = BusIndex(v->bus);
+            float l0 = v->curL * busNow_[b], r0 = v->curR * busNow_[b];
+            float l1 = v->gainL * busNext[b], r1 = v->gainR * busNext[b];
+            uint32_t done;
+            if (l0 == 0 && r0 == 0 && l1 == 0 && r1 == 0) {
+                done = SkipVoice(v, frames);
+            } else {
+                float dl = (l1 - l0) / static_cast<float>(frames);
+                float dr = (r1 - r0) / static_cast<float>(frames);
+                done = MixerFor(v->format)(v, mix_.data(), frames, l0, r0, dl, dr);
+                ++voicesMixed_;
+            }
             v->curL = v->gainL;
             v->curR = v->gainR;
             bool ended = done < frames;
@@ -366,6 +439,8 @@ void Mixer::RenderChunk(int16_t* out, uint32_t frames) {
         }
         if (capture_) captured_.insert(captured_.end(), out, out + frames * kChannels);
         rendered_ += frames;
+        busNow_[0] = busNext[0];
+        busNow_[1] = busNext[1];
     }
 }
 
@@ -387,6 +462,11 @@ std::vector<SoundStart> Mixer::Starts() {
 uint64_t Mixer::RenderedFrames() {
     std::lock_guard<std::mutex> lock(mutex_);
     return rendered_;
+}
+
+uint64_t Mixer::VoicesMixed() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return voicesMixed_;
 }
 
 void Mixer::SetLogStarts(bool on) {

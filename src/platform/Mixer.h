@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Events.h"
+#include "platform/SoundBus.h"
 
 namespace plat {
 
@@ -71,6 +72,8 @@ class Mixer {
     void SetPan(Voice* voice, int32_t pan);
     void SetNotifications(Voice* voice, std::vector<VoiceNotify> positions);
     void SetLabel(Voice* voice, const std::string& label);
+    // Music or Effects (the default); which of the player's volume settings applies.
+    void SetBus(Voice* voice, SoundBus bus);
 
     // Mixes `frames` stereo frames into `out` and moves every playing voice on.
     void Render(int16_t* out, uint32_t frames);
@@ -80,6 +83,8 @@ class Mixer {
     std::vector<int16_t> Captured();
     std::vector<SoundStart> Starts();
     uint64_t RenderedFrames();
+    // Voices mixed so far, once per piece of output each; silent voices are only moved on.
+    uint64_t VoicesMixed();
     void SetLogStarts(bool on);
 
   private:
@@ -93,6 +98,9 @@ class Mixer {
     std::vector<int16_t> captured_;
     std::vector<SoundStart> starts_;
     uint64_t rendered_ = 0;
+    uint64_t voicesMixed_ = 0;
+    // The gain of each bus (master included) where the last piece ended.
+    float busNow_[2];
 };
 
 // The mixer of the open sound device; null when none is open.

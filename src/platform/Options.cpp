@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "platform/Language.h"
+#include "platform/Settings.h"
+
 namespace plat {
 namespace {
 
@@ -33,7 +36,8 @@ const char* PortUsage() {
            "               [--backend sdl|headless] [--seed N] [--input SCRIPT]\n"
            "               [--record SCRIPT] [--capture FRAMES DIR] [--frames N]\n"
            "               [--trace FILE] [--audio-buffer N] [--audio-capture WAV]\n"
-           "               [--filter nearest|linear] [--help] [--version]\n"
+           "               [--filter sharp|nearest|linear] [--language NAME] [--mute]\n"
+           "               [--sensitivity N] [--help] [--version]\n"
            "\n"
            "  --data DIR            the data folder (default: data beside the program,\n"
            "                        then the installed one)\n"
@@ -50,12 +54,19 @@ const char* PortUsage() {
            "  --audio-capture WAV   headless: write what was heard to WAV, the sounds\n"
            "                        started to WAV.txt\n"
            "  --filter NAME         scale the picture with nearest or linear alone (default:\n"
-           "                        whole multiples sharp, the rest smooth)\n";
+           "                        whole multiples sharp, the rest smooth)\n"
+           "  --language NAME       german, english, us, holland or ungarn (default: the\n"
+           "                        settings, else the locale's, else us)\n"
+           "  --mute                no sound this run\n"
+           "  --sensitivity N       mouse sensitivity in percent (25 to 400)\n"
+           "\n"
+           "Options set for one run what the settings file (~/.config/taldrin/settings)\n"
+           "keeps; the game's options overlay (F10) changes the file.\n";
 }
 
 bool ParsePortOptions(const std::vector<std::string>& args, PortOptions* options,
                       std::string* error) {
-    PortOptions o;
+    PortOptions o = *options;
     auto fail = [&](const std::string& message) {
         *error = message;
         return false;
@@ -109,9 +120,21 @@ bool ParsePortOptions(const std::vector<std::string>& args, PortOptions* options
         } else if (a == "--audio-capture") {
             if (!value(&o.audioCapture)) return fail("--audio-capture needs a WAV file");
         } else if (a == "--filter") {
-            if (!value(&v) || (v != "nearest" && v != "linear"))
-                return fail("--filter needs nearest or linear");
-            o.filter = v == "linear" ? ScaleFilter::Linear : ScaleFilter::Nearest;
+            if (!value(&v) || (v != "sharp" && v != "nearest" && v != "linear"))
+                return fail("--filter needs sharp, nearest or linear");
+            o.filter = v == "linear"    ? ScaleFilter::Linear
+                       : v == "nearest" ? ScaleFilter::Nearest
+                                        : ScaleFilter::Sharp;
+        } else if (a == "--language") {
+            if (!value(&v) || (v != "auto" && LanguageFromName(v) < 0))
+                return fail("--language needs german, english, us, holland, ungarn or auto");
+            o.language = LanguageFromName(v);
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--sensitivity") {
+            if (!value(&v) || !ParseNumber(v, &o.mouseSensitivity) ||
+                o.mouseSensitivity < kMinSensitivity || o.mouseSensitivity > kMaxSensitivity)
+                return fail("--sensitivity needs a percentage from 25 to 400");
         } else {
             return fail("unknown option " + a);
         }

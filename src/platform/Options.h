@@ -27,11 +27,15 @@ struct PortOptions {
     int audioBufferFrames = 1024;
     std::string audioCapture;  // headless: the mix as WAV, the sounds started beside it
     ScaleFilter filter = ScaleFilter::Sharp;
+    int language = -1;  // -1: the locale's, else the build's
+    bool mute = false;
+    int mouseSensitivity = 100;  // percent
     bool help = false;
     bool version = false;
 };
 
-// Parses argv (without argv[0]). On a bad option returns false with a message.
+// Parses argv (without argv[0]) over what `options` holds (the settings file's
+// values). On a bad option returns false with a message.
 bool ParsePortOptions(const std::vector<std::string>& args, PortOptions* options,
                       std::string* error);
 const char* PortUsage();

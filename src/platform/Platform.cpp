@@ -260,6 +260,25 @@ InputFeed* ActiveInputFeed() {
     return inputFeed;
 }
 
+namespace {
+bool nameEntry = false;
+}  // namespace
+
+void SetNameEntry(bool active) {
+    nameEntry = active;
+}
+bool NameEntryActive() {
+    return nameEntry;
+}
+
+void PauseSound(bool paused) {
+    if (Backend* backend = ActiveBackend()) backend->PauseAudio(paused);
+}
+
+void SetFullscreen(bool fullscreen) {
+    if (Backend* backend = ActiveBackend()) backend->SetFullscreen(fullscreen);
+}
+
 void TraceScreen(int32_t enteredWith, int32_t returned) {
     if (!trace) return;
     std::fprintf(trace, "%d %d\n", enteredWith, returned);

@@ -59,6 +59,15 @@ InputFeed* ActiveInputFeed();
 // sprite files under a video's decoder.
 void ReturnFreedMemory();
 
+// Set by the game while a name is typed: P is a letter then, and the pad spells.
+void SetNameEntry(bool active);
+bool NameEntryActive();
+
+// The port's pause: no sound is rendered meanwhile (the headless capture skips it).
+void PauseSound(bool paused);
+// Full screen or a window, as Alt+Enter switches.
+void SetFullscreen(bool fullscreen);
+
 // One line of the --trace file: the code a screen was entered with and the one it
 // returned. Nothing when no trace was asked for.
 void TraceScreen(int32_t enteredWith, int32_t returned);

@@ -1,5 +1,7 @@
 #include "platform/ScriptedInput.h"
 
+#include "platform/Settings.h"
+
 namespace plat {
 
 void PlayScriptEvent(const ScriptEvent& e, POINT cursor, ScriptedInput& input, MessageSink& sink) {
@@ -41,10 +43,27 @@ void PlayScriptEvent(const ScriptEvent& e, POINT cursor, ScriptedInput& input, M
             input.closed = true;
             sink.Post(WM_CLOSE, 0, 0);
             break;
+        case ScriptEventType::PadButton:
+            input.pad.Button(static_cast<PadButton>(e.key), e.down, cursor, input.keys, sink);
+            break;
+        case ScriptEventType::PadStick:
+            input.pad.Stick(e.x, e.y);
+            break;
+        case ScriptEventType::PadUnplug:
+            input.pad.Unplug(cursor, input.keys, sink);
+            break;
+        case ScriptEventType::PadPlug:
+            break;
         case ScriptEventType::Move:
         case ScriptEventType::Clock:
             break;
     }
+}
+
+POINT PadFrame(ScriptedInput& input, uint64_t presentedFrames) {
+    if (input.minimised || presentedFrames == input.padFrame) return POINT{0, 0};
+    input.padFrame = presentedFrames;
+    return input.pad.Frame(RunSettings().gamepadSpeed, input.keys);
 }
 
 }  // namespace plat

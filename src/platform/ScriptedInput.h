@@ -5,13 +5,16 @@
 #include <cstdint>
 
 #include "platform/Backend.h"
+#include "platform/Gamepad.h"
+#include "platform/InputScript.h"
 #include "platform/KeyTracker.h"
-#include "platform/headless/InputScript.h"
 
 namespace plat {
 
 struct ScriptedInput {
     KeyTracker keys;
+    PadInput pad;
+    uint64_t padFrame = 0;  // the last presented frame the pad moved the pointer in
     uint32_t focusLosses = 0;
     bool minimised = false;     // by the script: no frame is presented meanwhile
     bool surfacesLost = false;  // until the display takes it
@@ -22,5 +25,8 @@ struct ScriptedInput {
 // Moves are left to the backend, whose cursor it is.
 void PlayScriptEvent(const ScriptEvent& event, POINT cursor, ScriptedInput& input,
                      MessageSink& sink);
+// The pad's pointer move once a presented frame (none while minimised), at the
+// settings' gamepad speed.
+POINT PadFrame(ScriptedInput& input, uint64_t presentedFrames);
 
 }  // namespace plat

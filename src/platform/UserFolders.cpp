@@ -1,6 +1,8 @@
 #include "platform/UserFolders.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -42,6 +44,64 @@ std::string XdgDataHome() {
     return home.empty() ? "" : home + "/.local/share";
 }
 
+std::string XdgStateHome() {
+    std::string xdg = Env("XDG_STATE_HOME");
+    if (!xdg.empty() && xdg[0] == '/') return xdg;
+    std::string home = Env("HOME");
+    return home.empty() ? "" : home + "/.local/state";
+}
+
+namespace {
+
+bool CopyFlushed(int in, const std::string& to) {
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (out < 0) return false;
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+        if (!ok) break;
+    }
+    ok = ::fsync(out) == 0 && ok;
+    ok = ::close(out) == 0 && ok;
+    return ok;
+}
+
+}  // namespace
+
+MoveResult MoveFileOnce(const std::string& from, const std::string& to) {
+    struct stat st;
+    if (::lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return MoveResult::NothingToMove;
+    if (::lstat(to.c_str(), &st) == 0) return MoveResult::NothingToMove;
+    // A link fails rather than replace a file that appeared at `to` meanwhile.
+    if (::link(from.c_str(), to.c_str()) == 0)
+        return ::unlink(from.c_str()) == 0 ? MoveResult::Moved : MoveResult::Failed;
+    if (errno == EEXIST) return MoveResult::NothingToMove;
+    int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return MoveResult::Failed;
+    const std::string part = to + ".tmp";
+    ::unlink(part.c_str());
+    bool copied = CopyFlushed(in, part);
+    ::close(in);
+    if (!copied || ::link(part.c_str(), to.c_str()) != 0) {
+        ::unlink(part.c_str());
+        return MoveResult::Failed;
+    }
+    ::unlink(part.c_str());
+    return ::unlink(from.c_str()) == 0 ? MoveResult::Moved : MoveResult::Failed;
+}
+
 std::string PicturesFolderFrom(const std::string& userDirs, const std::string& home) {
     std::istringstream lines(userDirs);
     std::string line;
@@ -67,10 +127,16 @@ std::string PicturesFolderFrom(const std::string& userDirs, const std::string& h
     return home.empty() ? "" : home + "/Pictures";
 }
 
-std::string PicturesFolder() {
-    std::string config = Env("XDG_CONFIG_HOME");
+std::string XdgConfigHome() {
+    std::string xdg = Env("XDG_CONFIG_HOME");
+    if (!xdg.empty() && xdg[0] == '/') return xdg;
     std::string home = Env("HOME");
-    if (config.empty() || config[0] != '/') config = home.empty() ? "" : home + "/.config";
+    return home.empty() ? "" : home + "/.config";
+}
+
+std::string PicturesFolder() {
+    std::string config = XdgConfigHome();
+    std::string home = Env("HOME");
     std::string text;
     if (!config.empty()) {
         std::ifstream in(config + "/user-dirs.dirs");

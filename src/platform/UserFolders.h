@@ -11,6 +11,17 @@ bool MakeFolders(const std::string& path);
 
 // $XDG_DATA_HOME, else ~/.local/share; empty without either.
 std::string XdgDataHome();
+// $XDG_STATE_HOME, else ~/.local/state; empty without either.
+std::string XdgStateHome();
+
+enum class MoveResult { NothingToMove, Moved, Failed };
+// Moves the regular file `from` to `to` unless `to` exists already: a new link, or
+// across file systems a copy flushed to the disk before the original goes. On Failed
+// the original is where it was.
+MoveResult MoveFileOnce(const std::string& from, const std::string& to);
+
+// $XDG_CONFIG_HOME, else ~/.config; empty without either.
+std::string XdgConfigHome();
 
 // The pictures folder the player's user-dirs.dirs names (XDG_PICTURES_DIR, "$HOME/..."
 // or absolute), else ~/Pictures. `userDirs` is that file's text, empty when missing.

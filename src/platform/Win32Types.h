@@ -12,6 +12,8 @@ using HWND = WindowObject*;
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
+// The result of the display, sound and input interfaces: 0 or above succeeded.
+using HRESULT = int32_t;
 using WNDPROC = LRESULT (*)(HWND, uint32_t, WPARAM, LPARAM);
 
 struct POINT {

@@ -186,6 +186,21 @@ LRESULT DispatchMessageA(const MSG* msg) {
     return msg->hwnd->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
+bool PumpMessages(WPARAM* quitCode) {
+    bool quit = false;
+    MSG msg;
+    while (PeekMessageA(&msg)) {
+        if (msg.message == WM_QUIT) {
+            quit = true;
+            if (quitCode) *quitCode = msg.wParam;
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return quit;
+}
+
 LRESULT DefWindowProcA(HWND window, uint32_t message, WPARAM, LPARAM) {
     if (message == WM_CLOSE) DestroyWindow(window);
     return 0;

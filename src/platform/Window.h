@@ -30,6 +30,9 @@ HWND SetFocus(HWND window);
 bool PeekMessageA(MSG* msg);
 bool TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageA(const MSG* msg);
+// The frame loops' pump: dispatches every waiting message and tells whether a WM_QUIT
+// was among them (its exit code in *quitCode).
+bool PumpMessages(WPARAM* quitCode = nullptr);
 LRESULT DefWindowProcA(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 // Queues a message for a live window; false for a window that is gone.

@@ -19,8 +19,6 @@ struct ErrorEntry {
 // shutdown leaves the log intact.
 ErrorEntry* errorHead = nullptr;
 
-constexpr const char* kErrorFile = "ERROR.TXT";
-
 }  // namespace
 
 // Only the file the game writes goes, never another spelling of its name that the

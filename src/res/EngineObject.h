@@ -3,6 +3,9 @@
 
 namespace res {}
 
+// The error log's file, in the user folder.
+inline constexpr const char* kErrorFile = "ERROR.TXT";
+
 // Constructing any engine object deletes "ERROR.TXT", so every run starts without one.
 class EngineObject {
   public:

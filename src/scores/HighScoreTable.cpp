@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/Services.h"
+#include "core/Services.h"
 
 HighScoreTable highScores;
 

@@ -3,22 +3,15 @@
 // and the speech take the place of the section's music while they play.
 #include <cstdio>
 
-#include "BuildConfig.h"
-#include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/MenuCodes.h"
+#include "core/Services.h"
+#include "platform/Language.h"
 #include "screens/HistoryPages.h"
 #include "screens/ScreenLoop.h"
 #include "screens/Screens.h"
 
 namespace {
 
-constexpr HotArea kAboutPages = {0, 186, 216, 216};
-constexpr HotArea kHistoryPages = {0, 261, 216, 291};
-constexpr HotArea kRadioPage = {0, 336, 298, 366};
-constexpr HotArea kSpeechPage = {0, 412, 232, 442};
-constexpr HotArea kPrevious = {257, 544, 415, 567};
-constexpr HotArea kNext = {440, 544, 599, 567};
-constexpr HotArea kBroadcasts[3] = {{0, 208, 200, 235}, {0, 283, 200, 309}, {0, 358, 200, 384}};
 constexpr const char* kBroadcastFiles[3] = {"sfx\\cbs.wav", "sfx\\nbc.wav", "sfx\\bbc.wav"};
 constexpr const char* kMusic = "sfx\\about.wav";
 constexpr const char* kSpeech = "sfx\\orlavent.wav";
@@ -30,14 +23,14 @@ struct PageButton {
     HistoryButton button;
 };
 
-constexpr PageButton kMenuButtons[] = {{kAboutPages, HistoryButton::kAboutPages},
-                                       {kHistoryPages, HistoryButton::kHistoryPages},
-                                       {kRadioPage, HistoryButton::kRadioPage},
-                                       {kSpeechPage, HistoryButton::kSpeechPage},
+constexpr PageButton kMenuButtons[] = {{kHistoryMenuButtons[0], HistoryButton::kAboutPages},
+                                       {kHistoryMenuButtons[1], HistoryButton::kHistoryPages},
+                                       {kHistoryMenuButtons[2], HistoryButton::kRadioPage},
+                                       {kHistoryMenuButtons[3], HistoryButton::kSpeechPage},
                                        {kBackButton, HistoryButton::kBack}};
-constexpr PageButton kRadioButtons[] = {{kBroadcasts[0], HistoryButton::kFirstBroadcast},
-                                        {kBroadcasts[1], HistoryButton::kSecondBroadcast},
-                                        {kBroadcasts[2], HistoryButton::kThirdBroadcast},
+constexpr PageButton kRadioButtons[] = {{kBroadcastButtons[0], HistoryButton::kFirstBroadcast},
+                                        {kBroadcastButtons[1], HistoryButton::kSecondBroadcast},
+                                        {kBroadcastButtons[2], HistoryButton::kThirdBroadcast},
                                         {kBackButton, HistoryButton::kBack}};
 
 bool IsAbout(int32_t page) {
@@ -56,15 +49,15 @@ HistoryButton FirstHit(const PageButton* buttons, int count, int x, int y) {
 // The about and history pages: previous (the first about page's leads to the menu),
 // next except on the last page, back.
 HistoryButton TurningButtonAt(bool hasPrevious, bool hasNext, int x, int y) {
-    if (hasPrevious && kPrevious.Contains(x, y)) return HistoryButton::kPrevious;
-    if (hasNext && kNext.Contains(x, y)) return HistoryButton::kNext;
+    if (hasPrevious && kPagePrevious.Contains(x, y)) return HistoryButton::kPrevious;
+    if (hasNext && kPageNext.Contains(x, y)) return HistoryButton::kNext;
     if (kBackButton.Contains(x, y)) return HistoryButton::kBack;
     return HistoryButton::kNone;
 }
 
 struct PageName {
     explicit PageName(int32_t page) {
-        HistoryPictureName(build::kLanguage, page, text, sizeof text);
+        HistoryPictureName(plat::GameLanguage(), page, text, sizeof text);
     }
     char text[64];
 };
@@ -87,7 +80,7 @@ class History : public ScreenLoop {
 
     void DrawExtras(uint32_t) override {
         MarkRect m;
-        if (HistoryMark(build::kLanguage, page_, gInput->mouseX, gInput->mouseY, &m))
+        if (HistoryMark(plat::GameLanguage(), page_, gInput->mouseX, gInput->mouseY, &m))
             gGraphics->qx_MarkArea(gGraphics->backBuffer, m.x, m.y, m.width, m.height, kMarkColour,
                                    kMarkStrength);
     }

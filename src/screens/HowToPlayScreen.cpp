@@ -2,9 +2,9 @@
 // screen.
 #include <cstdio>
 
-#include "BuildConfig.h"
-#include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/MenuCodes.h"
+#include "core/Services.h"
+#include "platform/Language.h"
 #include "screens/ScreenLoop.h"
 #include "screens/Screens.h"
 
@@ -12,14 +12,14 @@ namespace {
 
 constexpr int32_t kPages = 4;
 // These buttons end one pixel higher than those of the other screens.
-constexpr HotArea kPrevious = {256, 544, 415, 566};
-constexpr HotArea kNext = {440, 544, 599, 566};
-constexpr HotArea kBack = {623, 544, 782, 566};
+constexpr const HotArea& kPrevious = kHowToPlayPrevious;
+constexpr const HotArea& kNext = kHowToPlayNext;
+constexpr const HotArea& kBack = kHowToPlayBack;
 
 struct PageName {
     explicit PageName(int32_t page) {
-        std::snprintf(text, sizeof text, "%showtoplay%03d.pcx", LanguageFolder(build::kLanguage),
-                      page + 1);
+        std::snprintf(text, sizeof text, "%showtoplay%03d.pcx",
+                      LanguageFolder(plat::GameLanguage()), page + 1);
     }
     char text[64];
 };

@@ -2,7 +2,7 @@
 // left of the base, and from the start screen, only to look.
 #include <cstdio>
 
-#include "app/GlobalMenu.h"
+#include "core/MenuCodes.h"
 #include "screens/ScreenLoop.h"
 #include "screens/Screens.h"
 
@@ -20,9 +20,9 @@ class LevelMap : public ScreenLoop {
         const bool click = Clicked();
         if (!click && !EscapeHeld()) return;
         if (level_ < 5) {
-            Leave(MenuCode(kMenuLevel, (level_ + 1) + 8 * score_));
+            Leave(MenuCode(kMenuLevel, LevelArgument(level_ + 1, score_)));
         } else if (click) {
-            Leave(MenuCode(kMenuWinLost, 1 + 2 * 5 + 16 * score_));
+            Leave(MenuCode(kMenuWinLost, WinLostArgument(true, 5, score_)));
         } else {
             // Escape after the last level skips the winning screen and the table.
             Leave(MenuCode(kMenuStart, 0));

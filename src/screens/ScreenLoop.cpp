@@ -1,9 +1,9 @@
 #include "screens/ScreenLoop.h"
 
-#include "app/FramePacer.h"
-#include "app/GameMain.h"
-#include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/FramePacer.h"
+#include "core/MenuCodes.h"
+#include "core/Services.h"
+#include "core/WindowState.h"
 #include "platform/KeyNames.h"
 #include "platform/Window.h"
 
@@ -112,16 +112,7 @@ int ScreenLoop::Enter() {
 
 void ScreenLoop::Present() {
     GraphicsSystem& g = *gGraphics;
-    HRESULT hr = g.primarySurface->Flip(nullptr, 0);
-    while (hr == plat::DDERR_WASSTILLDRAWING)
-        hr = g.primarySurface->Flip(nullptr, 0);
-    if (hr == plat::DD_OK) {
-        // Only "still drawing" is worth waiting on; any other answer ends the wait.
-        while (g.primarySurface->GetFlipStatus(plat::DDGFS_ISFLIPDONE) ==
-               plat::DDERR_WASSTILLDRAWING) {
-        }
-    } else if (hr == plat::DDERR_SURFACELOST) {
-        if (g.primarySurface->Restore() != plat::DD_OK) return;
+    if (g.FlipOrRestore()) {
         background_->Restore();
         g.qx_CopyDataToSurface(picture_, 0, 0, kScreenWidth, kScreenHeight, 0, 0, background_);
         g.qx_RestoreAnims();
@@ -137,17 +128,7 @@ int32_t ScreenLoop::Run() {
     const plat::RECT whole = {0, 0, kScreenWidth, kScreenHeight};
     for (;;) {
         gSound->UpdateStream();
-        plat::MSG msg;
-        bool quit = false;
-        while (plat::PeekMessageA(&msg)) {
-            if (msg.message == plat::WM_QUIT) {
-                quit = true;
-                break;
-            }
-            plat::TranslateMessage(&msg);
-            plat::DispatchMessageA(&msg);
-        }
-        if (quit) {
+        if (plat::PumpMessages()) {
             result_ = kMenuWindowClosed;
             break;
         }

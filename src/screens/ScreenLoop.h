@@ -44,12 +44,7 @@
 #include <vector>
 
 #include "gfx/GraphicsSystem.h"
-
-// A rectangle of screen pixels: x0 and y0 inside, x1 and y1 outside.
-struct HotArea {
-    int x0, y0, x1, y1;
-    constexpr bool Contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
-};
+#include "screens/HotAreas.h"
 
 inline constexpr int CURSOR_ANIM = 0;
 inline constexpr int SND_PAGE = 13;
@@ -71,9 +66,6 @@ enum ScreenState : int32_t {
 // The folder of the pictures that carry text, by language index: "pic\\us\\" for 2.
 // Indexes outside 0 to 4 get the last folder.
 const char* LanguageFolder(int32_t language);
-
-// The back button most screens share.
-inline constexpr HotArea kBackButton = {623, 544, 782, 567};
 
 class ScreenLoop {
   public:

@@ -1,11 +1,10 @@
-// Every screen of the game: each takes the argument of its GlobalMenu code and
+// The menu screens: each takes the argument of its GlobalMenu code and
 // returns the next code.
 #pragma once
 
 #include <cstdint>
 
 int32_t StartScreen(int32_t argument);
-int32_t RunLevel(int32_t argument);
 int32_t HowToPlayScreen(int32_t argument);
 int32_t HighScoreScreen(int32_t argument);
 int32_t HistoryScreen(int32_t argument);

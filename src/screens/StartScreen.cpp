@@ -2,9 +2,9 @@
 // reached from.
 #include <string>
 
-#include "BuildConfig.h"
-#include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/MenuCodes.h"
+#include "core/Services.h"
+#include "platform/Language.h"
 #include "scores/HighScoreTable.h"
 #include "screens/ScreenLoop.h"
 #include "screens/Screens.h"
@@ -17,23 +17,20 @@ struct StartButton {
 };
 
 constexpr StartButton kButtons[] = {
-    {{626, 358, 784, 381}, MenuCode(kMenuLevel, 0)},
-    {{626, 388, 784, 411}, MenuCode(kMenuHighScores, 0)},
-    {{626, 419, 784, 442}, MenuCode(kMenuHowToPlay, 0)},
-    {{626, 451, 784, 474}, MenuCode(kMenuMap, 0)},
-    {{626, 483, 784, 506}, MenuCode(kMenuHistory, 0)},
-    {{626, 514, 784, 537}, MenuCode(kMenuQuit, 0)},
+    {kStartButtons[0], MenuCode(kMenuLevel, 0)},
+    {kStartButtons[1], MenuCode(kMenuHighScores, 0)},
+    {kStartButtons[2], MenuCode(kMenuHowToPlay, 0)},
+    {kStartButtons[3], MenuCode(kMenuMap, 0)},
+    {kStartButtons[4], MenuCode(kMenuHistory, 0)},
+    {kStartButtons[5], MenuCode(kMenuQuit, 0)},
 };
-
-constexpr HotArea kAreas[] = {kButtons[0].area, kButtons[1].area, kButtons[2].area,
-                              kButtons[3].area, kButtons[4].area, kButtons[5].area};
 
 class Start : public ScreenLoop {
   public:
     Start()
-        : ScreenLoop((std::string(LanguageFolder(build::kLanguage)) + "start.pcx").c_str(),
+        : ScreenLoop((std::string(LanguageFolder(plat::GameLanguage())) + "start.pcx").c_str(),
                      "sfx\\Startscreen.wav", {kClickWave}) {
-        SetHotAreas(kAreas);
+        SetHotAreas(kStartButtons);
     }
 
   private:

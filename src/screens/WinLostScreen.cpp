@@ -1,7 +1,7 @@
 // The end of every game, won or lost: its cut-scene, or a picture with a jingle,
 // then on to the high-score screen with the game's result.
-#include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/MenuCodes.h"
+#include "core/Services.h"
 #include "platform/Files.h"
 #include "scores/HighScoreTable.h"
 #include "screens/ScreenLoop.h"
@@ -27,8 +27,7 @@ class Outcome : public ScreenLoop {
 }  // namespace
 
 int32_t WinLostScreen(int32_t argument) {
-    // The high-score screen always gets bit 0 set: a game has ended, won or lost.
-    const int32_t result = static_cast<int32_t>(static_cast<uint32_t>(argument) << 4) | 0x16;
+    const int32_t result = MenuCode(kMenuHighScores, HighScoreArgument(argument));
     const bool won = (argument & 1) != 0;
     if (highScores.playVideos) {
         const char* video = won ? "video\\tdcut03.avi" : "video\\tdlost.avi";

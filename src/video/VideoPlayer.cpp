@@ -114,15 +114,9 @@ void RunVideoStream(IDirectDrawSurface7* primary, IAMMultiMediaStream* stream) {
     videoDone = 0;
     bool running = true;
     while (!videoDone) {
-        MSG msg;
-        while (PeekMessageA(&msg)) {
-            if (msg.message == WM_QUIT) {
-                quitSeen = true;
-                quitCode = msg.wParam;
-                videoDone = 1;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+        if (PumpMessages(&quitCode)) {
+            quitSeen = true;
+            videoDone = 1;
         }
         if (videoActive) {
             if (!running) {

@@ -21,7 +21,7 @@
 
 #include "BuildConfig.h"
 #include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/Services.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "scores/HighScoreTable.h"

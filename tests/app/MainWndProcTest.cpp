@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameMain.h"
-#include "app/Services.h"
+#include "core/Services.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
 #include "support/TempFolder.h"

@@ -12,7 +12,7 @@
 
 #include "app/GameMain.h"
 #include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/Services.h"
 #include "game/Level.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"

@@ -4,15 +4,12 @@
 # end with status 0 or 1 (a refusal with its message), never a crash or a sanitizer
 # report; in a build without sanitizers each runs under a 1.5 GB address-space limit,
 # so that a file asking for gigabytes is a failure too.
-# usage: datatool_damaged.sh TALDRIN_DATA DATA_DIR WORKDIR
+# usage: datatool_damaged.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
 set -uo pipefail
-datatool=$1 data=$2 work=$3
-rm -rf "$work" && mkdir -p "$work"
+source "$(dirname "$0")/lib.sh"
+e2e_work "$@"
 limited=1
-# The library list is read whole before it is matched: grep -q leaving early would break
-# ldd's pipe, which pipefail counts as a miss, and an ASan build would then run limited.
-libraries=$(ldd "$datatool")
-if [[ $libraries == *libasan* || $libraries == *libubsan* ]]; then limited=0; fi
+if sanitized; then limited=0; fi
 
 # damage KIND IN OUT SEED
 damage() {
@@ -61,7 +58,7 @@ run_tool() {  # run_tool LABEL ARGS...
 }
 
 seed=1
-for file in "$data"/spr/*.spr "$data"/pic/*.fnt; do
+for file in "$stock"/spr/*.spr "$stock"/pic/*.fnt; do
     name=$(basename "$file")
     for kind in cut half noise claim; do
         copy="$work/$kind-$name"

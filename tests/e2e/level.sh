@@ -2,12 +2,11 @@
 # End-to-end runs of the level on the stock data, headless with fixed seeds: the tests'
 # autopilot plays a whole level of each background, a level left alone is won or lost
 # as the damage to the base says, and a seed with an input script replays exactly.
-# usage: level.sh TALDRIN TALDRIN_AUTOPLAY WORKDIR DATA
+# usage: level.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA TALDRIN_AUTOPLAY
 set -uo pipefail
-taldrin=$1 autoplay=$2 work=$3 data=$4
-rm -rf "$work" && mkdir -p "$work"
 source "$(dirname "$0")/lib.sh"
-failures=0
+e2e_work "$@"
+autoplay=${extra[0]:?level.sh needs TALDRIN_AUTOPLAY}
 field() { sed -n "s/^$2 //p" "$1"; }
 
 # What the level returned against what the autopilot saw in the object pool: 50 for
@@ -29,7 +28,7 @@ consistent() {  # consistent REPORT
 
 for level in 0 2 4; do
     r="$work/played-$level.txt"
-    "$autoplay" --data "$data" --user "$work" --seed $((level + 11)) --level $level --report "$r"
+    "$autoplay" --data "$stock" --user "$work" --seed $((level + 11)) --level $level --report "$r"
     check "level $level played to its end" test -s "$r"
     check "level $level: code, score and health as the pool saw them" consistent "$r"
     check "level $level: the autopilot shot" test "$(field "$r" attackers_down)" -gt 20
@@ -39,7 +38,7 @@ done
 # Left alone, the attackers that get away decide: two in level 0 and one in level 4 each.
 for level in 0 4; do
     r="$work/alone-$level.txt"
-    "$autoplay" --data "$data" --user "$work" --seed 5 --level $level --no-input --report "$r"
+    "$autoplay" --data "$stock" --user "$work" --seed 5 --level $level --no-input --report "$r"
     check "level $level alone: the result the escapes give" consistent "$r"
     check "level $level alone: nothing shot" test "$(field "$r" score)" -eq 0
 done
@@ -47,7 +46,7 @@ done
 # The whole game from the start screen under the autopilot: it clicks through the screens
 # between levels and wins all six, the score carried from level to level, to the win
 # screen and on to the high-score screen's name entry, where the frames run out.
-"$autoplay" --data "$data" --user "$work" --seed 4 --frames 52000 --trace "$work/road.trace"
+"$autoplay" --data "$stock" --user "$work" --seed 4 --frames 52000 --trace "$work/road.trace"
 mapfile -t road <"$work/road.trace"
 check "start screen to level 0" test "${road[0]:-}" = "2 4"
 carried=0 levels_ok=1
@@ -87,10 +86,10 @@ seed 42
 SCRIPT
 for run in a b; do
     mkdir -p "$work/$run/data" "$work/$run/shots"
-    for d in pic spr sfx dat; do ln -s "$data/$d" "$work/$run/data/$d"; done
+    for d in pic spr sfx dat; do ln -s "$stock/$d" "$work/$run/data/$d"; done
     "$taldrin" --backend headless --data "$work/$run/data" --input "$work/play.script" \
         --trace "$work/$run/trace" --capture 100,250,300,450 "$work/$run/shots"
-    "$autoplay" --data "$data" --user "$work/$run" --seed 99 --level 5 \
+    "$autoplay" --data "$stock" --user "$work/$run" --seed 99 --level 5 \
         --report "$work/$run/autoplay.txt" --capture 600,3000,6000 "$work/$run/shots"
 done
 # Escape leaves the level for the start screen, which the same key then ends.

@@ -11,15 +11,39 @@ stock_data() {
     done
 }
 
-# e2e_work TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA: the usual arguments as `taldrin`,
-# `datatool`, `work` and `stock`; WORKDIR made afresh with a data folder and the
-# "scores" fixture in it; `failures` counted from 0.
+# e2e_work [--no-scores] TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA [EXTRA...]: the
+# arguments every end-to-end script takes, in this order (taldrin_e2e in
+# tests/CMakeLists.txt), as `taldrin`, `datatool`, `work` and `stock`, absolute, the
+# rest in the array `extra`; WORKDIR made afresh with WORKDIR/data on the stock data set
+# and, unless --no-scores, the "scores" fixture in it; `failures` counted from 0.
 e2e_work() {
-    taldrin=$1 datatool=$2 work=$3 stock=$4
+    local scores=1
+    if [[ "${1:-}" == --no-scores ]]; then scores=0; shift; fi
+    if (($# < 4)); then
+        echo "usage: $(basename "$0") TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA [EXTRA...]" >&2
+        exit 2
+    fi
+    taldrin=$(realpath "$1") datatool=$(realpath "$2") work=$(realpath -m "$3")
+    stock=$(realpath "$4")
+    shift 4
+    extra=("$@")
     rm -rf "$work" && mkdir -p "$work"
     stock_data "$stock" "$work/data"
-    scores_fixture "$datatool" "$work/data"
+    if ((scores)); then scores_fixture "$datatool" "$work/data"; fi
     failures=0
+}
+
+# sanitized: true in a build under AddressSanitizer. The build says so in
+# TALDRIN_SANITIZED (taldrin_e2e in tests/CMakeLists.txt); a run without it stops.
+sanitized() {
+    case "${TALDRIN_SANITIZED:-}" in
+        1) return 0 ;;
+        0) return 1 ;;
+        *)
+            echo "$(basename "$0"): TALDRIN_SANITIZED is not 0 or 1 (ctest sets it)" >&2
+            exit 2
+            ;;
+    esac
 }
 
 le32() {

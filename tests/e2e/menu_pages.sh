@@ -4,12 +4,9 @@
 # screens, the sounds started, and a frame of each page with each button lit.
 # usage: menu_pages.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
 set -uo pipefail
-taldrin=$1 datatool=$2 work=$3 stock=$4
 source "$(dirname "$0")/lib.sh"
-rm -rf "$work" && mkdir -p "$work/frames"
-stock_data "$stock" "$work/data"
-scores_fixture "$datatool" "$work/data"
-failures=0
+e2e_work "$@"
+mkdir -p "$work/frames"
 
 # The script is written as it is walked: `frame` is the next free frame.
 script="$work/pages.script" frame=5 captures=() names=()

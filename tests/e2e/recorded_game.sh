@@ -7,13 +7,11 @@
 # fixture's "scores", see below) and write the values again with --update.
 # usage: recorded_game.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA [--update]
 set -uo pipefail
-taldrin=$1 datatool=$2 work=$3 stock=$4 update=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
+e2e_work "$@"
+update=${extra[0]:-}
 command -v convert >/dev/null || { echo "FAIL: ImageMagick is not installed (scripts/bootstrap)"; exit 1; }
-rm -rf "$work" && mkdir -p "$work"
-stock_data "$stock" "$work/data"
-scores_fixture "$datatool" "$work/data"
 script="$here/fixtures/recorded-game.script"
 expected="$here/fixtures/recorded-game.expected"
 # The last frame presented: the one the recording's closing line names.

@@ -2,12 +2,8 @@
 # End-to-end checks of the real binaries on the headless backend.
 # usage: run.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
 set -uo pipefail
-taldrin=$1 datatool=$2 work=$3 stock=$4
 source "$(dirname "$0")/lib.sh"
-rm -rf "$work" && mkdir -p "$work"
-stock_data "$stock" "$work/data"
-scores_fixture "$datatool" "$work/data"
-failures=0
+e2e_work "$@"
 run() { "$taldrin" --backend headless --data "$work/data" "$@"; }
 
 # Ten frames, then the window closes: exit 0 and an empty ERROR.TXT.

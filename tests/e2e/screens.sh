@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # Whole games through the screens on the headless backend, checked by the trace of
 # GlobalMenu codes and the "scores" file read back.
-# usage: screens.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA [AUTOPLAY]
-# With AUTOPLAY (the game with the tests' autopilot playing the levels) whole games are
-# played through the real levels too.
+# usage: screens.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA [TALDRIN_AUTOPLAY]
+# With TALDRIN_AUTOPLAY (the game with the tests' autopilot playing the levels) whole
+# games are played through the real levels too.
 set -uo pipefail
-taldrin=$1 datatool=$2 work=$3 stock=$4 autoplay=${5:-}
 source "$(dirname "$0")/lib.sh"
-rm -rf "$work" && mkdir -p "$work"
-failures=0
+e2e_work "$@"
+autoplay=${extra[0]:-}
 
 # Whole games through the real levels, the autopilot at the guns. Outside the levels it
 # clicks the start button's place every fourth frame: that starts the game and moves the

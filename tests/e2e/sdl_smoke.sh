@@ -6,13 +6,10 @@
 # generous time-outs, never for a fixed time, so a busy machine only makes it slower.
 # usage: sdl_smoke.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
 set -uo pipefail
-taldrin=$1 datatool=$2 work=$3 stock=$4
 source "$(dirname "$0")/lib.sh"
-rm -rf "$work" && mkdir -p "$work"
 # The stock data with a table that plays no videos, so every run begins at the start
 # screen; its folders are links, the folder itself the run's own for scores and ERROR.TXT.
-stock_data "$stock" "$work/data"
-scores_fixture "$datatool" "$work/data"
+e2e_work "$@"
 cp "$work/data/scores" "$work/fixture.scores"
 fresh() { rm -f "$work/data/ERROR.TXT"; cp "$work/fixture.scores" "$work/data/scores"; }
 fail() { echo "FAIL: $*"; exit 1; }

@@ -22,11 +22,11 @@
 
 #include "app/GameMain.h"
 #include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/Services.h"
 #include "platform/Files.h"
+#include "platform/InputScript.h"
 #include "platform/Platform.h"
 #include "platform/Sanitizers.h"
-#include "platform/headless/InputScript.h"
 #include "res/MemoryPool.h"
 #include "scores/HighScoreTable.h"
 #include "support/Autopilot.h"

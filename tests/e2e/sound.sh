@@ -3,12 +3,8 @@
 # written to a WAV file, and the SDL audio device with SDL's disk and dummy drivers.
 # usage: sound.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
 set -uo pipefail
-taldrin=$(realpath "$1") datatool=$(realpath "$2") work=$3 stock=$4
 source "$(dirname "$0")/lib.sh"
-rm -rf "$work" && mkdir -p "$work"
-stock_data "$stock" "$work/data"
-scores_fixture "$datatool" "$work/data"
-failures=0
+e2e_work "$@"
 info() { "$datatool" info "$1" >"$1.info" 2>"$1.err"; }
 has() { grep -qx "$2" "$1.info"; }
 

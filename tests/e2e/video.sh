@@ -1,16 +1,11 @@
 #!/usr/bin/env bash
 # Videos end to end: the start-up videos of the stock data set on the headless
 # backend, skipping and closing them, and taldrin-data on the stock videos.
-# usage: video.sh TALDRIN TALDRIN_DATA STOCK_DATA WORKDIR
+# usage: video.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
 set -uo pipefail
-taldrin=$(realpath "$1") datatool=$(realpath "$2") stock=$(realpath "$3") work=$4
-rm -rf "$work" && mkdir -p "$work/data"
 source "$(dirname "$0")/lib.sh"
-failures=0
 # The stock data read in place; "scores" and ERROR.TXT are written into the work folder.
-for d in pic spr sfx dat video; do
-    [[ -e "$stock/$d" ]] && ln -s "$stock/$d" "$work/data/$d"
-done
+e2e_work --no-scores "$@"
 run() { timeout 60 "$taldrin" --backend headless --data "$work/data" --seed 1 "$@"; }
 started() { awk 'NR > 1 { print $3 }' "$1"; }  # the sounds a run started, in order
 starts_at() { awk -v l="$2" '$3 == l { print $1; exit }' "$1"; }  # output frame of a start

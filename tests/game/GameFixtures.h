@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Services.h"
+#include "core/Services.h"
 #include "game/GameObject.h"
 #include "gfx/GfxFixtures.h"
 #include "support/ErrorLog.h"

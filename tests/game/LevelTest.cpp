@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FramePacer.h"
 #include "app/GlobalMenu.h"
+#include "core/FramePacer.h"
 #include "game/Aircraft.h"
 #include "game/GameFixtures.h"
 #include "game/Level.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/GameMain.h"
-#include "app/Services.h"
+#include "core/Services.h"
 #include "platform/Frame.h"
 #include "platform/KeyNames.h"
 #include "platform/Platform.h"

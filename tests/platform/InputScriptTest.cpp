@@ -1,4 +1,6 @@
-#include "platform/headless/InputScript.h"
+#include "platform/InputScript.h"
+
+#include "platform/Gamepad.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,39 @@ TEST(InputScript, ParsesEveryEventAndKeepsFrameOrder) {
     }
 }
 
+TEST(InputScript, PadLinesAndTheRecordingsHeader) {
+    const char* text =
+        "seed 1\nlanguage holland\nsensitivity 150\npadspeed 75\n"
+        "5 stick -32768 32767\n6 pad rt down\n7 pad start up\n";
+    plat::InputScript script;
+    std::string error;
+    ASSERT_TRUE(plat::ParseInputScript(text, &script, &error)) << error;
+    EXPECT_EQ(script.language, 3);
+    EXPECT_EQ(script.mouseSensitivity, 150);
+    EXPECT_EQ(script.gamepadSpeed, 75);
+    ASSERT_EQ(script.events.size(), 3u);
+    EXPECT_EQ(script.events[0].type, ScriptEventType::PadStick);
+    EXPECT_EQ(script.events[0].x, -32768);
+    EXPECT_EQ(script.events[0].y, 32767);
+    EXPECT_EQ(plat::FormatScriptEvent(script.events[0]), "5 stick -32768 32767");
+    EXPECT_EQ(plat::FormatScriptEvent(script.events[1]), "6 pad rt down");
+    EXPECT_EQ(plat::FormatScriptEvent(script.events[2]), "7 pad start up");
+}
+
+TEST(Gamepad, TheStickCurveAimsFinelyNearTheMiddle) {
+    EXPECT_EQ(plat::StickSpeed(0), 0.0f);
+    EXPECT_EQ(plat::StickSpeed(plat::kStickDeadZone), 0.0f);  // resting sticks drift
+    EXPECT_EQ(plat::StickSpeed(-32768), -plat::StickSpeed(32767));
+    EXPECT_FLOAT_EQ(plat::StickSpeed(32767), 14.0f);
+    // A quarter of the way out moves less than a pixel a frame; speed only grows.
+    EXPECT_LT(plat::StickSpeed(plat::kStickDeadZone + 6700), 1.0f);
+    float last = 0;
+    for (int v = plat::kStickDeadZone; v <= 32767; v += 512) {
+        EXPECT_GE(plat::StickSpeed(v), last);
+        last = plat::StickSpeed(v);
+    }
+}
+
 TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
     struct Case {
         const char* text;
@@ -64,6 +99,15 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
         {"1 clock 2", "line 1: clock needs TICKS and RATE"},
         {"1 clock 2 0", "line 1: clock needs TICKS and RATE"},
         {"1 clock -1 60", "line 1: clock needs TICKS and RATE"},
+        {"1 pad z down", "line 1: unknown pad button z"},
+        {"1 pad a", "line 1: pad needs BUTTON and down or up"},
+        {"1 pad a held", "line 1: pad needs down or up"},
+        {"1 stick 40000 0", "line 1: stick needs X and Y from -32768 to 32767"},
+        {"1 stick 0", "line 1: stick needs X and Y from -32768 to 32767"},
+        {"language klingon", "line 1: language needs one of german english us holland ungarn"},
+        {"1 quit\nlanguage us", "line 2: language must come first, once"},
+        {"sensitivity 10", "line 1: sensitivity needs a percentage from 25 to 400"},
+        {"padspeed 50\npadspeed 60", "line 2: padspeed must come first, once"},
     };
     for (const Case& c : cases) {
         plat::InputScript script;

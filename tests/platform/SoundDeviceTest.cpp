@@ -273,6 +273,25 @@ TEST_F(SoundDeviceTest, PanAttenuatesOneSide) {
     EXPECT_EQ(heard[2 * late + 1], 8000);
 }
 
+// Sounds loaded whole follow the effects setting, buffers refilled as they play the music's.
+TEST_F(SoundDeviceTest, StaticBuffersAreEffectsAndStreamsMusic) {
+    IDirectSoundBuffer* effect = nullptr;
+    IDirectSoundBuffer* music = nullptr;
+    ASSERT_EQ(Create(Pcm(1, 44100, 16), 88200, &effect, DSBCAPS_STATIC | DSBCAPS_CTRLVOLUME),
+              DS_OK);
+    ASSERT_EQ(Create(Pcm(1, 44100, 16), 88200, &music), DS_OK);
+    Fill(effect, Pcm16(44100, 1000));
+    Fill(music, Pcm16(44100, 100));
+    SetBusGain(SoundBus::Effects, 0.5f);
+    SetBusGain(SoundBus::Music, 0.1f);
+    effect->Play(0, 0, 0);
+    music->Play(0, 0, 0);
+    audio.Run(2);
+    SetBusGain(SoundBus::Effects, 1);
+    SetBusGain(SoundBus::Music, 1);
+    EXPECT_NEAR(Heard()[2 * 1000], 510, 1);
+}
+
 TEST_F(SoundDeviceTest, ResamplingAndLoopingMakeNoClicks) {
     // 441 Hz at 22050 Hz: 50 samples a period, 20 periods looped.
     IDirectSoundBuffer* b = nullptr;

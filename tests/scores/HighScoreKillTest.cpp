@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/Services.h"
+#include "core/Services.h"
 #include "platform/Files.h"
 #include "scores/HighScoreTable.h"
 #include "support/ErrorLog.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/Services.h"
+#include "core/Services.h"
 #include "platform/Platform.h"
 #include "scores/HighScoreTable.h"
 #include "screens/ScreenRun.h"

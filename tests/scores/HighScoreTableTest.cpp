@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Services.h"
+#include "core/Services.h"
 #include "support/ErrorLog.h"
 #include "support/TempFolder.h"
 

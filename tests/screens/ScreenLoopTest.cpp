@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-#include "app/Services.h"
+#include "core/Services.h"
+#include "game/Level.h"
 #include "platform/Platform.h"
 #include "scores/HighScoreTable.h"
 #include "screens/ScreenRun.h"

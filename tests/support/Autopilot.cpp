@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/FramePacer.h"
-#include "app/Services.h"
+#include "core/FramePacer.h"
+#include "core/Services.h"
 #include "game/Aircraft.h"
 #include "game/GameObject.h"
 #include "game/Level.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/InputScript.h"
 #include "platform/Platform.h"
-#include "platform/headless/InputScript.h"
 
 struct GameObject;
 struct LevelState;

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "app/GameMain.h"
-#include "app/Services.h"
+#include "core/Services.h"
 #include "platform/Files.h"
 #include "platform/Mixer.h"
 #include "platform/Platform.h"

@@ -1,6 +1,6 @@
 #include "support/Leftovers.h"
 
-#include "app/Services.h"
+#include "core/Services.h"
 #include "res/MemoryPool.h"
 
 std::vector<std::string> Leftovers() {

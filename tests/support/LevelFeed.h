@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/Level.h"
+#include "platform/InputScript.h"
 #include "platform/Platform.h"
-#include "platform/headless/InputScript.h"
 
 // Calls `step` once a presented frame while a level runs, with the level's frame count
 // from 0 and the state the frame starts from. The test may change that state: it is the

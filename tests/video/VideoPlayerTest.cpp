@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/GameMain.h"
-#include "app/Services.h"
+#include "core/Services.h"
 #include "platform/Display.h"
 #include "platform/MediaStream.h"
 #include "platform/Mixer.h"

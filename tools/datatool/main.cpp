@@ -13,6 +13,7 @@
 #include "datatool/DataTool.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
+#include "platform/TempFolder.h"
 #include "res/EngineObject.h"
 
 namespace {
@@ -107,15 +108,11 @@ int main(int argc, char** argv) {
     }
     // The engine's objects delete and write "ERROR.TXT" in the user folder; keep that
     // away from the player's files. Inputs are read as typed, relative to here.
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/taldrin-data-XXXXXX";
-    std::vector<char> tmpl(pattern.begin(), pattern.end());
-    tmpl.push_back('\0');
-    if (!::mkdtemp(tmpl.data())) {
+    scratch = plat::MakeTempFolder("taldrin-data");
+    if (scratch.empty()) {
         std::perror("taldrin-data");
         return 1;
     }
-    scratch = tmpl.data();
     scratchLog = scratch + "/ERROR.TXT";
     std::atexit(RemoveScratch);
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})

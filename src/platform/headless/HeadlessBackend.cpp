@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "platform/Backend.h"
+#include "platform/InputScript.h"
 #include "platform/Mixer.h"
 #include "platform/Platform.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Shutdown.h"
-#include "platform/headless/InputScript.h"
 
 namespace plat {
 namespace {
@@ -61,6 +61,8 @@ class HeadlessBackend : public Backend {
             }
             return;
         }
+        const POINT pad = PadFrame(input_, presentedFrames);
+        if (pad.x || pad.y) cursor_ = Confine(cursor_.x + pad.x, cursor_.y + pad.y);
         while (next_ < script_.events.size() && script_.events[next_].frame <= presentedFrames) {
             const ScriptEvent& e = script_.events[next_++];
             Apply(e, sink);
@@ -110,6 +112,8 @@ class HeadlessBackend : public Backend {
         mixer_ = nullptr;
     }
 
+    void PauseAudio(bool paused) override { audioPaused_ = paused; }
+
     // A flip waits for the next retrace: the clock moves to the next 1/60 s boundary.
     void Present(const FrameView&) override {
         int64_t boundary = (now_ * kRefreshRate) / kFrequency + 1;
@@ -125,7 +129,7 @@ class HeadlessBackend : public Backend {
 
   private:
     void MixRetrace() {
-        if (!mixer_) return;
+        if (!mixer_ || audioPaused_) return;
         mixer_->Render(retrace_.data(), kFramesPerRetrace);
     }
 
@@ -191,6 +195,7 @@ class HeadlessBackend : public Backend {
     int64_t lastEvent_ = 0;
     std::string audioCapture_;
     Mixer* mixer_ = nullptr;
+    bool audioPaused_ = false;
     std::array<int16_t, kFramesPerRetrace * Mixer::kChannels> retrace_{};
 };
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -18,12 +19,15 @@
 #include "TaldrinIcon.h"
 #include "platform/Backend.h"
 #include "platform/Clock.h"
+#include "platform/InputScript.h"
+#include "platform/Language.h"
 #include "platform/Mixer.h"
 #include "platform/ScriptedInput.h"
+#include "platform/Settings.h"
 #include "platform/Shutdown.h"
 #include "platform/UserFolders.h"
-#include "platform/headless/InputScript.h"
 #include "platform/sdl/SdlKeys.h"
+#include "platform/sdl/WaylandLoss.h"
 
 namespace plat {
 namespace {
@@ -98,6 +102,11 @@ class SdlBackend : public Backend {
         if (upscaled_) SDL_DestroyTexture(upscaled_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
+        for (auto& [id, pad] : pads_)
+            SDL_GameControllerClose(pad);
+        if (virtualPad_) SDL_JoystickClose(virtualPad_);
+        if (virtualPadIndex_ >= 0) SDL_JoystickDetachVirtual(virtualPadIndex_);
+        if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
     }
@@ -117,6 +126,13 @@ class SdlBackend : public Backend {
             *error = std::string("SDL: ") + SDL_GetError();
             return false;
         }
+        // Pads plug in at any time; without the subsystem there is just no pad.
+        // The virtual pad's window may never get the focus (dummy driver, no window
+        // manager); a player's pad speaks only to the focused game.
+        const bool virtualPad = std::getenv("TALDRIN_VIRTUAL_PAD") != nullptr;
+        if (virtualPad) SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (padsStarted_ && virtualPad) AttachVirtualPad();
         if (!options_.inputScript.empty()) {
             if (!LoadInputScript(options_.inputScript, &script_, error)) return false;
             pacing_ = ScriptPacing(&script_);
@@ -172,6 +188,7 @@ class SdlBackend : public Backend {
         softwareRenderer_ =
             SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         SDL_AddEventWatch(ForgetCanvas, this);
+        WatchWaylandConnection(window_);
         SetWindowIcon(window_);
         SDL_ShowWindow(window_);
         SDL_ShowCursor(SDL_DISABLE);
@@ -188,16 +205,30 @@ class SdlBackend : public Backend {
     void PumpEvents(MessageSink& sink, uint64_t presentedFrames) override {
         frame_ = presentedFrames;
         if (record_.is_open() && !seedWritten_) {
-            record_ << "seed " << RandomSeed() << "\n";
+            record_ << "seed " << RandomSeed() << "\n"
+                    << "language " << kLanguageNames[GameLanguage()] << "\n"
+                    << "sensitivity " << RunSettings().mouseSensitivity << "\n"
+                    << "padspeed " << RunSettings().gamepadSpeed << "\n";
             seedWritten_ = true;
+        }
+        const POINT pad = PadFrame(input_, presentedFrames);
+        if (pad.x || pad.y) {
+            cx_ += static_cast<float>(pad.x);
+            cy_ += static_cast<float>(pad.y);
+            Confine();
+            // The stick's lines replay this move; a move line too would make it twice.
+            recordedX_ = static_cast<int>(cx_);
+            recordedY_ = static_cast<int>(cy_);
         }
         SDL_Event e;
         // The game spins on its pump while inactive; wait here instead of burning a core.
         if (!active_ && SDL_WaitEventTimeout(&e, 10)) Handle(e, sink);
         while (SDL_PollEvent(&e))
             Handle(e, sink);
+        CheckWaylandConnection();
         if (TakeCloseSignal()) Close(sink);
         if (replaying_) PlayScript(sink, presentedFrames);
+        RecordStick();
         FlushMove();
         // A recording is most wanted from a game that crashed or hung: keep it on disk.
         if (record_.is_open()) record_.flush();
@@ -259,6 +290,12 @@ class SdlBackend : public Backend {
         }
         SDL_PauseAudioDevice(audio_, 0);
         return true;
+    }
+    void PauseAudio(bool paused) override {
+        if (audio_ != 0) SDL_PauseAudioDevice(audio_, paused ? 1 : 0);
+    }
+    void SetFullscreen(bool fullscreen) override {
+        if (window_ && fullscreen != fullscreen_) ToggleFullscreen();
     }
     void CloseAudio() override {
         if (audio_ == 0) return;
@@ -539,6 +576,30 @@ class SdlBackend : public Backend {
     }
 
     void ApplyScriptEvent(const ScriptEvent& e, MessageSink& sink) {
+        // With the virtual pad the script's pad lines go through SDL's controller events.
+        if (virtualPad_ && e.type == ScriptEventType::PadButton) {
+            SetVirtualButton(static_cast<PadButton>(e.key), e.down);
+            return;
+        }
+        if (virtualPadIndex_ >= 0 && e.type == ScriptEventType::PadUnplug) {
+            SDL_JoystickClose(virtualPad_);
+            virtualPad_ = nullptr;
+            SDL_JoystickDetachVirtual(virtualPadIndex_);
+            virtualPadIndex_ = -1;
+            return;
+        }
+        if (std::getenv("TALDRIN_VIRTUAL_PAD") && !virtualPad_ &&
+            e.type == ScriptEventType::PadPlug) {
+            AttachVirtualPad();
+            return;
+        }
+        if (virtualPad_ && e.type == ScriptEventType::PadStick) {
+            SDL_JoystickSetVirtualAxis(virtualPad_, SDL_CONTROLLER_AXIS_LEFTX,
+                                       static_cast<int16_t>(e.x));
+            SDL_JoystickSetVirtualAxis(virtualPad_, SDL_CONTROLLER_AXIS_LEFTY,
+                                       static_cast<int16_t>(e.y));
+            return;
+        }
         if (e.type == ScriptEventType::Move) {
             cx_ = static_cast<float>(e.x);
             cy_ = static_cast<float>(e.y);
@@ -680,9 +741,122 @@ class SdlBackend : public Backend {
         sink.Post(WM_CLOSE, 0, 0);
     }
 
+    static PadButton PadButtonOf(uint8_t button) {
+        switch (button) {
+            case SDL_CONTROLLER_BUTTON_A:
+                return PadButton::A;
+            case SDL_CONTROLLER_BUTTON_B:
+                return PadButton::B;
+            case SDL_CONTROLLER_BUTTON_X:
+                return PadButton::X;
+            case SDL_CONTROLLER_BUTTON_Y:
+                return PadButton::Y;
+            case SDL_CONTROLLER_BUTTON_BACK:
+                return PadButton::Back;
+            case SDL_CONTROLLER_BUTTON_START:
+                return PadButton::Start;
+            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                return PadButton::LeftShoulder;
+            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                return PadButton::RightShoulder;
+            case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                return PadButton::Up;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                return PadButton::Down;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                return PadButton::Left;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                return PadButton::Right;
+            default:
+                return PadButton::Count;
+        }
+    }
+
+    void PadPress(PadButton b, bool down, MessageSink& sink) {
+        FlushMove();
+        ScriptEvent e;
+        e.frame = frame_;
+        e.type = ScriptEventType::PadButton;
+        e.key = static_cast<uint8_t>(b);
+        e.down = down;
+        if (record_.is_open()) record_ << FormatScriptEvent(e) << "\n";
+        input_.pad.Button(b, down, CursorPos(), input_.keys, sink);
+    }
+
+    void PadAxis(uint8_t axis, int16_t value, MessageSink& sink) {
+        if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            stickX_ = value;
+        } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
+            stickY_ = value;
+        } else if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ||
+                   axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+            const int i = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? 0 : 1;
+            const bool pressed = value >= kTriggerPressed;
+            if (pressed != triggerHeld_[i]) {
+                triggerHeld_[i] = pressed;
+                PadPress(i == 0 ? PadButton::LeftTrigger : PadButton::RightTrigger, pressed, sink);
+            }
+        }
+    }
+
+    // The stick's position once a pump, when it changed: a pad sends far more than the
+    // frames need.
+    void RecordStick() {
+        if (stickX_ == stickRecordedX_ && stickY_ == stickRecordedY_) return;
+        stickRecordedX_ = stickX_;
+        stickRecordedY_ = stickY_;
+        input_.pad.Stick(stickX_, stickY_);
+        ScriptEvent e;
+        e.frame = frame_;
+        e.type = ScriptEventType::PadStick;
+        e.x = stickX_;
+        e.y = stickY_;
+        if (record_.is_open()) record_ << FormatScriptEvent(e) << "\n";
+    }
+
+    void LetGoOfPad(MessageSink& sink) {
+        FlushMove();
+        Record(ScriptEventType::PadUnplug);
+        input_.pad.Unplug(CursorPos(), input_.keys, sink);
+        triggerHeld_[0] = triggerHeld_[1] = false;
+        stickX_ = stickY_ = stickRecordedX_ = stickRecordedY_ = 0;
+    }
+
+    // For tests without hardware: a virtual pad SDL maps as a game controller, which
+    // the script's pad lines then drive.
+    void AttachVirtualPad() {
+        virtualPadIndex_ =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
+        if (virtualPadIndex_ < 0) {
+            std::fprintf(stderr, "taldrin: no virtual pad: %s\n", SDL_GetError());
+            return;
+        }
+        virtualPad_ = SDL_JoystickOpen(virtualPadIndex_);
+    }
+
+    void SetVirtualButton(PadButton b, bool down) {
+        const int16_t travel = down ? 32767 : 0;
+        switch (b) {
+            case PadButton::LeftTrigger:
+                SDL_JoystickSetVirtualAxis(virtualPad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT, travel);
+                return;
+            case PadButton::RightTrigger:
+                SDL_JoystickSetVirtualAxis(virtualPad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, travel);
+                return;
+            default:
+                break;
+        }
+        for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
+            if (PadButtonOf(static_cast<uint8_t>(button)) == b)
+                SDL_JoystickSetVirtualButton(virtualPad_, button, down ? 1 : 0);
+        }
+    }
+
     void Handle(const SDL_Event& e, MessageSink& sink) {
         switch (e.type) {
             case SDL_QUIT:
+                CheckWaylandConnection();
                 Close(sink);
                 break;
             case SDL_WINDOWEVENT:
@@ -704,7 +878,8 @@ class SdlBackend : public Backend {
             case SDL_MOUSEMOTION:
                 if (replaying_) break;
                 if (clipped_) {
-                    float scale = RelativeScale();
+                    const float scale =
+                        RelativeScale() * static_cast<float>(RunSettings().mouseSensitivity) / 100;
                     cx_ += static_cast<float>(e.motion.xrel) * scale;
                     cy_ += static_cast<float>(e.motion.yrel) * scale;
                 } else {
@@ -750,6 +925,35 @@ class SdlBackend : public Backend {
                 }
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    const SDL_JoystickID id =
+                        SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                    if (pads_.count(id)) {
+                        SDL_GameControllerClose(pad);
+                    } else {
+                        pads_[id] = pad;
+                    }
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                    SDL_GameControllerClose(it->second);
+                    pads_.erase(it);
+                    // Nothing stays held by a pad that is gone.
+                    if (pads_.empty()) LetGoOfPad(sink);
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (replaying_ && !virtualPad_) break;
+                if (const PadButton b = PadButtonOf(e.cbutton.button); b != PadButton::Count)
+                    PadPress(b, e.type == SDL_CONTROLLERBUTTONDOWN, sink);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (replaying_ && !virtualPad_) break;
+                PadAxis(e.caxis.axis, e.caxis.value, sink);
+                break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 input_.surfacesLost = true;
@@ -809,6 +1013,13 @@ class SdlBackend : public Backend {
     bool replaying_ = false;
     int recordedX_ = -1;
     int recordedY_ = -1;
+    bool padsStarted_ = false;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    int16_t stickX_ = 0, stickY_ = 0;
+    int16_t stickRecordedX_ = 0, stickRecordedY_ = 0;
+    bool triggerHeld_[2] = {};
+    int virtualPadIndex_ = -1;
+    SDL_Joystick* virtualPad_ = nullptr;
 };
 
 }  // namespace

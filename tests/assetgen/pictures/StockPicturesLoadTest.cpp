@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string kData = TALDRIN_DATA_DIR_FOR_TESTS;
+const std::string kData = TALDRIN_STOCK_DATA_DIR;
 
 // Game names ("pic\us\start.pcx") of every picture under pic.
 std::vector<std::string> StockPictures() {

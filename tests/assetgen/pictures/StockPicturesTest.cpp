@@ -3,13 +3,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "assetgen/pictures/PictureReaders.h"
+#include "screens/HotAreas.h"
 
 namespace {
 
-const std::string kData = TALDRIN_DATA_DIR_FOR_TESTS;
+const std::string kData = TALDRIN_STOCK_DATA_DIR;
 const char* const kFolders[5] = {"german", "english", "us", "holland", "ungarn"};
 
 testread::Pcx Load(const std::string& name) {
@@ -74,9 +78,7 @@ bool Warm(const testread::Pcx& p, int x, int y) {
     return c[0] > c[2] + 30;
 }
 
-struct Area {
-    int x0, y0, x1, y1;
-};
+using Area = HotArea;
 
 // The plate fills the hot area: brass just inside each edge (the dither may spoil a pixel or
 // two), not just outside the left one.
@@ -93,43 +95,70 @@ void ExpectPlate(const testread::Pcx& p, Area a) {
     }
 }
 
+// The brass face of the plate found near `a`: the bounding box of brass pixels in the
+// area grown by 4 (less than the gap between two buttons), so that a plate painted off
+// its area shows as a box that does not fit it.
+Area BrassOutline(const testread::Pcx& p, Area a) {
+    Area box = {p.width, p.height, -1, -1};
+    for (int y = std::max(0, a.y0 - 4); y < std::min(p.height, a.y1 + 4); ++y)
+        for (int x = std::max(0, a.x0 - 4); x < std::min(p.width, a.x1 + 4); ++x)
+            if (Brass(p, x, y))
+                box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x + 1),
+                       std::max(box.y1, y + 1)};
+    return box;
+}
+
+struct ScreenButtons {
+    const char* file;  // in each language folder unless it starts with "pic/"
+    std::vector<Area> areas;
+};
+
+// Every button of every menu picture, from the table the screens test clicks against.
+std::vector<ScreenButtons> MenuButtons() {
+    std::vector<Area> history(std::begin(kHistoryMenuButtons), std::end(kHistoryMenuButtons));
+    history.push_back(kBackButton);
+    return {{"start.pcx", {std::begin(kStartButtons), std::end(kStartButtons)}},
+            {"howtoplay002.pcx", {kHowToPlayPrevious, kHowToPlayNext, kHowToPlayBack}},
+            {"about000.pcx", history},
+            {"about005.pcx", {kPagePrevious, kPageNext, kBackButton}},
+            {"radio.pcx", {kBackButton}},
+            {"orlavent.pcx", {kBackButton}},
+            {"history3.pcx", {kBackButton}},
+            {"pic/map.pcx", {kBackButton}},
+            {"pic/highscore.pcx", {kBackButton}}};
+}
+
 TEST(StockPictures, ButtonsSitInTheirHotAreas) {
-    const Area start[6] = {{626, 358, 784, 381}, {626, 388, 784, 411}, {626, 419, 784, 442},
-                           {626, 451, 784, 474}, {626, 483, 784, 506}, {626, 514, 784, 537}};
-    const Area back = {623, 544, 782, 567};
-    const Area archive[4] = {
-        {0, 186, 216, 216}, {0, 261, 216, 291}, {0, 336, 298, 366}, {0, 412, 232, 442}};
     for (const char* folder : kFolders) {
         SCOPED_TRACE(folder);
-        std::string dir = std::string("pic/") + folder + "/";
-        testread::Pcx s = Load(dir + "start.pcx");
-        ASSERT_EQ(s.error, "");
-        for (Area a : start)
-            ExpectPlate(s, a);
-        testread::Pcx how = Load(dir + "howtoplay002.pcx");
-        ExpectPlate(how, {256, 544, 415, 566});
-        ExpectPlate(how, {440, 544, 599, 566});
-        ExpectPlate(how, {623, 544, 782, 566});
-        testread::Pcx menu = Load(dir + "about000.pcx");
-        for (Area a : archive)
-            ExpectPlate(menu, a);
-        ExpectPlate(menu, back);
-        testread::Pcx page = Load(dir + "about005.pcx");
-        ExpectPlate(page, {257, 544, 415, 567});
-        ExpectPlate(page, {440, 544, 599, 567});
-        ExpectPlate(page, back);
-        for (const char* name : {"radio.pcx", "orlavent.pcx", "history3.pcx"})
-            ExpectPlate(Load(dir + name), back);
+        for (const ScreenButtons& screen : MenuButtons()) {
+            const bool shared = std::string(screen.file).rfind("pic/", 0) == 0;
+            if (shared && folder != kFolders[0]) continue;
+            SCOPED_TRACE(screen.file);
+            testread::Pcx p =
+                Load(shared ? screen.file : std::string("pic/") + folder + "/" + screen.file);
+            ASSERT_EQ(p.error, "");
+            for (Area a : screen.areas) {
+                ExpectPlate(p, a);
+                Area face = BrassOutline(p, a);
+                // The face sits one pixel inside the rim; at the bottom the shadow and the
+                // dither take up to three.
+                SCOPED_TRACE(testing::Message() << "area " << a.x0 << "," << a.y0);
+                EXPECT_LE(std::abs(face.x0 - a.x0 - 1), 1);
+                EXPECT_LE(std::abs(face.y0 - a.y0 - 1), 1);
+                EXPECT_LE(std::abs(a.x1 - face.x1 - 1), 1);
+                EXPECT_GE(a.y1 - face.y1, 0);
+                EXPECT_LE(a.y1 - face.y1, 3);
+            }
+        }
     }
-    ExpectPlate(Load("pic/map.pcx"), back);
-    ExpectPlate(Load("pic/highscore.pcx"), back);
 }
 
 TEST(StockPictures, RadioLabelsSitInsideTheirRowsAndHighlights) {
     // The screen lights a chosen row with a rectangle 25 pixels high, 108 wide in German
     // (its third row two pixels lower) and 200 wide elsewhere; its hot areas are
     // 200 wide and 26 or 27 high. A label that reached past either would show unlit.
-    const Area rows[3] = {{0, 208, 200, 235}, {0, 283, 200, 309}, {0, 358, 200, 384}};
+    const Area* rows = kBroadcastButtons;
     for (const char* folder : kFolders) {
         SCOPED_TRACE(folder);
         const bool german = std::string(folder) == "german";
@@ -154,11 +183,11 @@ TEST(StockPictures, InactivePageButtonsAreNotLit) {
     struct Case {
         const char* file;
         Area area;
-    } cases[] = {{"howtoplay001.pcx", {256, 544, 415, 566}},
-                 {"howtoplay004.pcx", {440, 544, 599, 566}},
-                 {"about010.pcx", {440, 544, 599, 567}},
-                 {"history1.pcx", {257, 544, 415, 567}},
-                 {"history5.pcx", {440, 544, 599, 567}}};
+    } cases[] = {{"howtoplay001.pcx", kHowToPlayPrevious},
+                 {"howtoplay004.pcx", kHowToPlayNext},
+                 {"about010.pcx", kPageNext},
+                 {"history1.pcx", kPagePrevious},
+                 {"history5.pcx", kPageNext}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         testread::Pcx p = Load(std::string("pic/english/") + c.file);

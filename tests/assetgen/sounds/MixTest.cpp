@@ -16,7 +16,7 @@
 namespace {
 
 snd::Sound ReadSound(const std::string& name) {
-    std::ifstream in(std::string(TALDRIN_TEST_DATA_DIR) + "/sfx/" + name, std::ios::binary);
+    std::ifstream in(std::string(TALDRIN_STOCK_DATA_DIR) + "/sfx/" + name, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
     snd::Pcm16 pcm;

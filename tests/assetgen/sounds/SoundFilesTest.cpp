@@ -39,7 +39,7 @@ void PrintTo(const Expect& e, std::ostream* os) {
 }
 
 std::string DataPath(const char* name) {
-    return std::string(TALDRIN_TEST_DATA_DIR) + "/sfx/" + name;
+    return std::string(TALDRIN_STOCK_DATA_DIR) + "/sfx/" + name;
 }
 
 uint32_t U32(const std::string& b, size_t at) {
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Data, SoundFile, testing::ValuesIn(kFiles), [](const au
 TEST(SoundFiles, BothSpellingsOfTheWinningJingleNameOneFile) {
     struct stat st;
     for (const char* spelling : {"sfx\\gewonnen.wav", "sfx\\Gewonnen.wav", "SFX\\GEWONNEN.WAV"}) {
-        std::string path = plat::ResolveCaseInsensitive(TALDRIN_TEST_DATA_DIR, spelling);
+        std::string path = plat::ResolveCaseInsensitive(TALDRIN_STOCK_DATA_DIR, spelling);
         EXPECT_EQ(stat(path.c_str(), &st), 0) << spelling << " -> " << path;
     }
 }

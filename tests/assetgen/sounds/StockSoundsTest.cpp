@@ -37,7 +37,7 @@ const Use kUses[] = {
 class StockSounds : public ::testing::Test {
   protected:
     void SetUp() override {
-        plat::SetFolders(TALDRIN_TEST_DATA_DIR, user.path());
+        plat::SetFolders(TALDRIN_STOCK_DATA_DIR, user.path());
         ASSERT_EQ(sound.InitSound(nullptr), 1);
         TakeErrors();
     }

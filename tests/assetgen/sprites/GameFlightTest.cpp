@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/Services.h"
+#include "core/Services.h"
 #include "game/Aircraft.h"
 #include "game/Battle.h"
 #include "game/GameObject.h"
@@ -28,7 +28,7 @@ AircraftKind GameKind(Kind kind) {
 class GameFlight : public ::testing::Test {
   protected:
     GameFlight() {
-        plat::SetFolders(TALDRIN_SPRITES_DATA_DIR, user.path());
+        plat::SetFolders(TALDRIN_STOCK_DATA_DIR, user.path());
         services = std::make_unique<ServiceObjects>();
         opened = gGraphics->InitDisplay(800, 600, 16, reinterpret_cast<plat::HWND>(1), nullptr);
         // Each kind's own anim and damage trail where the level loads them, as it does.

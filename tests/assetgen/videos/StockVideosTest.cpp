@@ -27,7 +27,7 @@ const char* const kVideos[] = {
 };
 
 std::string Stock(const char* name) {
-    return plat::ResolveCaseInsensitive(TALDRIN_TEST_DATA_DIR, name);
+    return plat::ResolveCaseInsensitive(TALDRIN_STOCK_DATA_DIR, name);
 }
 
 constexpr plat::PixelFormat kRgb24{24, 0xFF0000, 0x00FF00, 0x0000FF, nullptr};

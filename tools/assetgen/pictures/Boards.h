@@ -5,13 +5,12 @@
 #include <string>
 
 #include "Canvas.h"
+#include "screens/HotAreas.h"
 
 namespace art {
 
 // A hot area as the screens test it: x0 <= x < x1, y0 <= y < y1.
-struct Area {
-    int x0, y0, x1, y1;
-};
+using Area = HotArea;
 
 void SteelBackground(Canvas& c, uint32_t seed);
 void SteelPanel(Canvas& c, double x, double y, double w, double h, uint32_t seed);

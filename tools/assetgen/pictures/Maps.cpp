@@ -268,7 +268,7 @@ std::unique_ptr<Canvas> PaintMap(int group, int health) {
     c->Paste(*chart, 0, 0, kW, kH, 0, 0, 1);
     cairo_t* cr = c->cr();
     if (group == 0) {
-        BrassArrowButton(*c, {623, 544, 782, 567});
+        BrassArrowButton(*c, kBackButton);
         return c;
     }
     // The sector fought over, ringed in red pencil.

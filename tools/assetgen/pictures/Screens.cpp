@@ -15,16 +15,14 @@ namespace {
 
 constexpr int kW = 800, kH = 600;
 
-// Hot areas the screens test; the pictures put their buttons exactly there.
-const Area kStartButtons[6] = {{626, 358, 784, 381}, {626, 388, 784, 411}, {626, 419, 784, 442},
-                               {626, 451, 784, 474}, {626, 483, 784, 506}, {626, 514, 784, 537}};
-const Area kHowPrev = {256, 544, 415, 566}, kHowNext = {440, 544, 599, 566},
-           kHowBack = {623, 544, 782, 566};
-const Area kPagePrev = {257, 544, 415, 567}, kPageNext = {440, 544, 599, 567},
-           kBack = {623, 544, 782, 567};
-const Area kArchive[4] = {
-    {0, 186, 216, 216}, {0, 261, 216, 291}, {0, 336, 298, 366}, {0, 412, 232, 442}};
-const Area kRadio[3] = {{0, 208, 200, 235}, {0, 283, 200, 309}, {0, 358, 200, 384}};
+// The screens' own hot areas (screens/HotAreas.h): the buttons are painted exactly there.
+constexpr const Area& kHowPrev = kHowToPlayPrevious;
+constexpr const Area& kHowNext = kHowToPlayNext;
+constexpr const Area& kHowBack = kHowToPlayBack;
+constexpr const Area& kPagePrev = kPagePrevious;
+constexpr const Area& kBack = kBackButton;
+constexpr const Area* kArchive = kHistoryMenuButtons;
+constexpr const Area* kRadio = kBroadcastButtons;
 
 Rgb Ink() {
     return Hex(0x2a1e14);

@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Frame.h"
 #include "res/EngineObject.h"
+#include "screens/HotAreas.h"
 #include "sprites/FlightModel.h"
 
 using namespace spritegen;
@@ -124,9 +125,7 @@ void Gun(View& v, const Tables& t, bool flak, int worldX, int mouseY, int scroll
     }
 }
 
-struct Area {
-    int x0, y0, x1, y1;
-};
+using Area = HotArea;
 
 // The menus' hot areas, where the lit cursor must sit on a button.
 struct Screen {
@@ -136,26 +135,16 @@ struct Screen {
 
 const std::vector<Screen>& MenuScreens() {
     static const std::vector<Screen> screens = {
-        {"pic\\us\\start.pcx",
-         {{626, 358, 784, 381},
-          {626, 388, 784, 411},
-          {626, 419, 784, 442},
-          {626, 451, 784, 474},
-          {626, 483, 784, 506},
-          {626, 514, 784, 537}}},
-        {"pic\\us\\howtoplay002.pcx",
-         {{256, 544, 415, 566}, {440, 544, 599, 566}, {623, 544, 782, 566}}},
+        {"pic\\us\\start.pcx", {std::begin(kStartButtons), std::end(kStartButtons)}},
+        {"pic\\us\\howtoplay002.pcx", {kHowToPlayPrevious, kHowToPlayNext, kHowToPlayBack}},
         {"pic\\us\\about000.pcx",
-         {{0, 186, 216, 216},
-          {0, 261, 216, 291},
-          {0, 336, 298, 366},
-          {0, 412, 232, 442},
-          {623, 544, 782, 567}}},
-        {"pic\\us\\about005.pcx",
-         {{257, 544, 415, 567}, {440, 544, 599, 567}, {623, 544, 782, 567}}},
-        {"pic\\us\\radio.pcx", {{623, 544, 782, 567}}},
-        {"pic\\map.pcx", {{623, 544, 782, 567}}},
-        {"pic\\highscore.pcx", {{623, 544, 782, 567}}},
+         {kHistoryMenuButtons[0], kHistoryMenuButtons[1], kHistoryMenuButtons[2],
+          kHistoryMenuButtons[3], kBackButton}},
+        {"pic\\us\\about005.pcx", {kPagePrevious, kPageNext, kBackButton}},
+        {"pic\\us\\radio.pcx",
+         {kBroadcastButtons[0], kBroadcastButtons[1], kBroadcastButtons[2], kBackButton}},
+        {"pic\\map.pcx", {kBackButton}},
+        {"pic\\highscore.pcx", {kBackButton}},
     };
     return screens;
 }

@@ -1,4 +1,4 @@
-#include "app/FramePacer.h"
+#include "core/FramePacer.h"
 
 #include "platform/Clock.h"
 

@@ -1,5 +1,7 @@
 // The input script: one event a line, `FRAME EVENT [ARGS]`, `#` starts a comment, and
-// an optional first line `seed N`. Written by --record, played by the headless backend.
+// optional first lines `seed N`, `language NAME`, `sensitivity PERCENT` and
+// `padspeed PERCENT`. Written by --record, played by the
+// headless backend.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,11 @@ enum class ScriptEventType {
     Restore,
     LoseSurfaces,
     Quit,
-    Clock,  // what the frame pacer gave the frame: ticks due and frame rate
+    Clock,      // what the frame pacer gave the frame: ticks due and frame rate
+    PadUnplug,  // the pad goes away: whatever it held is let go
+    PadPlug,    // a pad comes (SDL's virtual pad; nothing else needs it)
+    PadButton,  // key: the PadButton, down
+    PadStick,   // x, y: the left stick
 };
 
 struct ScriptEvent {
@@ -36,12 +42,17 @@ struct ScriptEvent {
 
 struct InputScript {
     std::optional<uint32_t> seed;
+    std::optional<int32_t> language;
+    // The settings that turn the player's motion into the pointer's, as recorded.
+    std::optional<int> mouseSensitivity;
+    std::optional<int> gamepadSpeed;
     std::vector<ScriptEvent> events;  // in frame order; equal frames keep file order
 };
 
 // False with "line N: reason" on the first bad line.
 bool ParseInputScript(const std::string& text, InputScript* script, std::string* error);
-// Reads and parses a script file; a seed line becomes the game's seed (unless --seed).
+// Reads and parses a script file; a seed line becomes the game's seed (unless --seed),
+// a language line the game's language.
 // False with "FILE: reason".
 bool LoadInputScript(const std::string& path, InputScript* script, std::string* error);
 

@@ -12,13 +12,18 @@
 #include <vector>
 
 #include "BuildConfig.h"
+#include "InstallLayout.h"
 #include "app/GameMain.h"
-#include "app/Services.h"
+#include "core/Services.h"
 #include "platform/Files.h"
+#include "platform/Language.h"
 #include "platform/Options.h"
 #include "platform/Platform.h"
+#include "platform/Settings.h"
 #include "platform/Shutdown.h"
 #include "platform/UserFolders.h"
+#include "res/EngineObject.h"
+#include "scores/HighScoreTable.h"
 
 namespace {
 
@@ -60,12 +65,37 @@ std::optional<DataFolder> FindDataFolder(const std::string& requested, std::stri
 
 // "scores" and "ERROR.TXT" go beside a data folder of the player's own when the
 // player may write there; an installation's folder is never written to, even by root.
+// Otherwise they go to $XDG_STATE_HOME/taldrin, which no prefix installs into (with the
+// prefix ~/.local, $XDG_DATA_HOME/taldrin is the installed data folder itself).
 std::optional<std::string> FindUserFolder(const DataFolder& data) {
     if (!data.installed && ::access(data.path.c_str(), W_OK) == 0) return data.path;
-    std::string base = plat::XdgDataHome();
+    std::string base = plat::XdgStateHome();
     if (base.empty()) return std::nullopt;
     std::string folder = base + "/taldrin";
     if (!plat::MakeFolders(folder)) return std::nullopt;
+    // Earlier versions kept the table in $XDG_DATA_HOME/taldrin: it moves once.
+    std::string old = plat::XdgDataHome();
+    if (!old.empty()) {
+        std::string from = old + "/taldrin/" + kHighScoreFile;
+        std::string to = folder + "/" + kHighScoreFile;
+        switch (plat::MoveFileOnce(from, to)) {
+            case plat::MoveResult::Moved:
+                std::fprintf(stderr, "taldrin: moved the high scores from %s to %s\n", from.c_str(),
+                             to.c_str());
+                break;
+            case plat::MoveResult::Failed:
+                std::fprintf(stderr, "taldrin: could not move the high scores from %s to %s\n",
+                             from.c_str(), to.c_str());
+                // Played on where it is, so that no table starts empty beside it.
+                if (::access(to.c_str(), F_OK) != 0) return old + "/taldrin";
+                break;
+            case plat::MoveResult::NothingToMove:
+                break;
+        }
+        // The last run's messages there are stale now: with the prefix ~/.local they
+        // would stay in the installed data folder.
+        ::unlink((old + "/taldrin/" + kErrorFile).c_str());
+    }
     return folder;
 }
 
@@ -79,10 +109,38 @@ void OnDisplayLost(const char* message) {
     std::fprintf(stderr, "taldrin: %s; see %s/ERROR.TXT\n", message, userFolder.c_str());
 }
 
+// The settings file's values, which the command line then changes for this run.
+plat::PortOptions OptionsFrom(const plat::Settings& s) {
+    plat::PortOptions o;
+    o.fullscreen = s.fullscreen;
+    o.scale = s.scale;
+    o.filter = static_cast<plat::ScaleFilter>(s.filter);
+    o.language = s.language;
+    o.mute = s.mute;
+    o.mouseSensitivity = s.mouseSensitivity;
+    return o;
+}
+
+plat::Settings SettingsOf(plat::Settings s, const plat::PortOptions& o) {
+    s.fullscreen = o.fullscreen;
+    s.scale = o.scale;
+    s.filter = static_cast<int>(o.filter);
+    s.language = o.language;
+    s.mute = o.mute;
+    s.mouseSensitivity = o.mouseSensitivity;
+    return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    plat::PortOptions options;
+    plat::Settings saved;
+    const std::string settingsPath = plat::SettingsPath();
+    std::vector<std::string> messages;
+    if (!settingsPath.empty()) plat::LoadSettings(settingsPath, &saved, &messages);
+    for (const std::string& m : messages)
+        std::fprintf(stderr, "taldrin: %s: %s (skipped)\n", settingsPath.c_str(), m.c_str());
+    plat::PortOptions options = OptionsFrom(saved);
     std::string error;
     if (!plat::ParsePortOptions(std::vector<std::string>(argv + 1, argv + argc), &options,
                                 &error)) {
@@ -113,6 +171,12 @@ int main(int argc, char** argv) {
     userFolder = *user;
     plat::CatchCloseSignals();
     plat::SetDisplayLostHandler(OnDisplayLost);
+    plat::SavedSettings() = saved;
+    plat::RunSettings() = SettingsOf(saved, options);
+    plat::SetSettingsPath(settingsPath);
+    plat::ApplySoundSettings();
+    const int32_t language = options.language >= 0 ? options.language : plat::EnvironmentLanguage();
+    if (language >= 0) plat::SetGameLanguage(language);
 
     if (!plat::StartPlatform(options, &error)) {
         std::fprintf(stderr, "taldrin: %s\n", error.c_str());

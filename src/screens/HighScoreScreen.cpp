@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "BuildConfig.h"
-#include "app/GlobalMenu.h"
-#include "app/Services.h"
+#include "core/MenuCodes.h"
+#include "core/Services.h"
+#include "platform/Language.h"
+#include "platform/Platform.h"
 #include "scores/HighScoreTable.h"
 #include "screens/ScreenLoop.h"
 #include "screens/Screens.h"
@@ -48,7 +49,10 @@ class HighScores : public ScreenLoop {
             Leave(MenuCode(kMenuStart, 0));
         }
     }
-    void BeforeLeaving() override { SaveHighScores(); }
+    void BeforeLeaving() override {
+        plat::SetNameEntry(false);
+        SaveHighScores();
+    }
     void DrawExtras(uint32_t ticks) override {
         if (naming_ >= 0) TypeName();
         for (uint32_t t = 0; t < ticks; ++t) {
@@ -63,6 +67,7 @@ class HighScores : public ScreenLoop {
     }
 
     void TypeName() {
+        plat::SetNameEntry(true);
         const int32_t c = gInput->GetKeyChar();
         if (c == previousKey_) return;
         previousKey_ = c;
@@ -75,6 +80,7 @@ class HighScores : public ScreenLoop {
             name[length - 1] = '\0';
         } else if (c == 13) {
             naming_ = -1;
+            plat::SetNameEntry(false);
         }
     }
 
@@ -88,7 +94,7 @@ class HighScores : public ScreenLoop {
         GraphicsSystem& g = *gGraphics;
         g.DrawText(186, 70, "Rank", titleFont_, kRed);
         g.DrawText(252, 70, "Level", titleFont_, kRed);
-        g.DrawText(380, 70, build::kLanguage == 0 ? "Punkte" : "Score", titleFont_, kRed);
+        g.DrawText(380, 70, plat::GameLanguage() == 0 ? "Punkte" : "Score", titleFont_, kRed);
         g.DrawText(630, 70, "Name", titleFont_, kRed);
         for (int i = 0; i < kRankedEntries; ++i) {
             const HighScoreEntry& e = highScores.entries[i];

@@ -1,4 +1,4 @@
-#include "platform/headless/InputScript.h"
+#include "platform/InputScript.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,7 +8,10 @@
 #include <sstream>
 
 #include "platform/Backend.h"
+#include "platform/Gamepad.h"
 #include "platform/KeyNames.h"
+#include "platform/Language.h"
+#include "platform/Settings.h"
 
 namespace plat {
 namespace {
@@ -32,6 +35,8 @@ constexpr Simple kSimple[] = {
     {"minimise", ScriptEventType::Minimise},
     {"restore", ScriptEventType::Restore},
     {"lose-surfaces", ScriptEventType::LoseSurfaces},
+    {"pad-unplug", ScriptEventType::PadUnplug},
+    {"pad-plug", ScriptEventType::PadPlug},
     {"quit", ScriptEventType::Quit},
 };
 
@@ -62,6 +67,23 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
             result.seed = seed;
             continue;
         }
+        if (w[0] == "language") {
+            if (sawEvent || result.language) return fail("language must come first, once");
+            const int32_t language = w.size() == 2 ? LanguageFromName(w[1]) : -1;
+            if (language < 0) return fail("language needs one of german english us holland ungarn");
+            result.language = language;
+            continue;
+        }
+        if (w[0] == "sensitivity" || w[0] == "padspeed") {
+            const bool mouse = w[0] == "sensitivity";
+            std::optional<int>& field = mouse ? result.mouseSensitivity : result.gamepadSpeed;
+            int percent;
+            if (sawEvent || field) return fail(w[0] + " must come first, once");
+            if (w.size() != 2 || !Number(w[1], &percent) || percent < 25 || percent > 400)
+                return fail(w[0] + " needs a percentage from 25 to 400");
+            field = percent;
+            continue;
+        }
         ScriptEvent e;
         if (w.size() < 2 || !Number(w[0], &e.frame)) return fail("expected FRAME EVENT");
         const std::string& verb = w[1];
@@ -77,6 +99,19 @@ bool ParseInputScript(const std::string& text, InputScript* script, std::string*
             if (w[3] != "down" && w[3] != "up") return fail("key needs down or up");
             e.down = w[3] == "down";
             e.type = ScriptEventType::Key;
+        } else if (verb == "pad") {
+            if (args != 2) return fail("pad needs BUTTON and down or up");
+            const PadButton button = PadButtonFromName(w[2]);
+            if (button == PadButton::Count) return fail("unknown pad button " + w[2]);
+            if (w[3] != "down" && w[3] != "up") return fail("pad needs down or up");
+            e.key = static_cast<uint8_t>(button);
+            e.down = w[3] == "down";
+            e.type = ScriptEventType::PadButton;
+        } else if (verb == "stick") {
+            if (args != 2 || !Number(w[2], &e.x) || !Number(w[3], &e.y) || e.x < -32768 ||
+                e.x > 32767 || e.y < -32768 || e.y > 32767)
+                return fail("stick needs X and Y from -32768 to 32767");
+            e.type = ScriptEventType::PadStick;
         } else if (verb == "clock") {
             if (args != 2 || !Number(w[2], &e.ticks) || !Number(w[3], &e.rate) || !(e.rate > 0))
                 return fail("clock needs TICKS and RATE");
@@ -113,6 +148,9 @@ bool LoadInputScript(const std::string& path, InputScript* script, std::string* 
         return false;
     }
     if (script->seed) SetScriptSeed(*script->seed);
+    if (script->language) SetGameLanguage(*script->language);
+    if (script->mouseSensitivity) RunSettings().mouseSensitivity = *script->mouseSensitivity;
+    if (script->gamepadSpeed) RunSettings().gamepadSpeed = *script->gamepadSpeed;
     return true;
 }
 
@@ -140,6 +178,11 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
             return s + "move " + std::to_string(e.x) + " " + std::to_string(e.y);
         case ScriptEventType::Key:
             return s + "key " + std::string(KeyNameFromCode(e.key)) + (e.down ? " down" : " up");
+        case ScriptEventType::PadButton:
+            return s + "pad " + std::string(PadButtonName(static_cast<PadButton>(e.key))) +
+                   (e.down ? " down" : " up");
+        case ScriptEventType::PadStick:
+            return s + "stick " + std::to_string(e.x) + " " + std::to_string(e.y);
         case ScriptEventType::Clock: {
             // Nine digits give every float back exactly.
             char rate[32];
