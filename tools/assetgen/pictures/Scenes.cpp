@@ -6,15 +6,89 @@
 namespace art {
 namespace {
 
-constexpr float kSunX = 2180, kSunY = 404;
+constexpr float kSunX = 2180;
+
+struct SkyStop {
+    float y;
+    uint32_t c;
+};
+
+// The light of one background: the three are the same morning at different hours.
+struct Look {
+    SkyStop stops[7];
+    float sunY;     // the sun's centre; under the horizon it is hidden
+    float sunGlow;  // how much of its glow comes through
+    float sunDisc;  // how clearly its disc shows
+    uint32_t hazeHigh, hazeLow;
+    uint32_t cloudShade[2], cloudLight[2];  // high and low in the sky
+    float cloudFrom, cloudTo;               // noise range of cloud cover: lower is more
+    float glint;                            // the sun's path on the water
+};
+
+const Look kLooks[3] = {
+    // The anchorage at dawn: the sun half risen behind the haze, pink and orange.
+    {{{0, 0x121a44},
+      {140, 0x27306a},
+      {260, 0x5a4a86},
+      {340, 0xa8658a},
+      {395, 0xe08a78},
+      {420, 0xf6ae72},
+      {432, 0xffc88c}},
+     404,
+     1.0f,
+     1.0f,
+     0xc88a98,
+     0xf0b088,
+     {0x2e2a5c, 0x7a4c72},
+     {0xd08ca8, 0xffbe8a},
+     0.50f,
+     0.66f,
+     0.45f},
+    // The airfield an hour later: the sun clear of the hills in a washed blue sky, a
+    // few bright clouds.
+    {{{0, 0x1a3672},
+      {140, 0x30569c},
+      {260, 0x5f86bc},
+      {340, 0x9caac4},
+      {395, 0xd8c0a8},
+      {420, 0xf2d2a4},
+      {432, 0xfce2b6}},
+     318,
+     0.8f,
+     1.0f,
+     0xb8b4c4,
+     0xf0d4b0,
+     {0x6a7aa4, 0x9a8c9c},
+     {0xf4ece6, 0xfff0d2},
+     0.56f,
+     0.70f,
+     0.35f},
+    // The docks in a squall: low grey overcast, the sun a pale patch through it.
+    {{{0, 0x283038},
+      {140, 0x38424e},
+      {260, 0x525c6a},
+      {340, 0x727480},
+      {395, 0x9a8e8c},
+      {420, 0xbca48e},
+      {432, 0xd0b498}},
+     360,
+     0.45f,
+     0.25f,
+     0x8e929c,
+     0xc4ac98,
+     {0x30363e, 0x545660},
+     {0x8a8e98, 0xc4b0a0},
+     0.38f,
+     0.58f,
+     0.18f},
+};
+
+// Set while one background is painted (they may be painted at once on other threads).
+thread_local const Look* gLook = &kLooks[0];
 
 Rgb SkyAt(float x, float y) {
-    struct Stop {
-        float y;
-        uint32_t c;
-    };
-    static const Stop stops[] = {{0, 0x121a44},   {140, 0x27306a}, {260, 0x5a4a86}, {340, 0xa8658a},
-                                 {395, 0xe08a78}, {420, 0xf6ae72}, {432, 0xffc88c}};
+    const Look& look = *gLook;
+    const auto& stops = look.stops;
     Rgb c = Hex(stops[0].c);
     for (size_t i = 1; i < std::size(stops); ++i) {
         if (y <= stops[i].y) {
@@ -24,16 +98,16 @@ Rgb SkyAt(float x, float y) {
         }
         c = Hex(stops[i].c);
     }
-    float d = std::hypot((x - kSunX) * 0.8f, (y - kSunY) * 1.6f);
+    float d = std::hypot((x - kSunX) * 0.8f, (y - look.sunY) * 1.6f);
     float glow = std::exp(-d / 340.0f) * 0.55f + std::exp(-d / 90.0f) * 0.35f;
-    c = Mix(c, Hex(0xffd9a0), Clamp01(glow));
-    // The west is still night: a little darker away from the sun.
+    c = Mix(c, Hex(0xffd9a0), Clamp01(glow * look.sunGlow));
+    // The west is still darker, away from the sun.
     c = Scale(c, 0.86f + 0.14f * (x / kLevelWidth));
     return c;
 }
 
 Rgb Haze(float y) {
-    return Mix(Hex(0xc88a98), Hex(0xf0b088), Smooth(300, 430, y));
+    return Mix(Hex(gLook->hazeHigh), Hex(gLook->hazeLow), Smooth(300, 430, y));
 }
 
 // Colour of an object at a distance: 0 near, 1 lost in the haze.
@@ -50,15 +124,16 @@ void PaintSky(Canvas& c, uint32_t seed) {
             if (mask > 0) {
                 float wx = x + 60 * Fbm(x / 300.0f, y / 80.0f, seed + 7, 3);
                 float n = Fbm(wx / 430.0f, y / 92.0f, seed, 5);
-                float dens = Smooth(0.50f, 0.66f, n) * mask;
+                const Look& look = *gLook;
+                float dens = Smooth(look.cloudFrom, look.cloudTo, n) * mask;
                 if (dens > 0) {
                     float toward = Fbm((wx + 16) / 430.0f, (y + 9) / 92.0f, seed, 5);
                     float lit = Clamp01(0.45f + (n - toward) * 14);
                     float k = y / 360.0f;
-                    Rgb shadow = Mix(Hex(0x2e2a5c), Hex(0x7a4c72), k);
-                    Rgb light = Mix(Hex(0xd08ca8), Hex(0xffbe8a), k);
+                    Rgb shadow = Mix(Hex(look.cloudShade[0]), Hex(look.cloudShade[1]), k);
+                    Rgb light = Mix(Hex(look.cloudLight[0]), Hex(look.cloudLight[1]), k);
                     float sunNear = std::exp(-std::fabs(x - kSunX) / 700.0f);
-                    light = Mix(light, Hex(0xffe0b0), sunNear * 0.5f);
+                    light = Mix(light, Hex(0xffe0b0), sunNear * 0.5f * look.sunGlow);
                     Rgb cloud = Mix(shadow, light, std::pow(lit, 1.3f));
                     s = Mix(s, cloud, dens * 0.95f);
                 }
@@ -79,12 +154,13 @@ void PaintSky(Canvas& c, uint32_t seed) {
             c.Set(x, y, s);
         }
     }
-    // The sun's disc, half risen behind the haze.
-    for (int y = int(kSunY) - 40; y < kHorizon + 2; ++y) {
+    // The sun's disc: half risen behind the haze, clear, or a pale patch in the cloud.
+    const float sunY = gLook->sunY;
+    for (int y = int(sunY) - 40; y < std::min(kHorizon + 2, int(sunY) + 40); ++y) {
         for (int x = int(kSunX) - 40; x < int(kSunX) + 40; ++x) {
-            float d = std::hypot(x - kSunX, y - kSunY);
-            float a = 1 - Smooth(26, 29, d);
-            c.Blend(x, y, Mix(Hex(0xfff6d8), Hex(0xffd08a), Clamp01((y - kSunY + 26) / 52)), a);
+            float d = std::hypot(x - kSunX, y - sunY);
+            float a = (1 - Smooth(26, 29, d)) * gLook->sunDisc;
+            c.Blend(x, y, Mix(Hex(0xfff6d8), Hex(0xffd08a), Clamp01((y - sunY + 26) / 52)), a);
         }
     }
 }
@@ -125,8 +201,9 @@ void PaintWater(Canvas& c, int top, int bottom, uint32_t seed) {
             float dx = std::fabs(x - kSunX);
             float width = 40 + (y - kHorizon) * 1.6f;
             float g = std::exp(-(dx / width) * (dx / width));
-            w = Mix(w, Hex(0xf4a468), g * 0.45f * (1 - 0.5f * t));
-            float sp = Smooth(0.64f, 0.78f, ValueNoise(x / 3.5f, y / 1.1f, seed + 9)) * g;
+            w = Mix(w, Hex(0xf4a468), g * gLook->glint * (1 - 0.5f * t));
+            float sp = Smooth(0.64f, 0.78f, ValueNoise(x / 3.5f, y / 1.1f, seed + 9)) * g *
+                       (gLook->glint / 0.45f);
             w = Mix(w, Hex(0xffe6b8), sp);
             c.Set(x, y, w);
         }
@@ -617,16 +694,95 @@ void House(cairo_t* cr, double x, double base, double w, double h, Rgb wall, Rgb
         Box(cr, win, wx, base - h * 0.7, std::max(1.0, w * 0.12), std::max(1.0, h * 0.25));
 }
 
-// The quay, sandbagged gun pits and clutter at the gun positions (rows 600 to 767).
+// What stands in a gun pit, its floor centred at (cx, cy): the anchorage's pits hold
+// twin flak mounts, the airfield's machine guns on tripods, the docks' a heavy gun with
+// its shells stacked; a helmet or two of the crew over the sandbags.
+void PitGun(cairo_t* cr, int kind, double cx, double cy, double aim) {
+    const Rgb olive = Hex(0x4e5636), steel = Hex(0x3a3e42), lit = Hex(0xc8a078);
+    auto barrel = [&](double x, double y, double len, double w) {
+        double ex = x + std::cos(aim) * len, ey = y - std::sin(aim) * len;
+        SetColour(cr, steel);
+        cairo_set_line_width(cr, w);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, ex, ey);
+        cairo_stroke(cr);
+        SetColour(cr, lit, 0.7);
+        cairo_set_line_width(cr, 1);
+        cairo_move_to(cr, x + 1, y - 1);
+        cairo_line_to(cr, ex + 1, ey - 1);
+        cairo_stroke(cr);
+    };
+    auto helmet = [&](double x, double y) {
+        Box(cr, Hex(0x7a6a48), x - 8, y + 2, 16, 9);  // shoulders
+        Box(cr, Hex(0xb09a70), x + 6, y + 2, 2, 9);
+        SetColour(cr, Hex(0x3e4628));
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, 9, 6.5);
+        cairo_arc(cr, 0, 0, 1, M_PI, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_fill(cr);
+        Box(cr, Hex(0x2a3018), x - 10, y, 20, 2);
+        Box(cr, lit, x + 4, y - 5, 3, 4);
+    };
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    if (kind == 0) {
+        LitBox(cr, steel, lit, cx - 12, cy - 30, 24, 28);  // pedestal
+        barrel(cx - 5, cy - 30, 92, 5);
+        barrel(cx + 5, cy - 28, 92, 5);
+        // The curved shield in front of the breeches.
+        Poly(cr, {cx - 26, cy - 8, cx - 26, cy - 30, cx - 10, cy - 38, cx + 10, cy - 38, cx + 26,
+                  cy - 30, cx + 26, cy - 8});
+        SetColour(cr, olive);
+        cairo_fill(cr);
+        Box(cr, lit, cx + 23, cy - 30, 3, 22);
+        Box(cr, Hex(0x2a3018), cx - 26, cy - 20, 52, 1.5);
+        helmet(cx - 36, cy - 18);
+        helmet(cx + 36, cy - 16);
+    } else if (kind == 1) {
+        SetColour(cr, Hex(0x2a2c2e));
+        cairo_set_line_width(cr, 2);
+        for (double leg : {-14.0, 0.0, 14.0}) {  // the tripod
+            cairo_move_to(cr, cx, cy - 16);
+            cairo_line_to(cr, cx + leg, cy);
+        }
+        cairo_stroke(cr);
+        LitBox(cr, steel, lit, cx - 10, cy - 24, 20, 10);
+        barrel(cx + 6, cy - 20, 56, 4);
+        Box(cr, Hex(0x4a5230), cx - 30, cy - 12, 16, 10);  // ammunition box
+        helmet(cx - 18, cy - 26);
+    } else {
+        LitBox(cr, steel, lit, cx - 16, cy - 32, 32, 30);
+        barrel(cx + 2, cy - 26, 104, 8);
+        for (int k = 0; k < 5; ++k)  // shells stacked at the pit's wall
+            LitBox(cr, Hex(0xa08040), Hex(0xe0c080), cx - 44 + k * 5, cy - 16, 4, 14);
+        helmet(cx + 34, cy - 16);
+        helmet(cx - 22, cy - 20);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
+// The quay, sandbagged gun pits and clutter at the gun positions (rows 600 to 767):
+// the anchorage's concrete quay, the airfield's turf, the docks' cobbles and railway.
 void PaintForeground(Canvas& c, int kind, uint32_t seed) {
     int top = 600;
-    Rgb earth = kind == 1 ? Hex(0x4a4a2c) : Hex(0x4c4642);
+    Rgb earth = kind == 1 ? Hex(0x4a4a2c) : kind == 2 ? Hex(0x54463c) : Hex(0x4c4642);
     for (int y = top; y < c.height(); ++y) {
         for (int x = 0; x < c.width(); ++x) {
             float n = Fbm(x / 18.0f, y / 9.0f, seed, 4);
             float t = float(y - top) / (c.height() - top);
             Rgb g = Scale(earth, 0.72f + 0.45f * n - 0.2f * t);
-            if (kind != 1) {
+            if (kind == 2) {
+                // Cobbles in rows, each stone rounded and lit from the east, oil between.
+                int row = y / 9, along = x + (row % 2) * 6;
+                float u = float(along % 12) / 12, v = float(y % 9) / 9;
+                float stone = 1 - std::pow(std::hypot(u - 0.5f, v - 0.5f) * 2, 3.0f);
+                g = Scale(
+                    g, 0.6f + 0.5f * Clamp01(stone) + 0.15f * HashUnit(along / 12, row, seed + 12));
+                if (u > 0.55f && stone > 0) g = Mix(g, Hex(0xd09a70), 0.12f * stone);
+                g = Mix(g, Hex(0x1a1814),
+                        0.4f * Smooth(0.6f, 0.8f, Fbm(x / 30.0f, y / 8.0f, seed + 14, 3)));
+            } else if (kind != 1) {
                 // Concrete slabs, each poured a little differently, with joints whose
                 // western lip catches the low sun, and oil stains here and there.
                 int sx = (x + (y / 40) * 37) / 120, along = (x + (y / 40) * 37) % 120;
@@ -658,12 +814,30 @@ void PaintForeground(Canvas& c, int kind, uint32_t seed) {
     } else {
         Box(cr, Hex(0x2e3020), 0, top, c.width(), 4);
     }
-    // Crane rails along the quay.
-    if (kind != 1) {
+    // Crane rails along the anchorage's quay; a railway on sleepers and the fuel line
+    // along the docks', whose edge is painted in warning stripes.
+    if (kind == 0) {
         for (double ry : {622.0, 634.0}) {
             Box(cr, Hex(0x24201e), 0, ry, c.width(), 3);
             Box(cr, Hex(0x8a7a6a), 0, ry, c.width(), 1);
         }
+    } else if (kind == 2) {
+        for (int x = 0; x < c.width(); x += 28) {
+            Box(cr, Hex(0x3a2c22), x, 624, 8, 22);
+            Box(cr, Hex(0x7a5a40), x + 6, 624, 2, 22);
+        }
+        for (double ry : {628.0, 640.0}) {
+            Box(cr, Hex(0x24201e), 0, ry, c.width(), 3);
+            Box(cr, Hex(0x9a8a7a), 0, ry, c.width(), 1);
+        }
+        for (int x = 0; x < c.width(); x += 24) {
+            Box(cr, Hex(0xc8a030), x, top + 2, 12, 6);
+            Box(cr, Hex(0x1a1816), x + 12, top + 2, 12, 6);
+        }
+        Box(cr, Hex(0x4a4038), 0, 660, c.width(), 7);  // the fuel line on its trestles
+        Box(cr, Hex(0xb08a6a), 0, 660, c.width(), 2);
+        for (int x = 30; x < c.width(); x += 90)
+            Box(cr, Hex(0x2a2420), x, 667, 5, 9);
     }
     // Round gun pits: a ring of sandbags around a sunken floor.
     for (int i = 0; i < 5; ++i) {
@@ -683,6 +857,7 @@ void PaintForeground(Canvas& c, int kind, uint32_t seed) {
         cairo_restore(cr);
         cairo_fill(cr);
         for (int pass = 0; pass < 2; ++pass) {  // back half of the ring, then the front
+            if (pass == 1) PitGun(cr, kind, cx, cy + 4, 0.9 + 0.25 * HashUnit(i, 12, seed));
             for (int k = 0; k < 28; ++k) {
                 double a = k * 2 * M_PI / 28;
                 bool front = std::sin(a) > 0;
@@ -1094,6 +1269,7 @@ void PaintDocks(Canvas& c, uint32_t seed) {
 std::unique_ptr<Canvas> PaintLevel(int kind) {
     auto c = std::make_unique<Canvas>(kLevelWidth, kLevelHeight);
     uint32_t seed = 1000 + kind * 77;
+    gLook = &kLooks[std::clamp(kind, 0, 2)];
     PaintSky(*c, seed);
     c->Dirty();
     if (kind == 0) PaintAnchorage(*c, seed);
