@@ -155,6 +155,15 @@ void DiveBomberProp(Airframe& a) {
 // Twin-engine level bomber: glazed nose, long body, twin fins, a nacelle on the wing.
 void TwinBomber(Airframe& a) {
     const Col brown = Hex(0x6A6440), under = Hex(0x9AA08C), metal = Hex(0x4C4C44);
+    a.Begin();  // the far wing and its engine, above and behind the body
+    Polygon(a.cr(), {{14, -8}, {10, -18}, {-14, -19}, {-18, -9}});
+    a.Fill(Shade(under, 0.7), 0.8);
+    a.Begin();
+    SmoothClosed(a.cr(), {{24, -17}, {20, -23}, {4, -23}, {-14, -18}, {4, -13}, {20, -12}});
+    a.Fill(Shade(brown, 0.78));
+    a.Begin();
+    SmoothClosed(a.cr(), {{25, -23}, {20, -24}, {18, -18}, {20, -12}, {25, -13}});
+    a.Fill(Shade(metal, 0.85), 1.1);
     a.Begin();  // twin fins, the far one darker
     Polygon(a.cr(), {{-38, -4}, {-42, -20}, {-46, -22}, {-50, -19}, {-49, -3}});
     a.Fill(Shade(brown, 0.75));
@@ -201,7 +210,7 @@ void TwinBomber(Airframe& a) {
 
 void TwinBomberProp(Airframe& a) {
     Disc(a, 29, 10.5, 13);
-    Disc(a, 30, -2, 9);  // the far engine, half hidden
+    Disc(a, 26, -18, 10);  // the far engine, over the body
 }
 
 // Fighter: slim inline-engined fighter with a pointed spinner and a bubble hood.
