@@ -141,20 +141,51 @@ TEST(StockVideos, TheIntrosAreOnePaintingWithTheirOwnTitles) {
     }
 }
 
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Encoded again with the cache of encoded copies turned off.
 TEST(StockVideos, TheGeneratorWritesTheSameBytesEveryTime) {
     TempFolder folder;
-    const std::string command =
-        std::string("'") + TALDRIN_TEST_VIDEOGEN + "' '" + folder.path() + "' brinlogo";
+    const std::string command = std::string("TALDRIN_VIDEO_CACHE= '") + TALDRIN_TEST_VIDEOGEN +
+                                "' '" + folder.path() + "' brinlogo";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    auto bytes = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
-    const std::string again = bytes(folder.File("video/brinlogo.avi"));
+    const std::string again = Bytes(folder.File("video/brinlogo.avi"));
     ASSERT_FALSE(again.empty());
-    EXPECT_TRUE(again == bytes(Stock("video\\brinlogo.avi")));
+    EXPECT_TRUE(again == Bytes(Stock("video\\brinlogo.avi")));
+}
+
+// A run keeps each video it encodes in the cache, the next run copies it from there,
+// and each film has an entry of its own.
+TEST(StockVideos, AVideoEncodedOnceIsCopiedFromTheCache) {
+    TempFolder first, second, cache;
+    auto run = [&](const TempFolder& into, const char* part) {
+        const std::string command = std::string("TALDRIN_VIDEO_CACHE='") + cache.path() + "' '" +
+                                    TALDRIN_TEST_VIDEOGEN + "' '" + into.path() + "' " + part;
+        return std::system(command.c_str());
+    };
+    auto cached = [&] {
+        size_t n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(cache.path()))
+            n += entry.path().extension() == ".avi";
+        return n;
+    };
+    ASSERT_EQ(run(first, "brinlogo"), 0);
+    ASSERT_EQ(cached(), 1u);
+    // The copy is what is used: a changed copy comes back changed.
+    for (const auto& entry : std::filesystem::directory_iterator(cache.path())) {
+        std::ofstream(entry.path(), std::ios::binary | std::ios::app) << "mark";
+    }
+    ASSERT_EQ(run(second, "brinlogo"), 0);
+    const std::string original = Bytes(first.File("video/brinlogo.avi"));
+    EXPECT_EQ(Bytes(second.File("video/brinlogo.avi")), original + "mark");
+    // Another film is another entry.
+    ASSERT_EQ(run(second, "Morvane"), 0);
+    EXPECT_EQ(cached(), 2u);
 }
 
 }  // namespace

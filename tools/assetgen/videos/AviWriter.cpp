@@ -212,4 +212,9 @@ bool AviWriter::Close(std::string* error) {
     return true;
 }
 
+std::string AviWriter::EncoderVersion() {
+    return std::to_string(avcodec_version()) + "." + std::to_string(avformat_version()) + "." +
+           std::to_string(swscale_version());
+}
+
 }  // namespace vid

@@ -37,6 +37,8 @@ class AviWriter {
     bool AddFrame(const uint8_t* rgb, int pitch, const int16_t* sound, size_t soundFrames);
     // Writes what the encoders still hold and the index. False when anything failed.
     bool Close(std::string* error);
+    // The encoding library's own version: other versions may write other bytes.
+    static std::string EncoderVersion();
 
   private:
     struct State;
