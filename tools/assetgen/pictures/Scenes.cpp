@@ -683,15 +683,41 @@ void Tank(cairo_t* cr, double x, double base, double w, double h, float fog) {
     cairo_stroke(cr);
 }
 
-void House(cairo_t* cr, double x, double base, double w, double h, Rgb wall, Rgb roof, float fog) {
+// A house of the town: `style` 0 gabled, 1 hipped, 2 flat-roofed with a parapet, 3 a
+// tall gable end facing the harbour; a chimney on some, windows by storey, a door.
+void House(cairo_t* cr, double x, double base, double w, double h, Rgb wall, Rgb roof, float fog,
+           int style = 0, bool chimney = false) {
     Box(cr, Far(wall, fog, base), x, base - h, w, h);
     Box(cr, Far(Mix(wall, Hex(0xffc090), 0.35f), fog, base), x + w * 0.75, base - h, w * 0.25, h);
     SetColour(cr, Far(roof, fog, base));
-    Poly(cr, {x - 2, base - h, x + w * 0.5, base - h - w * 0.45, x + w + 2, base - h});
+    const double top = base - h;
+    if (style == 1) {
+        Poly(cr, {x - 2, top, x + w * 0.25, top - w * 0.3, x + w * 0.75, top - w * 0.3, x + w + 2,
+                  top});
+    } else if (style == 2) {
+        Poly(cr, {x - 1, top, x - 1, top - 3, x + w + 1, top - 3, x + w + 1, top});
+    } else if (style == 3) {
+        Poly(cr, {x - 1, top, x + w * 0.5, top - w * 0.7, x + w + 1, top});
+    } else {
+        Poly(cr, {x - 2, top, x + w * 0.5, top - w * 0.45, x + w + 2, top});
+    }
     cairo_fill(cr);
+    // The sun catches the east slope of the roof.
+    if (style != 2) {
+        SetColour(cr, Far(Mix(roof, Hex(0xffb080), 0.3f), fog, base));
+        double peak = style == 3 ? w * 0.7 : style == 1 ? w * 0.3 : w * 0.45;
+        Poly(cr, {x + w * 0.5, top - peak, x + w + 2, top, x + w * 0.7, top});
+        cairo_fill(cr);
+    }
+    if (chimney) Box(cr, Far(Hex(0x6a4a3a), fog, base), x + w * 0.7, top - w * 0.45, 3, w * 0.3);
     Rgb win = Far(Hex(0x2a2630), fog, base);
-    for (double wx = x + w * 0.15; wx < x + w * 0.8; wx += w * 0.3)
-        Box(cr, win, wx, base - h * 0.7, std::max(1.0, w * 0.12), std::max(1.0, h * 0.25));
+    const int storeys = h > 16 ? 2 : 1;
+    for (int st = 0; st < storeys; ++st)
+        for (double wx = x + w * 0.15; wx < x + w * 0.8; wx += w * 0.3)
+            Box(cr, win, wx, base - h * (storeys == 2 ? 0.42 + 0.38 * st : 0.7),
+                std::max(1.0, w * 0.12), std::max(1.0, h * (storeys == 2 ? 0.16 : 0.25)));
+    Box(cr, Far(Hex(0x4a3226), fog, base), x + w * 0.42, base - h * 0.3, std::max(1.0, w * 0.14),
+        h * 0.3);  // the door
 }
 
 // What stands in a gun pit, its floor centred at (cx, cy): the anchorage's pits hold
@@ -1216,17 +1242,26 @@ void PaintDocks(Canvas& c, uint32_t seed) {
     }
     c.Dirty();
     // Town: rows of houses up the hill and a church tower.
+    // Whitewash, ochre, pink and grey walls under terracotta, slate and tarred roofs, each
+    // house its own width, height and build, spaced as a town grows.
+    const uint32_t walls[] = {0xd8d0c0, 0xc8a070, 0xc89080, 0x9a9a90, 0xb0a080, 0x8e98a0};
+    const uint32_t roofs[] = {0x8a3a2a, 0xa04a30, 0x5a5a66, 0x3a3436};
     for (int row = 0; row < 4; ++row) {
-        for (int i = 0; i < 30; ++i) {
-            double x = 20 + i * 34 + (row % 2) * 14 + HashUnit(i, row, seed) * 8;
+        double x = 14 + (row % 2) * 14;
+        for (int i = 0; x < 1060; ++i) {
+            double w = 16 + HashUnit(i, row + 29, seed) * 24;
             double hill = 520 - 90 * std::exp(-std::pow((x - 350) / 520.0, 2));
             double base = hill + 8 + row * 12;
-            if (base > 556) continue;
-            float fog = 0.35f - row * 0.08f;
-            Rgb roof = HashUnit(i, row + 9, seed) < 0.6f ? Hex(0x8a3a2a) : Hex(0x5a5a66);
-            Rgb wall = HashUnit(i, row + 19, seed) < 0.5f ? Hex(0xb0a080) : Hex(0x9a8a78);
-            House(cr, x, base, 20 + HashUnit(i, row + 29, seed) * 10, 12 + row * 2, wall, roof,
-                  fog);
+            if (base <= 556) {
+                float fog = 0.35f - row * 0.08f;
+                Rgb roof = Hex(roofs[int(HashUnit(i, row + 9, seed) * 4) % 4]);
+                Rgb wall = Hex(walls[int(HashUnit(i, row + 19, seed) * 6) % 6]);
+                int style = int(HashUnit(i, row + 39, seed) * 4) % 4;
+                double h = (10 + row * 2) * (0.8 + 0.7 * HashUnit(i, row + 49, seed));
+                House(cr, x, base, w, h, wall, roof, fog, style,
+                      HashUnit(i, row + 59, seed) < 0.5f);
+            }
+            x += w + 3 + HashUnit(i, row + 69, seed) * 12;
         }
     }
     Box(cr, Far(Hex(0x8a8070), 0.3f, 440), 380, 380, 20, 70);
@@ -1242,10 +1277,32 @@ void PaintDocks(Canvas& c, uint32_t seed) {
     cairo_move_to(cr, 880, 548);
     cairo_line_to(cr, 1600, 548);
     cairo_stroke(cr);
-    // Dry docks: a ship in the basin under two gantry cranes.
-    Box(cr, Hex(0x2a2624), 1640, 520, 700, 44);
+    // Dry dock: a pumped-out basin whose far wall steps down in lit altars to the floor,
+    // the caisson gate holding back the bay at its seaward end, a cruiser sitting on keel
+    // blocks, shored up from the altars, under two gantry cranes.
+    Box(cr, Hex(0x2a2624), 1640, 520, 700, 48);
+    for (int step = 0; step < 5; ++step) {
+        double y = 522 + step * 8;
+        Box(cr, Scale(Hex(0x5a5048), 1.0f - step * 0.12f), 1650 + step * 4, y, 680 - step * 8, 7);
+        Box(cr, Hex(0xb08a6a), 1650 + step * 4, y, 680 - step * 8, 1);  // the lit edge
+    }
+    Box(cr, Hex(0x1c1a1a), 1670, 562, 640, 6);  // the floor, wet
+    for (int k = 0; k < 12; ++k)
+        Box(cr, Hex(0x6a7080), 1680 + HashUnit(k, 71, seed) * 600, 563,
+            8 + HashUnit(k, 72, seed) * 20, 1);
+    LitBox(cr, Hex(0x3a3634), Hex(0x9a8470), 1634, 514, 18, 54);  // the caisson
     Box(cr, Hex(0x807060), 1640, 520, 700, 3);
-    Ship(c, 1, 1700, 552, 420, 0.05f);
+    Ship(c, 1, 1700, 546, 420, 0.05f);
+    // Keel blocks under the hull and timber shores from the altars to its side.
+    for (double kx = 1720; kx < 2100; kx += 34)
+        LitBox(cr, Hex(0x4a3a2a), Hex(0x9a7a58), kx, 554, 12, 8);
+    SetColour(cr, Hex(0x6a5238));
+    cairo_set_line_width(cr, 2);
+    for (double sx = 1730; sx < 2100; sx += 46) {
+        cairo_move_to(cr, sx - 18, 530);
+        cairo_line_to(cr, sx, 540);
+    }
+    cairo_stroke(cr);
     for (double gx : {1760.0, 2180.0}) {
         Rgb g = Hex(0x3a3436);
         Box(cr, g, gx - 40, 380, 8, 175);
