@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the graphics benchmarks with interleaved repetitions and prints each case's
 fastest CPU time beside its comparison, with the ratio and its target.
-usage: bench/ratios.py BUILD/bench/taldrin-bench [REPETITIONS]"""
+usage: bench/ratios.py BUILD/bench/taldrin-bench [REPETITIONS [MIN_TIME]]"""
 import json
 import subprocess
 import sys
@@ -38,9 +38,10 @@ CASES = [
 
 binary = sys.argv[1]
 repetitions = sys.argv[2] if len(sys.argv) > 2 else "15"
+min_time = sys.argv[3] if len(sys.argv) > 3 else "0.1"
 names = sorted({n for _, a, b, _ in CASES for n in (a, b)})
 out = subprocess.run(
-    [binary, "--benchmark_format=json", "--benchmark_min_time=0.1",
+    [binary, "--benchmark_format=json", "--benchmark_min_time=" + min_time,
      "--benchmark_repetitions=" + repetitions, "--benchmark_enable_random_interleaving=true",
      "--benchmark_filter=^(" + "|".join(n.split("/")[0] for n in names) + ")(/|$)"],
     check=True, capture_output=True, text=True).stdout
@@ -56,6 +57,10 @@ for b in json.loads(out)["benchmarks"]:
         name = name.rsplit("/", 1)[0]
     t = b["real_time" if clock else "cpu_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3}[b["time_unit"]]
     best[name] = min(best.get(name, t), t)
+# A case that did not run, or ran in no time, has no ratio: the table would mislead.
+missing = [n for n in names if not best.get(n, 0) > 0]
+if missing:
+    sys.exit("ratios.py: no time for " + ", ".join(missing))
 print("| Case | Ours | Comparison | Ratio | Target |")
 print("|---|---|---|---|---|")
 for label, ours, theirs, target in CASES:

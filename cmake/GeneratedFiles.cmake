@@ -25,3 +25,13 @@ function(taldrin_generated_folders stamp)
         -DROOT=${TALDRIN_DATA_DIR} "-DFOLDERS=${ARGN}" -P ${TALDRIN_GENERATED_FILES_SCRIPT}
         PARENT_SCOPE)
 endfunction()
+
+# taldrin_data_target(NAME OUTPUT...): the target that makes a generator's part of the data
+# set, or one that does nothing where the build reads another build's (TALDRIN_DATA_FROM).
+function(taldrin_data_target name)
+    if(TALDRIN_DATA_FROM)
+        add_custom_target(${name})
+    else()
+        add_custom_target(${name} ALL DEPENDS ${ARGN})
+    endif()
+endfunction()

@@ -2,9 +2,9 @@
 # The game's frame loop on SDL's dummy drivers beside the least SDL program that
 # presents the same picture, in the same run: 600 frames of the start screen (wall
 # and CPU time), and start-up to the return of the first present (wall time).
-# usage: bench/pacing/run.sh BUILD_DIR [REPEATS]
+# usage: bench/pacing/run.sh BUILD_DIR [REPEATS [FRAMES]]
 set -euo pipefail
-build=$1 repeats=${2:-5}
+build=$1 repeats=${2:-5} frames=${3:-600}
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 data=$(mktemp -d)
 trap 'rm -rf "$data" "$data.time" "$data.first"' EXIT
@@ -37,14 +37,23 @@ first_frame() {  # prints the seconds from start to the first present
 best_first() {  # best_first CURRENT NEW
     if [[ -z "$1" ]] || (($(echo "$2 < $1" | bc))); then echo "$2"; else echo "$1"; fi
 }
-read -r gw gc <<<"$(measure "$build/taldrin" --window --scale 1 --frames 600 --data "$data")"
-read -r mw mc <<<"$(measure "$build/bench/taldrin-present-min" 600)"
+read -r gw gc <<<"$(measure "$build/taldrin" --window --scale 1 --frames "$frames" --data "$data")"
+read -r mw mc <<<"$(measure "$build/bench/taldrin-present-min" "$frames")"
 g1="" m1=""
 for _ in $(seq $((repeats * 4))); do
     g1=$(best_first "$g1" "$(first_frame "$build/taldrin" --window --scale 1 --frames 1 --data "$data")")
     m1=$(best_first "$m1" "$(first_frame "$build/bench/taldrin-present-min" 1)")
 done
-printf '600 frames: game %.3f s wall %.2f s CPU; minimal program %.3f s wall %.2f s CPU; CPU ratio %.2f\n' \
-    "$gw" "$gc" "$mw" "$mc" "$(echo "$gc / $mc" | bc -l)"
-printf 'first frame: game %.4f s wall; minimal program %.4f s wall; ratio %.2f\n' \
-    "$g1" "$m1" "$(echo "$g1 / $m1" | bc -l)"
+# A run that failed gives no time: every figure must be a number, and the wall times
+# above zero (a short run's CPU time may read 0.00).
+for t in "$gw" "$gc" "$mw" "$mc" "$g1" "$m1"; do
+    [[ $t =~ ^[0-9]*\.?[0-9]+$ ]] || { echo "pacing: a run gave no time" >&2; exit 1; }
+done
+for t in "$gw" "$mw" "$g1" "$m1"; do
+    (($(echo "$t > 0" | bc))) || { echo "pacing: a run gave no time" >&2; exit 1; }
+done
+ratio() { if (($(echo "$2 > 0" | bc))); then printf '%.2f' "$(echo "$1 / $2" | bc -l)"; else echo n/a; fi; }
+printf '%d frames: game %.3f s wall %.2f s CPU; minimal program %.3f s wall %.2f s CPU; CPU ratio %s\n' \
+    "$frames" "$gw" "$gc" "$mw" "$mc" "$(ratio "$gc" "$mc")"
+printf 'first frame: game %.4f s wall; minimal program %.4f s wall; ratio %s\n' \
+    "$g1" "$m1" "$(ratio "$g1" "$m1")"

@@ -1,6 +1,7 @@
 #include "app/GlobalMenu.h"
 
 #include "core/Services.h"
+#include "platform/Files.h"
 #include "platform/Platform.h"
 #include "res/EngineObject.h"
 
@@ -17,7 +18,14 @@ int32_t RunGlobalMenu(int32_t startCode, const ScreenTable& table) {
         // Every screen, the level included, starts with the keys the last one saw
         // held read as up until they are let go.
         if (gInput) gInput->HoldOverKeys();
+        const int errors = ErrorCount();
         const int32_t next = screen(MenuArgument(code));
+        // Some failures have no message of their own (a picture whose bounds run
+        // backwards): ERROR.TXT still says where the game stopped.
+        if (MenuScreenId(next) == kMenuEnd && ErrorCount() == errors) {
+            const std::string& file = plat::LastFileRead();
+            LogError("%s stopped the game\n", file.empty() ? "a screen" : file.c_str());
+        }
         plat::TraceScreen(code, next);
         plat::ReturnFreedMemory();
         code = next;

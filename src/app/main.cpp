@@ -133,7 +133,7 @@ plat::Settings SettingsOf(plat::Settings s, const plat::PortOptions& o) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     plat::Settings saved;
     const std::string settingsPath = plat::SettingsPath();
     std::vector<std::string> messages;
@@ -195,13 +195,31 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
-    const bool captureFailed = plat::CaptureFailed();
     plat::StopPlatform();
-    if (captureFailed && status == kGameEnded) return 1;  // the frames' message was given
+    // An output that could not be written (its message was given) fails the run.
+    if (plat::OutputFailed() && status == kGameEnded) return 1;
     if (status == kGameCouldNotStart) {
         std::fprintf(stderr, "taldrin: could not start; see %s/ERROR.TXT\n", user->c_str());
     } else if (status != kGameEnded) {
         std::fprintf(stderr, "taldrin: stopped on an error; see %s/ERROR.TXT\n", user->c_str());
     }
     return status == kGameEnded ? 0 : 1;
+}
+
+// Out of memory before the game or after it (the input script is read as the platform
+// starts): a message, ERROR.TXT once there is a folder for it, and status 1.
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        plat::StopPlatform();
+        if (userFolder.empty()) {
+            std::fprintf(stderr, "taldrin: out of memory\n");
+        } else {
+            LogError("Out of memory\n");
+            WriteErrorFile();
+            std::fprintf(stderr, "taldrin: out of memory; see %s/ERROR.TXT\n", userFolder.c_str());
+        }
+        return 1;
+    }
 }

@@ -1,5 +1,7 @@
 #include "core/FramePacer.h"
 
+#include <cstdio>
+
 #include "platform/Clock.h"
 
 namespace {
@@ -15,7 +17,12 @@ class PlatformClock : public PacerClock {
         return now;
     }
     void Sleep(uint32_t microseconds) override { plat::SleepMicroseconds(microseconds); }
+    uint64_t Epoch() override { return plat::ClockStarts(); }
     void Record(uint32_t ticks, float rate) override { plat::RecordPacing(ticks, rate); }
+    void Dropped(uint64_t ticks) override {
+        std::fprintf(stderr, "taldrin: the game stalled; %llu ticks of it were dropped\n",
+                     static_cast<unsigned long long>(ticks));
+    }
     bool Replayed(uint32_t* ticks, float* rate) override {
         return plat::ReplayedPacing(ticks, rate);
     }
@@ -30,7 +37,18 @@ PacerClock& PlatformPacerClock() {
 
 FramePacer gPacer(PlatformPacerClock());
 
+// Times kept from an earlier clock would make the first wait on the new one cover all
+// the earlier runs' time (the headless clock starts at 0 each run).
+void FramePacer::FollowClock() {
+    const uint64_t epoch = clock_->Epoch();
+    if (epoch == epoch_) return;
+    PacerClock* clock = clock_;
+    *this = FramePacer(*clock);
+    epoch_ = epoch;
+}
+
 void FramePacer::FrameStart() {
+    FollowClock();
     if (!restartPacing) return;
     frameRate = 60.0f;
     restartPacing = 0;
@@ -47,11 +65,16 @@ void FramePacer::FrameStart() {
 }
 
 uint32_t FramePacer::TicksDue() {
+    FollowClock();
     uint32_t ticks;
     float rate;
     if (clock_->Replayed(&ticks, &rate)) {
         replaying_ = true;
         frameRate = rate;
+        if (ticks > plat::kMaxTicksPerFrame) {
+            clock_->Dropped(ticks - plat::kMaxTicksPerFrame);
+            ticks = plat::kMaxTicksPerFrame;
+        }
         return ticks;
     }
     ticks = TicksByClock();
@@ -62,18 +85,17 @@ uint32_t FramePacer::TicksDue() {
 uint32_t FramePacer::TicksByClock() {
     if (!clockAvailable_ || stableCountdown == 0) return 1;
     const int64_t tick = frequency_ * 16 / 1000;
-    int64_t delta = clock_->Counter() - nextTickTime_;
+    const int64_t delta = clock_->Counter() - nextTickTime_;
     if (delta < tick) return 0;
-    uint32_t count = 0;
-    do {
-        nextTickTime_ += tick;
-        delta -= tick;
-        ++count;
-    } while (delta >= tick);
-    return count;
+    const int64_t due = delta / tick;
+    nextTickTime_ += due * tick;
+    if (due <= plat::kMaxTicksPerFrame) return static_cast<uint32_t>(due);
+    clock_->Dropped(static_cast<uint64_t>(due) - plat::kMaxTicksPerFrame);
+    return plat::kMaxTicksPerFrame;
 }
 
 void FramePacer::WaitMinGap() {
+    FollowClock();
     if (!clockAvailable_) return;
     const int64_t gap = frequency_ * 3 / 1000;
     // Sleeps may run a little long: sleep up to the last 50 us (about the kernel's
@@ -88,6 +110,7 @@ void FramePacer::WaitMinGap() {
 }
 
 void FramePacer::FrameEnd() {
+    FollowClock();
     if (!clockAvailable_) return;
     timeAccumulated_ += clock_->Counter() - lastFrameEnd_;
     lastFrameEnd_ = clock_->Counter();
@@ -98,10 +121,10 @@ void FramePacer::FrameEnd() {
 
     frameRate = static_cast<float>(static_cast<double>(frequency_) /
                                    (static_cast<double>(timeAccumulated_) * double{0.1f}));
-    if (frameRate < 20.0f) {
-        frameRate = 20.0f;
-    } else if (frameRate > 400.0f) {
-        frameRate = 400.0f;
+    if (frameRate < plat::kMinFrameRate) {
+        frameRate = plat::kMinFrameRate;
+    } else if (frameRate > plat::kMaxFrameRate) {
+        frameRate = plat::kMaxFrameRate;
     }
     framesMeasured_ = 0;
     timeAccumulated_ = 0;

@@ -1,8 +1,7 @@
-// Decides how many 16 ms ticks a frame simulates, keeps frames 3 ms apart (sleeping
-// through most of the wait) and
-// measures the frame rate. Four measurements in a row between 59 and 61 frames a
-// second lock it to the display: one tick a frame and a rate of exactly 60 from then
-// on, until the next restart.
+// Decides how many 16 ms ticks a frame simulates (at most plat::kMaxTicksPerFrame), keeps frames 3
+// ms apart (sleeping through most of the wait) and measures the frame rate. Four measurements in a
+// row between 59 and 61 frames a second lock it to the display: one tick a frame and a rate of
+// exactly 60 from then on, until the next restart.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +13,14 @@ class PacerClock {
     virtual int64_t Counter() = 0;
     // Gives the processor away for at least about `microseconds`.
     virtual void Sleep(uint32_t microseconds) { (void)microseconds; }
+    // Changes when the clock starts over (a new platform start): the pacer then forgets
+    // everything it measured on the old one.
+    virtual uint64_t Epoch() { return 0; }
     // A recorded game's pacing: Record keeps each frame's answer, Replayed gives a
     // recorded one back instead of the clock's.
     virtual void Record(uint32_t ticks, float rate) { (void)ticks, (void)rate; }
+    // Ticks a frame could not run after a stall (over kMaxTicksPerFrame).
+    virtual void Dropped(uint64_t ticks) { (void)ticks; }
     virtual bool Replayed(uint32_t* ticks, float* rate) {
         (void)ticks, (void)rate;
         return false;
@@ -44,8 +48,10 @@ class FramePacer {
 
   private:
     uint32_t TicksByClock();
+    void FollowClock();
 
     PacerClock* clock_;
+    uint64_t epoch_ = 0;
     bool replaying_ = false;
     bool clockAvailable_ = false;
     int64_t frequency_ = 0;

@@ -3,7 +3,10 @@
 #include "gfx/Blitters.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "gfx/GraphicsSystem.h"
 #include "gfx/SpanWalk.h"
@@ -158,10 +161,22 @@ blit::RowsFn PickRows(int mode, bool mirror) {
 bool blit::WideSpans() {
 #if TALDRIN_WIDE_LOOPS
     static const bool present = blit::x86::HasWideRows16();
-    return present && gWideAllowed;
+    return present && gWideAllowed && WideSpansAllowedByEnvironment();
 #else
     return false;
 #endif
+}
+
+bool blit::WideLoopsSetting(const char* value) {
+    if (value == nullptr) return true;
+    std::string v(value);
+    std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return std::tolower(c); });
+    return v != "0" && v != "off" && v != "no" && v != "false";
+}
+
+bool blit::WideSpansAllowedByEnvironment() {
+    static const bool allowed = WideLoopsSetting(std::getenv(kWideLoopsVariable));
+    return allowed;
 }
 
 void blit::AllowWideSpans(bool allow) {

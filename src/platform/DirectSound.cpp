@@ -261,7 +261,7 @@ HRESULT SoundBuffer::SetFormat(const WAVEFORMATEX* format) {
     if (voice_) return DSERR_INVALIDCALL;  // only the primary buffer has a settable format
     if (!format) return DSERR_INVALIDPARAM;
     if (openDevice != device_ || device_->level() < DSSCL_PRIORITY) return DSERR_PRIOLEVELNEEDED;
-    // The device mixes at its own 44100 Hz stereo whatever is asked; the format only
+    // The device mixes at its own rate in stereo whatever is asked; the format only
     // has to be one it could play.
     return PlayableFormat(*format) ? DS_OK : DSERR_BADFORMAT;
 }

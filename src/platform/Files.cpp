@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +59,7 @@ struct Listing {
 };
 constexpr size_t kListings = 4;
 std::vector<Listing> listings;
+std::string lastFileRead;
 
 bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -179,6 +181,10 @@ std::string ResolveCaseInsensitive(const std::string& root, const std::string& r
 void SetFolders(const std::string& dataDir, const std::string& userDir) {
     dataFolder = dataDir;
     userFolder = userDir;
+    // A folder made again where an earlier run's was removed may get its inode and, on
+    // a coarse clock, its times: the listings of earlier runs are not trusted.
+    listings.clear();
+    lastFileRead.clear();
 }
 
 const std::string& DataFolder() {
@@ -207,8 +213,15 @@ void SetReadObserver(ReadObserver observer) {
 
 std::string ResolvePath(const char* name, bool forWriting) {
     std::string path = Resolve(name, forWriting);
-    if (readObserver && !forWriting) readObserver(path);
+    if (!forWriting) {
+        lastFileRead = path;
+        if (readObserver) readObserver(path);
+    }
     return path;
+}
+
+const std::string& LastFileRead() {
+    return lastFileRead;
 }
 
 int Open(const char* name, int flags) {
@@ -336,6 +349,24 @@ bool ReplaceFile(const char* from, const char* to) {
     FolderChanged(source);
     FolderChanged(target);
     return moved;
+}
+
+int LockUserFolder() {
+    int fd;
+    do {
+        fd = ::open(userFolder.empty() ? "." : userFolder.c_str(),
+                    O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    int r;
+    do {
+        r = ::flock(fd, LOCK_EX);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace plat

@@ -52,6 +52,12 @@ uint32_t GetFileAttributesA(const char* name);
 // Moves `from` over `to` in one step, so readers see the old file or the new one.
 bool ReplaceFile(const char* from, const char* to);
 
+// An exclusive lock for changes that several copies of the game may make at once to
+// the files of the user folder: held on the folder itself (no file is made for it) until
+// the returned descriptor is closed; waits while another copy holds it. -1 when it
+// cannot be had.
+int LockUserFolder();
+
 // For tests: after `count` more write calls the process kills itself (SIGKILL), as a
 // crash in the middle of a save would; 0 turns it off.
 void KillAfterWrites(int count);
@@ -62,6 +68,9 @@ const std::string& UserFolder();
 
 // The host path a game name opens for reading or for writing.
 std::string ResolvePath(const char* name, bool forWriting);
+// The host path of the last name resolved for reading: the file a loader that failed
+// without a message was at. Empty after SetFolders.
+const std::string& LastFileRead();
 // For tests: called with the host path of every name resolved for reading; null for none.
 using ReadObserver = void (*)(const std::string& path);
 void SetReadObserver(ReadObserver observer);

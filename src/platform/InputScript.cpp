@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/Backend.h"
+#include "platform/Clock.h"
 #include "platform/Gamepad.h"
 #include "platform/KeyNames.h"
 #include "platform/Language.h"
@@ -40,113 +43,173 @@ constexpr Simple kSimple[] = {
     {"quit", ScriptEventType::Quit},
 };
 
+// Takes a script a line at a time, so that a file is read in pieces and its text is
+// never held whole.
+class ScriptReader {
+  public:
+    // False with "line N: reason".
+    bool Line(std::string_view text, std::string* error);
+    InputScript Finish();
+
+  private:
+    InputScript result_;
+    int lineNumber_ = 0;
+    bool sawEvent_ = false;
+};
+
+bool ScriptReader::Line(std::string_view text, std::string* error) {
+    ++lineNumber_;
+    auto fail = [&](const std::string& why) {
+        *error = "line " + std::to_string(lineNumber_) + ": " + why;
+        return false;
+    };
+    // A NUL would end the message's text in the middle of the word it names.
+    if (text.find('\0') != std::string_view::npos) return fail("a NUL character");
+    if (text.size() > kMaxScriptLine)
+        return fail("longer than " + std::to_string(kMaxScriptLine) + " characters");
+    std::string line(text.substr(0, text.find('#')));
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;)
+        w.push_back(word);
+    if (w.empty()) return true;
+    if (w[0] == "seed") {
+        uint32_t seed;
+        if (sawEvent_ || result_.seed) return fail("seed must come first, once");
+        if (w.size() != 2 || !Number(w[1], &seed)) return fail("seed needs one number");
+        result_.seed = seed;
+        return true;
+    }
+    if (w[0] == "language") {
+        if (sawEvent_ || result_.language) return fail("language must come first, once");
+        const int32_t language = w.size() == 2 ? LanguageFromName(w[1]) : -1;
+        if (language < 0) return fail("language needs one of german english us holland ungarn");
+        result_.language = language;
+        return true;
+    }
+    if (w[0] == "sensitivity" || w[0] == "padspeed") {
+        const bool mouse = w[0] == "sensitivity";
+        std::optional<int>& field = mouse ? result_.mouseSensitivity : result_.gamepadSpeed;
+        int percent;
+        if (sawEvent_ || field) return fail(w[0] + " must come first, once");
+        if (w.size() != 2 || !Number(w[1], &percent) || percent < 25 || percent > 400)
+            return fail(w[0] + " needs a percentage from 25 to 400");
+        field = percent;
+        return true;
+    }
+    ScriptEvent e;
+    if (w.size() < 2 || !Number(w[0], &e.frame)) return fail("expected FRAME EVENT");
+    const std::string& verb = w[1];
+    size_t args = w.size() - 2;
+    if (verb == "move") {
+        if (args != 2 || !Number(w[2], &e.x) || !Number(w[3], &e.y))
+            return fail("move needs X and Y");
+        e.type = ScriptEventType::Move;
+    } else if (verb == "key") {
+        if (args != 2) return fail("key needs NAME and down or up");
+        e.key = KeyCodeFromName(w[2]);
+        if (e.key == 0) return fail("unknown key " + w[2]);
+        if (w[3] != "down" && w[3] != "up") return fail("key needs down or up");
+        e.down = w[3] == "down";
+        e.type = ScriptEventType::Key;
+    } else if (verb == "pad") {
+        if (args != 2) return fail("pad needs BUTTON and down or up");
+        const PadButton button = PadButtonFromName(w[2]);
+        if (button == PadButton::Count) return fail("unknown pad button " + w[2]);
+        if (w[3] != "down" && w[3] != "up") return fail("pad needs down or up");
+        e.key = static_cast<uint8_t>(button);
+        e.down = w[3] == "down";
+        e.type = ScriptEventType::PadButton;
+    } else if (verb == "stick") {
+        if (args != 2 || !Number(w[2], &e.x) || !Number(w[3], &e.y) || e.x < -32768 ||
+            e.x > 32767 || e.y < -32768 || e.y > 32767)
+            return fail("stick needs X and Y from -32768 to 32767");
+        e.type = ScriptEventType::PadStick;
+    } else if (verb == "clock") {
+        if (args != 2 || !Number(w[2], &e.ticks) || !Number(w[3], &e.rate) || !(e.rate > 0))
+            return fail("clock needs TICKS and RATE");
+        if (e.ticks > kMaxTicksPerFrame)
+            return fail("clock TICKS over " + std::to_string(kMaxTicksPerFrame));
+        if (!(e.rate >= kMinFrameRate && e.rate <= kMaxFrameRate))
+            return fail("clock RATE outside " + std::to_string(static_cast<int>(kMinFrameRate)) +
+                        " to " + std::to_string(static_cast<int>(kMaxFrameRate)));
+        e.type = ScriptEventType::Clock;
+    } else {
+        auto it = std::find_if(std::begin(kSimple), std::end(kSimple),
+                               [&](const Simple& s) { return verb == s.word; });
+        if (it == std::end(kSimple)) return fail("unknown event " + verb);
+        if (args != 0) return fail(verb + " takes no arguments");
+        e.type = it->type;
+    }
+    sawEvent_ = true;
+    result_.events.push_back(e);
+    return true;
+}
+
+InputScript ScriptReader::Finish() {
+    std::stable_sort(result_.events.begin(), result_.events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    return std::move(result_);
+}
+
 }  // namespace
 
 bool ParseInputScript(const std::string& text, InputScript* script, std::string* error) {
-    InputScript result;
-    std::istringstream in(text);
-    std::string line;
-    int lineNumber = 0;
-    bool sawEvent = false;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;)
-            w.push_back(word);
-        if (w.empty()) continue;
-        auto fail = [&](const std::string& why) {
-            *error = "line " + std::to_string(lineNumber) + ": " + why;
-            return false;
-        };
-        if (w[0] == "seed") {
-            uint32_t seed;
-            if (sawEvent || result.seed) return fail("seed must come first, once");
-            if (w.size() != 2 || !Number(w[1], &seed)) return fail("seed needs one number");
-            result.seed = seed;
-            continue;
-        }
-        if (w[0] == "language") {
-            if (sawEvent || result.language) return fail("language must come first, once");
-            const int32_t language = w.size() == 2 ? LanguageFromName(w[1]) : -1;
-            if (language < 0) return fail("language needs one of german english us holland ungarn");
-            result.language = language;
-            continue;
-        }
-        if (w[0] == "sensitivity" || w[0] == "padspeed") {
-            const bool mouse = w[0] == "sensitivity";
-            std::optional<int>& field = mouse ? result.mouseSensitivity : result.gamepadSpeed;
-            int percent;
-            if (sawEvent || field) return fail(w[0] + " must come first, once");
-            if (w.size() != 2 || !Number(w[1], &percent) || percent < 25 || percent > 400)
-                return fail(w[0] + " needs a percentage from 25 to 400");
-            field = percent;
-            continue;
-        }
-        ScriptEvent e;
-        if (w.size() < 2 || !Number(w[0], &e.frame)) return fail("expected FRAME EVENT");
-        const std::string& verb = w[1];
-        size_t args = w.size() - 2;
-        if (verb == "move") {
-            if (args != 2 || !Number(w[2], &e.x) || !Number(w[3], &e.y))
-                return fail("move needs X and Y");
-            e.type = ScriptEventType::Move;
-        } else if (verb == "key") {
-            if (args != 2) return fail("key needs NAME and down or up");
-            e.key = KeyCodeFromName(w[2]);
-            if (e.key == 0) return fail("unknown key " + w[2]);
-            if (w[3] != "down" && w[3] != "up") return fail("key needs down or up");
-            e.down = w[3] == "down";
-            e.type = ScriptEventType::Key;
-        } else if (verb == "pad") {
-            if (args != 2) return fail("pad needs BUTTON and down or up");
-            const PadButton button = PadButtonFromName(w[2]);
-            if (button == PadButton::Count) return fail("unknown pad button " + w[2]);
-            if (w[3] != "down" && w[3] != "up") return fail("pad needs down or up");
-            e.key = static_cast<uint8_t>(button);
-            e.down = w[3] == "down";
-            e.type = ScriptEventType::PadButton;
-        } else if (verb == "stick") {
-            if (args != 2 || !Number(w[2], &e.x) || !Number(w[3], &e.y) || e.x < -32768 ||
-                e.x > 32767 || e.y < -32768 || e.y > 32767)
-                return fail("stick needs X and Y from -32768 to 32767");
-            e.type = ScriptEventType::PadStick;
-        } else if (verb == "clock") {
-            if (args != 2 || !Number(w[2], &e.ticks) || !Number(w[3], &e.rate) || !(e.rate > 0))
-                return fail("clock needs TICKS and RATE");
-            e.type = ScriptEventType::Clock;
-        } else {
-            auto it = std::find_if(std::begin(kSimple), std::end(kSimple),
-                                   [&](const Simple& s) { return verb == s.word; });
-            if (it == std::end(kSimple)) return fail("unknown event " + verb);
-            if (args != 0) return fail(verb + " takes no arguments");
-            e.type = it->type;
-        }
-        sawEvent = true;
-        result.events.push_back(e);
+    ScriptReader reader;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        if (!reader.Line(std::string_view(text).substr(at, end - at), error)) return false;
+        at = end + 1;
     }
-    std::stable_sort(result.events.begin(), result.events.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
-    *script = std::move(result);
+    *script = reader.Finish();
     return true;
 }
 
 bool LoadInputScript(const std::string& path, InputScript* script, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
     // A folder opens as a stream that reads as empty; a pipe is a fine script.
     std::error_code ec;
-    if (!in || std::filesystem::is_directory(path, ec)) {
+    std::ifstream in;
+    if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
+    if (!in.is_open()) {
         *error = "cannot read the input script " + path;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string why;
-    if (!ParseInputScript(text.str(), script, &why)) {
+    ScriptReader reader;
+    std::string line, why;
+    std::vector<char> chunk(64 * 1024);
+    uint64_t total = 0;
+    auto take = [&] {
+        if (reader.Line(line, &why)) return true;
         *error = path + ": " + why;
         return false;
+    };
+    for (;;) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        const size_t got = static_cast<size_t>(in.gcount());
+        if (in.bad()) {
+            *error = "cannot read the input script " + path;
+            return false;
+        }
+        total += got;
+        if (total > kMaxScriptBytes) {
+            *error = path + ": over " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+            return false;
+        }
+        if (got == 0) break;
+        for (size_t at = 0; at < got;) {
+            const char* from = chunk.data() + at;
+            const char* newline = static_cast<const char*>(std::memchr(from, '\n', got - at));
+            const size_t n = newline ? static_cast<size_t>(newline - from) : got - at;
+            // Kept to one character over the bound, which the reader then refuses.
+            line.append(from, std::min(n, kMaxScriptLine + 1 - line.size()));
+            at += n + (newline ? 1 : 0);
+            if (!newline && line.size() <= kMaxScriptLine) break;  // goes on in the next piece
+            if (!take()) return false;
+            line.clear();
+        }
     }
+    if (!line.empty() && !take()) return false;
+    *script = reader.Finish();
     if (script->seed) SetScriptSeed(*script->seed);
     if (script->language) SetGameLanguage(*script->language);
     if (script->mouseSensitivity) RunSettings().mouseSensitivity = *script->mouseSensitivity;

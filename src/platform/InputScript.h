@@ -49,11 +49,16 @@ struct InputScript {
     std::vector<ScriptEvent> events;  // in frame order; equal frames keep file order
 };
 
+// A script's bounds: what a long recorded game needs (a frame of one takes some 25
+// bytes), far below what reading it costs a machine.
+constexpr size_t kMaxScriptLine = 1024;
+constexpr uint64_t kMaxScriptBytes = 64u << 20;
+
 // False with "line N: reason" on the first bad line.
 bool ParseInputScript(const std::string& text, InputScript* script, std::string* error);
-// Reads and parses a script file; a seed line becomes the game's seed (unless --seed),
-// a language line the game's language.
-// False with "FILE: reason".
+// Reads and parses a script file, a piece at a time; a seed line becomes the game's seed
+// (unless --seed), a language line the game's language. False with "FILE: reason",
+// "FILE: over 64 MB" or "cannot read the input script FILE".
 bool LoadInputScript(const std::string& path, InputScript* script, std::string* error);
 
 // The pacing lines of a recorded game, taken out of its events: the pacer asks for

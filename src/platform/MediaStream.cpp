@@ -19,9 +19,6 @@ namespace {
 int comInits = 0;
 bool mediaUnavailable = false;
 
-// The sound track's ring on its voice: one second, kept a quarter of a second ahead.
-constexpr uint32_t kRingFrames = Mixer::kRate;
-constexpr uint32_t kAheadFrames = Mixer::kRate / 4;
 constexpr uint32_t kFrameBytes = 4;
 // Pictures more than this many frame times late are decoded but not drawn.
 constexpr double kLateFrames = 2.0;
@@ -66,6 +63,10 @@ struct MediaCore {
 
     Mixer* mixer = nullptr;
     Voice* voice = nullptr;
+    // The sound track's ring on its voice, at the mixer's rate: one second, kept a
+    // quarter of a second ahead.
+    uint32_t ringFrames = Mixer::kRate;
+    uint32_t aheadFrames = Mixer::kRate / 4;
     uint64_t written = 0;   // frames written into the ring, from the start
     uint64_t consumed = 0;  // frames the voice has played
     uint32_t lastPosition = 0;
@@ -81,7 +82,7 @@ struct MediaCore {
     void OpenSound() {
         mixer = ActiveMixer();
         if (!mixer || !decoder.Info().hasSound) return;
-        voice = mixer->AddVoice(VoiceFormat{Mixer::kRate, 2, 16}, kRingFrames * kFrameBytes);
+        voice = mixer->AddVoice(VoiceFormat{ringFrames, 2, 16}, ringFrames * kFrameBytes);
         if (!voice) return;
         mixer->SetLabel(voice, name);
         mixer->SetBus(voice, SoundBus::Music);
@@ -89,10 +90,10 @@ struct MediaCore {
 
     void ZeroRing(uint64_t from, uint64_t frames) {
         uint8_t* ring = mixer->Data(voice);
-        frames = std::min<uint64_t>(frames, kRingFrames);
+        frames = std::min<uint64_t>(frames, ringFrames);
         while (frames > 0) {
-            uint32_t at = static_cast<uint32_t>(from % kRingFrames);
-            uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(frames, kRingFrames - at));
+            uint32_t at = static_cast<uint32_t>(from % ringFrames);
+            uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(frames, ringFrames - at));
             std::fill_n(ring + size_t{at} * kFrameBytes, size_t{n} * kFrameBytes, 0);
             from += n;
             frames -= n;
@@ -105,7 +106,7 @@ struct MediaCore {
     void FeedSound() {
         if (!voice || ActiveMixer() != mixer) return;
         uint32_t position = mixer->Position(voice) / kFrameBytes;
-        uint64_t played = (position + kRingFrames - lastPosition) % kRingFrames;
+        uint64_t played = (position + ringFrames - lastPosition) % ringFrames;
         lastPosition = position;
         ZeroRing(consumed, played);
         consumed += played;
@@ -113,7 +114,7 @@ struct MediaCore {
             decoder.TakeSound(nullptr, consumed - written);
             written = consumed;
         }
-        uint64_t target = consumed + kAheadFrames;
+        uint64_t target = consumed + aheadFrames;
         if (written >= target) return;
         size_t want = static_cast<size_t>(target - written);
         decoder.FillSound(want);
@@ -122,8 +123,8 @@ struct MediaCore {
         uint8_t* ring = mixer->Data(voice);
         size_t done = 0;
         while (done < got) {
-            uint32_t at = static_cast<uint32_t>(written % kRingFrames);
-            size_t n = std::min<size_t>(got - done, kRingFrames - at);
+            uint32_t at = static_cast<uint32_t>(written % ringFrames);
+            size_t n = std::min<size_t>(got - done, ringFrames - at);
             std::copy_n(reinterpret_cast<const uint8_t*>(chunk.data() + done * 2), n * kFrameBytes,
                         ring + size_t{at} * kFrameBytes);
             done += n;
@@ -379,6 +380,12 @@ HRESULT IAMMultiMediaStream::OpenFile(const char16_t* fileName, uint32_t flags) 
     for (const char16_t* c = fileName; *c; ++c)
         name += *c < 0x80 ? static_cast<char>(*c) : '?';
     VideoOpenError why = VideoOpenError::None;
+    // The sound track comes at the mixer's rate, so that nothing resamples it twice.
+    if (Mixer* mixer = ActiveMixer()) {
+        core.ringFrames = mixer->Rate();
+        core.aheadFrames = core.ringFrames / 4;
+        core.decoder.SetSoundRate(static_cast<int>(core.ringFrames));
+    }
     if (!core.decoder.Open(ResolvePath(name.c_str(), false), &why, nullptr)) {
         switch (why) {
             case VideoOpenError::CannotOpen:

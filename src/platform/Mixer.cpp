@@ -5,7 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <new>
+
+#include <soxr.h>
 
 namespace plat {
 
@@ -28,6 +32,15 @@ struct Voice {
     std::vector<VoiceNotify> notify;
     std::string label;
     SoundBus bus = SoundBus::Effects;
+    // Null when the voice plays at the mixer's rate. It is fed ahead of `pos` by its own
+    // cursor, so that a loop's end runs into its start through the filter.
+    soxr_t resampler = nullptr;
+    uint64_t fed = 0;   // next source frame handed to the resampler
+    bool fresh = true;  // the resampler starts over at `pos`
+
+    ~Voice() {
+        if (resampler) soxr_delete(resampler);
+    }
 };
 
 namespace {
@@ -40,8 +53,15 @@ std::atomic<Mixer*> activeMixer{nullptr};
 
 std::atomic<float> busGains[3] = {1.0f, 1.0f, 1.0f};
 std::atomic<bool> muted{false};
-// A bus gain moves by at most its whole range in this many frames.
-constexpr uint32_t kGlideFrames = Mixer::kRate / 200;
+// A bus gain moves by at most its whole range in 5 ms.
+uint32_t GlideFrames(uint32_t rate) {
+    return rate / 200;
+}
+// soxr's medium quality: images far under -60 dB at any pair of rates, where speexdsp
+// cost four times as much for the rates whose ratio has a large denominator (48000 Hz
+// devices, bench/README.md).
+constexpr unsigned long kResampleQuality = SOXR_MQ;
+constexpr uint32_t kFeedFrames = 2048;
 
 int BusIndex(SoundBus bus) {
     return bus == SoundBus::Music ? 0 : 1;
@@ -195,9 +215,274 @@ MixFn MixerFor(const VoiceFormat& f) {
     }
 }
 
+// `n` source frames from `from` as floats, wrapping for a loop, silence past a one-time
+// voice's end.
+template <int Bits, int Channels>
+void Convert(const Voice* v, uint64_t from, uint32_t n, float* dst) {
+    constexpr int kBytes = Bits / 8;
+    const uint8_t* d = v->data->data();
+    uint32_t k = 0;
+    while (k < n) {
+        if (from >= v->frames) {
+            if (!v->loop) {
+                std::fill(dst + size_t{k} * Channels, dst + size_t{n} * Channels, 0.0f);
+                return;
+            }
+            from %= v->frames;
+        }
+        uint32_t run = static_cast<uint32_t>(std::min<uint64_t>(n - k, v->frames - from));
+        const uint8_t* q = d + static_cast<size_t>(from) * kBytes * Channels;
+        float* o = dst + size_t{k} * Channels;
+        for (uint32_t i = 0; i < run * Channels; ++i)
+            o[i] = One<Bits>(q + size_t{i} * kBytes);
+        k += run;
+        from += run;
+    }
+}
+
+struct Scratch {
+    float* feed;  // kFeedFrames stereo frames
+    float* out;   // one piece of stereo frames
+    uint32_t rateIn, rateOut;
+};
+
+// Fills `out` with `want` frames of the voice through its resampler.
+template <int Bits, int Channels>
+void Resample(Voice* v, uint32_t want, const Scratch& s) {
+    uint32_t produced = 0;
+    while (produced < want) {
+        uint32_t need = want - produced;
+        uint64_t ask = uint64_t{need} * s.rateIn / s.rateOut + 2;
+        auto n = static_cast<uint32_t>(std::min<uint64_t>(ask, kFeedFrames));
+        Convert<Bits, Channels>(v, v->fed, n, s.feed);
+        size_t taken = 0, made = 0;
+        soxr_process(v->resampler, s.feed, n, &taken, s.out + size_t{produced} * Channels, need,
+                     &made);
+        v->fed += taken;
+        if (v->loop) v->fed %= v->frames;
+        produced += static_cast<uint32_t>(made);
+        if (taken == 0 && made == 0) {
+            std::fill(s.out + size_t{produced} * Channels, s.out + size_t{want} * Channels, 0.0f);
+            break;
+        }
+    }
+}
+
+// The resampler starts over at the play position. soxr allocates here, so starts and
+// moves do it on the game's thread; only a voice coming back from a silenced bus
+// restarts on the mixing thread.
+void Restart(Voice* v) {
+    v->fresh = v->resampler && soxr_clear(v->resampler) != nullptr;  // else tried again
+    v->fed = v->pos >> 32;
+}
+
+// As MixVoice, for a voice at another rate than the mixer's.
+template <int Bits, int Channels>
+uint32_t MixResampled(Voice* v, float* out, uint32_t count, float gl, float gr, float dl, float dr,
+                      const Scratch& s) {
+    if (v->fresh) Restart(v);
+    uint32_t done = SkipVoice(v, count);
+    Resample<Bits, Channels>(v, done, s);
+    const float* in = s.out;
+    for (uint32_t k = 0; k < done; ++k) {
+        float l = in[0], r = Channels == 2 ? in[1] : in[0];
+        out[0] += l * gl;
+        out[1] += r * gr;
+        out += 2;
+        in += Channels;
+        gl += dl;
+        gr += dr;
+    }
+    return done;
+}
+
+using ResampledFn = uint32_t (*)(Voice*, float*, uint32_t, float, float, float, float,
+                                 const Scratch&);
+
+ResampledFn ResamplerFor(const VoiceFormat& f) {
+    bool stereo = f.channels == 2;
+    switch (f.bits) {
+        case 8:
+            return stereo ? MixResampled<8, 2> : MixResampled<8, 1>;
+        case 16:
+            return stereo ? MixResampled<16, 2> : MixResampled<16, 1>;
+        case 24:
+            return stereo ? MixResampled<24, 2> : MixResampled<24, 1>;
+        default:
+            return stereo ? MixResampled<32, 2> : MixResampled<32, 1>;
+    }
+}
+
+// The voice's step and resampler for the mixer's rate; std::bad_alloc when there is no
+// room for the resampler.
+void Prepare(Voice* v, uint32_t rate) {
+    v->step = (uint64_t{v->format.rate} << 32) / rate;
+    if (v->resampler) soxr_delete(v->resampler);
+    v->resampler = nullptr;
+    v->fresh = true;
+    if (v->format.rate == rate) return;
+    soxr_error_t error = nullptr;
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(kResampleQuality, 0);
+    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);  // on the mixing thread
+    v->resampler =
+        soxr_create(v->format.rate, rate, v->format.channels, &error, &io, &quality, &runtime);
+    if (!v->resampler || error) throw std::bad_alloc();
+}
+
+void ToPcm(const float* mix, int16_t* out, uint32_t frames) {
+    for (uint32_t i = 0; i < frames * Mixer::kChannels; ++i) {
+        float s = std::clamp(mix[i], -32768.0f, 32767.0f);
+        out[i] = static_cast<int16_t>(s + (s < 0 ? -0.5f : 0.5f));
+    }
+}
+
 }  // namespace
 
-Mixer::Mixer() : mix_(kChunk * kChannels), busNow_{BusTarget(0), BusTarget(1)} {}
+// A look-ahead peak limiter on the sum, so that busy moments are turned down instead of
+// clipped. Each frame's peak asks for a gain from a soft knee whose output never exceeds
+// the ceiling; the gain applied is the smallest asked for over the look-ahead, released
+// slowly, then averaged over the look-ahead, so it meets every peak without a step.
+// Gains are kept in 2^-24 steps: where nothing is reduced the sum passes unchanged.
+struct Limiter {
+    // Ceiling, knee and a fast release: measured on recorded fights (bench/README.md), a
+    // slower release or a wider knee turns busy fights down by more than 1 LU.
+    static constexpr double kCeilingDb = -0.3;
+    static constexpr double kKneeDb = 1.0;  // reduction starts half of it below the ceiling
+    static constexpr int32_t kUnity = 1 << 24;
+    static constexpr int kBins = 400;  // 0.1 dB each
+
+    explicit Limiter(uint32_t rate)
+        : look(std::max(1u, rate / 500)),  // 2 ms
+          delay(size_t{look} * 2, 0.0f),
+          held(look + 1),
+          box(look + 1, kUnity),
+          boxSum(int64_t{kUnity} * (look + 1)),
+          release(1.0 - std::exp(-1.0 / (rate * 0.01))),  // 10 ms
+          kneeStart(32768.0 * std::pow(10.0, (kCeilingDb - kKneeDb / 2) / 20)),
+          kneeEnd(32768.0 * std::pow(10.0, (kCeilingDb + kKneeDb / 2) / 20)),
+          ceiling(32768.0 * std::pow(10.0, kCeilingDb / 20)) {
+        for (int b = 0; b < kBins; ++b)
+            binGain[b] = std::pow(10.0, -(b + 0.5) / 200.0);  // 0.05, 0.15, ... dB
+    }
+
+    // The gain the soft knee asks for a peak of `peak` (16-bit units).
+    int32_t Wanted(float peak) const {
+        if (peak >= kneeEnd) return static_cast<int32_t>(ceiling / peak * kUnity);
+        double x = 20 * std::log10(peak / 32768.0);
+        double over = x - (kCeilingDb - kKneeDb / 2);
+        double y = over < kKneeDb ? x - over * over / (2 * kKneeDb) : kCeilingDb;
+        return static_cast<int32_t>(std::pow(10.0, (y - x) / 20) * kUnity);
+    }
+
+    void Process(float* mix, uint32_t frames) {
+        const double full = static_cast<double>(kUnity) * (look + 1);
+        for (uint32_t i = 0; i < frames; ++i, ++n) {
+            float l = mix[i * 2], r = mix[i * 2 + 1];
+            float peak = std::max(std::fabs(l), std::fabs(r));
+            loudest = std::max(loudest, peak);
+            int32_t want = on && peak > kneeStart ? Wanted(peak) : kUnity;
+            // The smallest wanted gain of the last look + 1 frames.
+            if (heldCount > 0 && held[heldFirst].at + look < n) {
+                heldFirst = (heldFirst + 1) % held.size();
+                --heldCount;
+            }
+            while (heldCount > 0 && held[(heldFirst + heldCount - 1) % held.size()].gain >= want)
+                --heldCount;
+            held[(heldFirst + heldCount) % held.size()] = {n, want};
+            ++heldCount;
+            int32_t hold = held[heldFirst].gain;
+            if (hold < env) {
+                env = hold;
+            } else if (env < hold) {
+                auto up = static_cast<int32_t>((hold - env) * release);
+                env = std::min(hold, env + std::max(up, 1));
+            }
+            size_t at = n % box.size();
+            boxSum += env - box[at];
+            box[at] = env;
+            size_t d = (n % look) * 2;
+            float dl = delay[d], dr = delay[d + 1];
+            delay[d] = l;
+            delay[d + 1] = r;
+            if (boxSum == static_cast<int64_t>(full)) {
+                mix[i * 2] = dl;
+                mix[i * 2 + 1] = dr;
+                ++bins[0];
+                continue;
+            }
+            double gain = static_cast<double>(boxSum) / full;
+            mix[i * 2] = static_cast<float>(dl * gain);
+            mix[i * 2 + 1] = static_cast<float>(dr * gain);
+            least = std::min(least, gain);
+            // binGain falls: the first bin boundary below the gain, 0.1 dB steps.
+            auto bin = std::upper_bound(binGain, binGain + kBins - 2, gain, std::greater<>());
+            ++bins[1 + (bin - binGain)];
+        }
+    }
+
+    LimiterReport Report() const {
+        LimiterReport r;
+        r.frames = n;
+        r.reducedFrames = n - bins[0];
+        r.worstDb = least < 1 ? -20 * std::log10(least) : 0.0;
+        r.peakDb = loudest > 0 ? 20 * std::log10(loudest / 32768.0) : -200;
+        auto median = [&](int from, uint64_t count) {
+            uint64_t seen = 0;
+            for (int b = from; b < kBins; ++b) {
+                seen += bins[b];
+                if (seen * 2 > count) return b == 0 ? 0.0 : (b - 1) / 10.0;
+            }
+            return 0.0;
+        };
+        r.medianDb = median(0, n);
+        r.medianReducedDb = median(1, r.reducedFrames);
+        return r;
+    }
+
+    struct Held {
+        uint64_t at;
+        int32_t gain;
+    };
+    bool on = true;
+    uint32_t look;
+    std::vector<float> delay;  // the last `look` frames
+    std::vector<Held> held;    // rising gains of the look-ahead, oldest first
+    size_t heldFirst = 0, heldCount = 0;
+    std::vector<int32_t> box;
+    int64_t boxSum;
+    int32_t env = kUnity;
+    double release;
+    float kneeStart, kneeEnd, ceiling;
+    double binGain[kBins];
+    uint64_t n = 0;
+    double least = 1;  // the smallest gain applied
+    float loudest = 0;
+    uint64_t bins[kBins] = {};
+};
+
+Mixer::Mixer(uint32_t rate)
+    : rate_(rate),
+      mix_(kChunk * kChannels),
+      feed_(kFeedFrames * kChannels),
+      resampled_(kChunk * kChannels),
+      limiter_(std::make_unique<Limiter>(rate)),
+      busNow_{BusTarget(0), BusTarget(1)} {}
+
+void Mixer::SetRate(uint32_t rate) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rate_ = rate;
+    bool on = limiter_->on;
+    limiter_ = std::make_unique<Limiter>(rate);
+    limiter_->on = on;
+    for (Voice* v : voices_)
+        Prepare(v, rate);
+}
+
+uint32_t Mixer::Rate() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return rate_;
+}
 
 Mixer::~Mixer() {
     Mixer* self = this;
@@ -217,7 +502,10 @@ Voice* Mixer::AddVoice(const VoiceFormat& f, uint32_t bytes) {
     v->frames = bytes / v->blockAlign;
     if (v->frames == 0) return nullptr;
     v->data = std::make_shared<std::vector<uint8_t>>(bytes, f.bits == 8 ? 0x80 : 0);
-    v->step = (uint64_t{f.rate} << 32) / kRate;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Prepare(v.get(), rate_);
+    }
     UpdateGain(v.get());
     v->curL = v->gainL;
     v->curR = v->gainR;
@@ -277,6 +565,7 @@ void Mixer::Play(Voice* v, bool loop) {
     if (!v->playing) {
         v->curL = v->gainL;
         v->curR = v->gainR;
+        Restart(v);
         if (logStarts_ && starts_.size() < kMaxStarts)
             starts_.push_back(SoundStart{rendered_, v->label, v->volume, loop,
                                          static_cast<uint32_t>(v->pos >> 32) * v->blockAlign});
@@ -303,6 +592,7 @@ void Mixer::SetPosition(Voice* v, uint32_t offset) {
     std::lock_guard<std::mutex> lock(mutex_);
     uint64_t frame = std::min<uint64_t>(offset / v->blockAlign, v->frames - 1);
     v->pos = frame << 32;
+    Restart(v);
     // A restart while playing is logged as a start of its own.
     if (v->playing && logStarts_ && starts_.size() < kMaxStarts)
         starts_.push_back(SoundStart{rendered_, v->label, v->volume, v->loop,
@@ -380,7 +670,8 @@ void Mixer::Render(int16_t* out, uint32_t frames) {
     while (frames > 0) {
         uint32_t n = std::min(frames, kChunk);
         // While a bus glides, in short pieces, so that the glide takes its few ms.
-        if (busNow_[0] != BusTarget(0) || busNow_[1] != BusTarget(1)) n = std::min(n, kGlideFrames);
+        if (busNow_[0] != BusTarget(0) || busNow_[1] != BusTarget(1))
+            n = std::min(n, GlideFrames(rate_));
         RenderChunk(out, n);
         out += n * kChannels;
         frames -= n;
@@ -395,8 +686,9 @@ void Mixer::RenderChunk(int16_t* out, uint32_t frames) {
         std::fill(mix_.begin(), mix_.begin() + frames * kChannels, 0.0f);
         float busNext[2];
         for (int b = 0; b < 2; ++b)
-            busNext[b] = Approach(busNow_[b], BusTarget(b),
-                                  static_cast<float>(frames) / static_cast<float>(kGlideFrames));
+            busNext[b] =
+                Approach(busNow_[b], BusTarget(b),
+                         static_cast<float>(frames) / static_cast<float>(GlideFrames(rate_)));
         for (Voice* v : voices_) {
             if (!v->playing) continue;
             uint64_t startPos = v->pos;
@@ -407,10 +699,16 @@ void Mixer::RenderChunk(int16_t* out, uint32_t frames) {
             uint32_t done;
             if (l0 == 0 && r0 == 0 && l1 == 0 && r1 == 0) {
                 done = SkipVoice(v, frames);
+                v->fresh = true;
             } else {
                 float dl = (l1 - l0) / static_cast<float>(frames);
                 float dr = (r1 - r0) / static_cast<float>(frames);
-                done = MixerFor(v->format)(v, mix_.data(), frames, l0, r0, dl, dr);
+                if (v->resampler) {
+                    Scratch s{feed_.data(), resampled_.data(), v->format.rate, rate_};
+                    done = ResamplerFor(v->format)(v, mix_.data(), frames, l0, r0, dl, dr, s);
+                } else {
+                    done = MixerFor(v->format)(v, mix_.data(), frames, l0, r0, dl, dr);
+                }
                 ++voicesMixed_;
             }
             v->curL = v->gainL;
@@ -431,13 +729,18 @@ void Mixer::RenderChunk(int16_t* out, uint32_t frames) {
             if (ended) {
                 v->playing = false;
                 v->pos = 0;
+                v->fresh = true;
             }
         }
-        for (uint32_t i = 0; i < frames * kChannels; ++i) {
-            float s = std::clamp(mix_[i], -32768.0f, 32767.0f);
-            out[i] = static_cast<int16_t>(s + (s < 0 ? -0.5f : 0.5f));
+        limiter_->Process(mix_.data(), frames);
+        ToPcm(mix_.data(), out, frames);
+        // The capture leaves out the look-ahead's delay, so that it lines up with the
+        // sounds' starts; Captured() adds the frames still in the delay.
+        if (capture_) {
+            uint64_t skip = rendered_ < limiter_->look ? limiter_->look - rendered_ : 0;
+            if (skip < frames)
+                captured_.insert(captured_.end(), out + skip * kChannels, out + frames * kChannels);
         }
-        if (capture_) captured_.insert(captured_.end(), out, out + frames * kChannels);
         rendered_ += frames;
         busNow_[0] = busNext[0];
         busNow_[1] = busNext[1];
@@ -451,7 +754,14 @@ void Mixer::SetCapture(bool on) {
 
 std::vector<int16_t> Mixer::Captured() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return captured_;
+    std::vector<int16_t> heard = captured_;
+    if (!capture_ || rendered_ < limiter_->look) return heard;
+    Limiter flush = *limiter_;
+    std::vector<float> rest(size_t{flush.look} * kChannels, 0.0f);
+    flush.Process(rest.data(), flush.look);
+    heard.resize(heard.size() + rest.size());
+    ToPcm(rest.data(), heard.data() + captured_.size(), flush.look);
+    return heard;
 }
 
 std::vector<SoundStart> Mixer::Starts() {
@@ -462,6 +772,21 @@ std::vector<SoundStart> Mixer::Starts() {
 uint64_t Mixer::RenderedFrames() {
     std::lock_guard<std::mutex> lock(mutex_);
     return rendered_;
+}
+
+LimiterReport Mixer::Limiting() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return limiter_->Report();
+}
+
+void Mixer::SetLimiting(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    limiter_->on = on;
+}
+
+uint32_t Mixer::LatencyFrames() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return limiter_->look;
 }
 
 uint64_t Mixer::VoicesMixed() {
@@ -482,7 +807,7 @@ void SetActiveMixer(Mixer* mixer) {
     activeMixer.store(mixer);
 }
 
-bool WriteWav16(const std::string& path, const std::vector<int16_t>& samples) {
+bool WriteWav16(const std::string& path, const std::vector<int16_t>& samples, uint32_t rate) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     auto u32 = [f](uint32_t v) {
@@ -500,8 +825,8 @@ bool WriteWav16(const std::string& path, const std::vector<int16_t>& samples) {
     u32(16);
     u16(1);
     u16(Mixer::kChannels);
-    u32(Mixer::kRate);
-    u32(Mixer::kRate * 4);
+    u32(rate);
+    u32(rate * 4);
     u16(4);
     u16(16);
     std::fwrite("data", 1, 4, f);

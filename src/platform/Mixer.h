@@ -1,6 +1,7 @@
 // Our own software mixer: every sound buffer is a voice in its own PCM format, mixed
-// into 44100 Hz stereo 16-bit with linear resampling. Backend-agnostic: the SDL
-// backend calls Render from its audio thread, the headless backend from its clock.
+// into stereo 16-bit at the device's rate; voices at other rates go through a
+// band-limited resampler. Backend-agnostic: the SDL backend calls Render from its audio
+// thread, the headless backend from its clock.
 #pragma once
 
 #include <cstdint>
@@ -35,16 +36,33 @@ struct SoundStart {
 };
 
 struct Voice;
+struct Limiter;
+
+// What the master limiter did over the frames rendered: its gain reduction at the worst
+// frame and the median over all frames (0 where it left the sum alone), in dB.
+struct LimiterReport {
+    uint64_t frames = 0;
+    uint64_t reducedFrames = 0;
+    double worstDb = 0;
+    double medianDb = 0;
+    double medianReducedDb = 0;  // over the frames it reduced
+    double peakDb = -200;        // the sum's loudest sample before it, dB of full scale
+};
 
 class Mixer {
   public:
-    static constexpr uint32_t kRate = 44100;
+    static constexpr uint32_t kRate = 44100;  // unless the device asks for another
     static constexpr int kChannels = 2;
 
-    Mixer();
+    explicit Mixer(uint32_t rate = kRate);
     ~Mixer();
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
+
+    // The output rate; set by the backend when it opens its device (std::bad_alloc when
+    // there is no room for the voices' resamplers).
+    void SetRate(uint32_t rate);
+    uint32_t Rate();
 
     // Null for a format the mixer cannot play or a size of no whole frame.
     Voice* AddVoice(const VoiceFormat& format, uint32_t bytes);
@@ -85,6 +103,11 @@ class Mixer {
     uint64_t RenderedFrames();
     // Voices mixed so far, once per piece of output each; silent voices are only moved on.
     uint64_t VoicesMixed();
+    LimiterReport Limiting();
+    // Off, the sum reaches the output as it is, clamped (for tests of exact samples).
+    void SetLimiting(bool on);
+    // The limiter's look-ahead: everything is heard this many frames after it is mixed.
+    uint32_t LatencyFrames();
     void SetLogStarts(bool on);
 
   private:
@@ -92,7 +115,10 @@ class Mixer {
 
     std::mutex mutex_;
     std::vector<Voice*> voices_;
+    uint32_t rate_;
     std::vector<float> mix_;
+    std::vector<float> feed_, resampled_;  // a resampled voice's input and output
+    std::unique_ptr<Limiter> limiter_;
     bool capture_ = false;
     bool logStarts_ = false;
     std::vector<int16_t> captured_;
@@ -107,7 +133,8 @@ class Mixer {
 Mixer* ActiveMixer();
 void SetActiveMixer(Mixer* mixer);
 
-// A 16-bit stereo 44100 Hz WAV file of interleaved samples.
-bool WriteWav16(const std::string& path, const std::vector<int16_t>& samples);
+// A 16-bit stereo WAV file of interleaved samples.
+bool WriteWav16(const std::string& path, const std::vector<int16_t>& samples,
+                uint32_t rate = Mixer::kRate);
 
 }  // namespace plat

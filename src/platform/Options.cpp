@@ -35,7 +35,8 @@ const char* PortUsage() {
     return "usage: taldrin [--data DIR] [--window | --fullscreen] [--scale N]\n"
            "               [--backend sdl|headless] [--seed N] [--input SCRIPT]\n"
            "               [--record SCRIPT] [--capture FRAMES DIR] [--frames N]\n"
-           "               [--trace FILE] [--audio-buffer N] [--audio-capture WAV]\n"
+           "               [--trace FILE] [--audio-buffer N] [--audio-rate HZ]\n"
+           "               [--audio-capture WAV]\n"
            "               [--filter sharp|nearest|linear] [--language NAME] [--mute]\n"
            "               [--sensitivity N] [--help] [--version]\n"
            "\n"
@@ -51,6 +52,8 @@ const char* PortUsage() {
            "  --frames N            close the window after N presented frames\n"
            "  --trace FILE          write the GlobalMenu code in and out of every screen\n"
            "  --audio-buffer N      audio device buffer in sample frames (default 1024)\n"
+           "  --audio-rate HZ       mix at this rate (default: the device's own; headless\n"
+           "                        44100)\n"
            "  --audio-capture WAV   headless: write what was heard to WAV, the sounds\n"
            "                        started to WAV.txt\n"
            "  --filter NAME         scale the picture with nearest or linear alone (default:\n"
@@ -117,6 +120,10 @@ bool ParsePortOptions(const std::vector<std::string>& args, PortOptions* options
             if (!value(&v) || !ParseNumber(v, &o.audioBufferFrames) || o.audioBufferFrames < 64 ||
                 o.audioBufferFrames > 16384)
                 return fail("--audio-buffer needs a number of sample frames from 64 to 16384");
+        } else if (a == "--audio-rate") {
+            if (!value(&v) || !ParseNumber(v, &o.audioRate) || o.audioRate < 8000 ||
+                o.audioRate > 192000)
+                return fail("--audio-rate needs a rate in Hz from 8000 to 192000");
         } else if (a == "--audio-capture") {
             if (!value(&o.audioCapture)) return fail("--audio-capture needs a WAV file");
         } else if (a == "--filter") {

@@ -25,6 +25,7 @@ struct PortOptions {
     std::optional<uint64_t> frames;
     std::string traceFile;
     int audioBufferFrames = 1024;
+    int audioRate = 0;         // mixing rate; 0: the device's own (SDL), 44100 (headless)
     std::string audioCapture;  // headless: the mix as WAV, the sounds started beside it
     ScaleFilter filter = ScaleFilter::Sharp;
     int language = -1;  // -1: the locale's, else the build's

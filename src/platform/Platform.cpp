@@ -20,9 +20,10 @@ namespace {
 std::unique_ptr<Backend> backend;
 PortOptions options;
 uint64_t presented = 0;
+uint64_t starts = 0;
 uint32_t seed = 0;
 FILE* trace = nullptr;
-bool captureFailed = false;
+bool outputFailed = false;
 InputFeed* inputFeed = nullptr;
 PresentObserver presentObserver = nullptr;
 constexpr std::array<uint8_t, 256> kNoKeys{};
@@ -138,6 +139,7 @@ FrameView Mirrored(const FrameView& frame) {
 
 bool StartPlatform(const PortOptions& opts, std::string* error) {
     StopPlatform();
+    ++starts;
     options = opts;
     presented = 0;
     shown = Shown{};
@@ -150,7 +152,7 @@ bool StartPlatform(const PortOptions& opts, std::string* error) {
         backend = CreateSdlBackend(opts, error);
     }
     if (!backend) return false;
-    captureFailed = false;
+    outputFailed = false;
     if (!opts.captureDir.empty() && !MakeFolders(opts.captureDir)) {
         *error = "cannot make the capture folder " + opts.captureDir;
         backend.reset();
@@ -174,7 +176,10 @@ void ResetWindows();
 void StopPlatform() {
     ResetWindows();
     backend.reset();
-    if (trace) std::fclose(trace);
+    if (trace) {
+        const bool bad = std::ferror(trace) != 0;
+        if (std::fclose(trace) != 0 || bad) ReportOutputFailure(options.traceFile);
+    }
     trace = nullptr;
 }
 
@@ -217,10 +222,8 @@ void PresentFrame(const FrameView& whole, const FrameDamage* damage) {
                       static_cast<unsigned long long>(index));
         std::string path = options.captureDir + name;
         std::vector<uint8_t> rgb = FrameToRgb24(seen);
-        if (!WritePngRgb24(path.c_str(), rgb.data(), seen.width, seen.height)) {
-            std::fprintf(stderr, "taldrin: cannot write %s\n", path.c_str());
-            captureFailed = true;
-        }
+        if (!WritePngRgb24(path.c_str(), rgb.data(), seen.width, seen.height))
+            ReportOutputFailure(path);
     }
     backend->Present(frame);
     ReportFirstFrame();
@@ -232,8 +235,13 @@ void SetPresentObserver(PresentObserver observer) {
     presentObserver = observer;
 }
 
-bool CaptureFailed() {
-    return captureFailed;
+bool OutputFailed() {
+    return outputFailed;
+}
+
+void ReportOutputFailure(const std::string& path) {
+    std::fprintf(stderr, "taldrin: cannot write %s\n", path.c_str());
+    outputFailed = true;
 }
 
 uint64_t PresentedFrames() {
@@ -297,6 +305,10 @@ bool QueryPerformanceFrequency(int64_t* frequency) {
     if (!backend || !frequency) return false;
     *frequency = backend->CounterFrequency();
     return *frequency > 0;
+}
+
+uint64_t ClockStarts() {
+    return starts;
 }
 
 bool QueryPerformanceCounter(int64_t* counter) {

@@ -26,8 +26,12 @@ const PortOptions& ActiveOptions();
 // knows of it, the backend is told where it differs from the frame presented before.
 void PresentFrame(const FrameView& frame, const FrameDamage* damage = nullptr);
 uint64_t PresentedFrames();
-// True once a frame listed by --capture could not be written.
-bool CaptureFailed();
+// True once an output of the run (a frame listed by --capture, --record,
+// --audio-capture, --trace) could not be written; the ones of the backend are known
+// once the platform stopped. Reset by StartPlatform.
+bool OutputFailed();
+// Says "cannot write PATH" on stderr and marks the run's outputs as failed.
+void ReportOutputFailure(const std::string& path);
 // Called after every presented frame with its pixels and the count of presented frames,
 // for tests that read what was shown and benchmarks that time a screen to its first
 // frame; null for none.

@@ -34,6 +34,8 @@ namespace {
 // clang-format off
 #define TALDRIN_FFMPEG(X)                  \
     X(0, av_log_set_level)                 \
+    X(0, av_dict_set)                      \
+    X(0, av_dict_free)                     \
     X(0, av_strerror)                      \
     X(0, av_frame_alloc)                   \
     X(0, av_frame_free)                    \
@@ -62,6 +64,7 @@ namespace {
     X(3, av_packet_free)                   \
     X(3, av_packet_unref)                  \
     X(3, av_get_bits_per_sample)           \
+    X(4, av_find_input_format)             \
     X(4, avformat_open_input)              \
     X(4, avformat_find_stream_info)        \
     X(4, av_find_best_stream)              \
@@ -196,7 +199,34 @@ std::string ErrorText(int code) {
     return text;
 }
 
+// What a video file may reach of FFmpeg: the AVI reader on the file named, and the
+// decoders of the stock videos and of the AVI files of the time. Every other reader and
+// decoder on the system (playlists that open other files, pictures, modern codecs)
+// stays out of reach of a data file.
+constexpr const char* kVideoCodecs[] = {"cinepak", "msvideo1", "msrle",  "rawvideo", "mjpeg",
+                                        "mpeg4",   "indeo3",   "indeo4", "indeo5"};
+constexpr const char* kSoundCodecs[] = {"pcm_u8", "pcm_s16le", "adpcm_ms", "adpcm_ima_wav"};
+
+bool Allowed(AVCodecID id) {
+    const char* name = ff->avcodec_get_name(id);
+    for (const char* allowed : kVideoCodecs)
+        if (std::strcmp(name, allowed) == 0) return true;
+    for (const char* allowed : kSoundCodecs)
+        if (std::strcmp(name, allowed) == 0) return true;
+    return false;
+}
+
+std::string AllowedCodecList() {
+    std::string list;
+    for (const char* name : kVideoCodecs)
+        list += std::string(list.empty() ? "" : ",") + name;
+    for (const char* name : kSoundCodecs)
+        list += std::string(",") + name;
+    return list;
+}
+
 AVCodecContext* OpenDecoder(AVStream* stream) {
+    if (!Allowed(stream->codecpar->codec_id)) return nullptr;
     const AVCodec* codec = ff->avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) return nullptr;
     AVCodecContext* c = ff->avcodec_alloc_context3(codec);
@@ -230,6 +260,7 @@ struct VideoDecoder::State {
     bool swrFailed = false;
     bool mono = false;
     int inChannels = 0, inFormat = -1, inRate = 0;
+    int outRate = kSoundRate;
     std::deque<int16_t> pcm;  // interleaved stereo
     int outWidth = 0, outHeight = 0;
     AVPixelFormat outFormat = AV_PIX_FMT_NONE;
@@ -313,7 +344,7 @@ struct VideoDecoder::State {
             mono = in.nb_channels == 1;
             AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
             if (mono) out = AV_CHANNEL_LAYOUT_MONO;
-            int r = ff->swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, kSoundRate, &in,
+            int r = ff->swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, outRate, &in,
                                             static_cast<AVSampleFormat>(f->format), f->sample_rate,
                                             0, nullptr);
             ff->av_channel_layout_uninit(&in);
@@ -400,7 +431,16 @@ bool VideoDecoder::Open(const std::string& hostPath, VideoOpenError* why, std::s
     if (!AcquireLibraries(&unloadable)) return fail(VideoOpenError::NoDecoder, unloadable);
     s.holdsLibraries = true;
     Quiet();
-    int r = ff->avformat_open_input(&s.format, hostPath.c_str(), nullptr, nullptr);
+    const AVInputFormat* avi = ff->av_find_input_format("avi");
+    if (!avi) return fail(VideoOpenError::NoDecoder, "no AVI reader");
+    AVDictionary* options = nullptr;
+    ff->av_dict_set(&options, "format_whitelist", "avi", 0);
+    ff->av_dict_set(&options, "protocol_whitelist", "file", 0);
+    // Also the decoders the stream probe opens.
+    ff->av_dict_set(&options, "codec_whitelist", AllowedCodecList().c_str(), 0);
+    // "file:" keeps a name with a colon from naming another protocol.
+    int r = ff->avformat_open_input(&s.format, ("file:" + hostPath).c_str(), avi, &options);
+    ff->av_dict_free(&options);
     if (r < 0) {
         bool missing = r == AVERROR(ENOENT) || r == AVERROR(EACCES) || r == AVERROR(EISDIR);
         return fail(missing ? VideoOpenError::CannotOpen : VideoOpenError::NotAVideo, ErrorText(r));
@@ -455,6 +495,10 @@ const VideoInfo& VideoDecoder::Info() const {
 
 bool VideoOutputSupported(const PixelFormat& format) {
     return OutputFormat(format) != AV_PIX_FMT_NONE;
+}
+
+void VideoDecoder::SetSoundRate(int rate) {
+    s_->outRate = rate;
 }
 
 bool VideoDecoder::SetOutput(int width, int height, const PixelFormat& format) {

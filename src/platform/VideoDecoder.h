@@ -51,6 +51,8 @@ class VideoDecoder {
     // there is no picture or it cannot be converted.
     bool Convert(uint8_t* pixels, int pitch);
 
+    // The rate the sound track is converted to, 44100 Hz unless set before Open.
+    void SetSoundRate(int rate);
     // The sound track: interleaved stereo frames decoded and not yet taken.
     size_t SoundBuffered() const;
     // Reads ahead until `frames` are buffered, the file ends, or too many pictures

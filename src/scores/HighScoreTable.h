@@ -30,6 +30,23 @@ extern HighScoreTable highScores;
 // file held in its 8 bytes.
 std::string_view EntryName(const HighScoreEntry& entry);
 
+// What a name is typed with: letters and digits.
+bool IsNameCharacter(int32_t c);
+
+// One row of the high-score screen as text, whatever the table holds: the level shown
+// as level + 1 and both numbers clipped to the digits their columns hold (a value past
+// them shows as the nearest one that fits), the name up to its NUL or 7 characters with
+// any other byte than a name character as a blank.
+inline constexpr int kLevelDigits = 3;
+inline constexpr int kScoreDigits = 8;
+struct HighScoreRow {
+    char rank[4];
+    char level[24];  // room for any int64_t: the clip is the formatter's
+    char score[24];
+    char name[kNameBytes];
+};
+HighScoreRow FormatHighScoreRow(int index, const HighScoreEntry& entry);
+
 void FillDefaultHighScores(HighScoreTable& table);
 // The table's 324 bytes as the file holds them, and back.
 void PackHighScores(const HighScoreTable& table, uint8_t bytes[kHighScoreFileBytes]);

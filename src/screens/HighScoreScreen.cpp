@@ -18,10 +18,6 @@ constexpr uint32_t kRed = 255;
 constexpr uint32_t kYellow = 65535;
 constexpr int32_t kBlinkTicks = 20;
 
-bool IsNameCharacter(int32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
 class HighScores : public ScreenLoop {
   public:
     explicit HighScores(int naming)
@@ -97,20 +93,13 @@ class HighScores : public ScreenLoop {
         g.DrawText(380, 70, plat::GameLanguage() == 0 ? "Punkte" : "Score", titleFont_, kRed);
         g.DrawText(630, 70, "Name", titleFont_, kRed);
         for (int i = 0; i < kRankedEntries; ++i) {
-            const HighScoreEntry& e = highScores.entries[i];
             const uint32_t colour = i == naming_ ? blinkColour_ : kYellow;
             const int y = 110 + 43 * i;
-            char text[16];
-            std::snprintf(text, sizeof text, "%d", i + 1);
-            DrawRight(210, y, text, colour);
-            std::snprintf(text, sizeof text, "%d", e.level + 1);
-            DrawRight(280, y, text, colour);
-            std::snprintf(text, sizeof text, "%06d", e.score);
-            DrawRight(467, y, text, colour);
-            char name[kNameBytes] = {};
-            const std::string_view shown = EntryName(e);
-            std::memcpy(name, shown.data(), shown.size());
-            g.DrawText(495, y, name, rowFont_, colour);
+            const HighScoreRow row = FormatHighScoreRow(i, highScores.entries[i]);
+            DrawRight(210, y, row.rank, colour);
+            DrawRight(280, y, row.level, colour);
+            DrawRight(467, y, row.score, colour);
+            g.DrawText(495, y, row.name, rowFont_, colour);
         }
     }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+
 #include <utility>
 #include <vector>
 
@@ -18,7 +21,9 @@ class FakeClock : public PacerClock {
         ++readings;
         return now;
     }
+    uint64_t Epoch() override { return epoch; }
     int64_t frequency = 1'000'000;
+    uint64_t epoch = 0;
     bool available = true;
     int64_t now = 0;
     int readings = 0;
@@ -53,10 +58,36 @@ TEST_F(FramePacerTest, TickLengthAndBacklogCarry) {
     EXPECT_EQ(pacer.TicksDue(), 1u);
 }
 
-TEST_F(FramePacerTest, NoUpperBoundOnTicksAfterAStall) {
-    Restart();
-    clock.now += 1'600'000;
-    EXPECT_EQ(pacer.TicksDue(), 100u);
+// About a second of ticks at most in one frame, on the clock and on a recording alike:
+// the rest are dropped (a huge count froze the game and wrapped the level's timer), and
+// what was run is what gets recorded.
+TEST_F(FramePacerTest, AStallRunsAtMost64TicksAndDropsTheRest) {
+    class CountingClock : public FakeClock {
+      public:
+        void Record(uint32_t ticks, float) override { recorded.push_back(ticks); }
+        void Dropped(uint64_t ticks) override { dropped += ticks; }
+        bool Replayed(uint32_t* ticks, float* rate) override {
+            if (!replay) return false;
+            *ticks = replay;
+            *rate = 60.0f;
+            return true;
+        }
+        std::vector<uint32_t> recorded;
+        uint64_t dropped = 0;
+        uint32_t replay = 0;
+    } counting;
+    FramePacer p(counting);
+    p.FrameStart();
+    counting.now += 1'600'000;
+    EXPECT_EQ(p.TicksDue(), 64u);
+    EXPECT_EQ(counting.dropped, 36u);
+    counting.now += 16'000;
+    EXPECT_EQ(p.TicksDue(), 1u);  // the dropped backlog does not come back
+    counting.now += 600'000'000;  // ten minutes
+    EXPECT_EQ(p.TicksDue(), 64u);
+    EXPECT_EQ(counting.recorded, (std::vector<uint32_t>{64, 1, 64}));
+    counting.replay = 4'294'967'295u;
+    EXPECT_EQ(p.TicksDue(), 64u);
 }
 
 TEST_F(FramePacerTest, FrameStartOnlyActsOnRestart) {
@@ -261,6 +292,71 @@ TEST_F(FramePacerTest, WithoutAClockEveryFrameIsOneTick) {
         Frame(100'000);
     pacer.WaitMinGap();
     EXPECT_EQ(pacer.frameRate, 60.0f);
+}
+
+// A clock that starts over (the platform started again, the headless clock at 0) leaves
+// nothing of the old one: no gap kept from a frame of the earlier run, no lock, no tick
+// time far in the future or the past.
+TEST_F(FramePacerTest, AClockThatStartsOverIsMeasuredAfresh) {
+    class SteppingClock : public FakeClock {
+      public:
+        int64_t Counter() override {
+            now += 1;
+            return FakeClock::Counter();
+        }
+        void Sleep(uint32_t microseconds) override { now += microseconds; }
+    } stepping;
+    FramePacer p(stepping);
+    p.FrameStart();
+    for (int i = 0; i < 60; ++i) {
+        stepping.now += 16'667;
+        p.TicksDue();
+        p.WaitMinGap();
+        p.FrameEnd();
+    }
+    stepping.now += 300'000'000;  // five minutes on
+    p.FrameEnd();
+    ASSERT_EQ(p.stableCountdown, 0u);
+    stepping.epoch = 1;
+    stepping.now = 0;
+    p.FrameStart();  // no restart was asked for
+    EXPECT_NE(p.stableCountdown, 0u);
+    EXPECT_EQ(p.TicksDue(), 0u);
+    p.WaitMinGap();  // the first frame of all: nothing to keep a gap from
+    EXPECT_LT(stepping.now, 1000);
+    p.FrameEnd();
+    stepping.now += 20'000;
+    EXPECT_EQ(p.TicksDue(), 1u);
+}
+
+// The program's pacer on the platform's clock, over two starts of the headless
+// platform: the second run's frames take the second run's time.
+TEST(FramePacerOnThePlatform, EachStartOfThePlatformIsPacedOnItsOwn) {
+    auto run = [](int frames, int64_t* elapsed) {
+        plat::PortOptions options;
+        options.backend = "headless";
+        std::string error;
+        ASSERT_TRUE(plat::StartPlatform(options, &error)) << error;
+        gPacer.restartPacing = 1;
+        uint32_t ticks = 0;
+        for (int i = 0; i < frames; ++i) {
+            PacerFrameStart();
+            ticks += PacerTicksDue();
+            PacerWaitMinGap();
+            plat::PresentFrame(plat::FrameView{});
+            PacerFrameEnd();
+        }
+        int64_t now = 0;
+        plat::QueryPerformanceCounter(&now);
+        *elapsed = now;
+        plat::StopPlatform();
+        EXPECT_LE(ticks, static_cast<uint32_t>(frames) + 2);
+    };
+    int64_t first = 0, second = 0;
+    run(3600, &first);  // a minute
+    run(60, &second);
+    EXPECT_GT(first, 59'000'000);
+    EXPECT_LT(second, 1'100'000);  // a second, not the first run's minute as well
 }
 
 }  // namespace

@@ -3,13 +3,15 @@
 // beside the code the level returned; otherwise it runs the whole game from the start
 // screen, clicking through the screens between levels.
 //
-// usage: taldrin-autoplay [--level N] [--no-fire] [--no-input] [--switch-every N]
-//                         [--user DIR] [--report FILE] PORT-OPTIONS...
+// Without --user, "scores" and ERROR.TXT go to a temporary folder removed at the end,
+// never into the data folder.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "BuildConfig.h"
 #include "app/GameMain.h"
 #include "app/GlobalMenu.h"
 #include "core/Services.h"
@@ -19,9 +21,21 @@
 #include "platform/Options.h"
 #include "platform/Platform.h"
 #include "platform/Random.h"
+#include "platform/TempFolder.h"
 #include "platform/Win32Types.h"
 #include "screens/Screens.h"
 #include "support/Autopilot.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: taldrin-autoplay [--level N] [--no-fire] [--no-input] [--switch-every N]\n"
+    "                        [--user DIR] [--report FILE] PORT-OPTIONS...\n"
+    "  --user DIR   where \"scores\" and ERROR.TXT go (default: a temporary folder,\n"
+    "               removed at the end)\n"
+    "the port's options:\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
     int level = -1;
@@ -52,9 +66,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "taldrin-autoplay: %s\n", error.c_str());
         return 2;
     }
+    if (options.help) {
+        std::printf("%s%s", kUsage, plat::PortUsage());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("taldrin-autoplay %s\n", build::kVersion);
+        return 0;
+    }
     options.backend = "headless";
     if (options.dataDir.empty()) options.dataDir = TALDRIN_STOCK_DATA_DIR;
-    plat::SetFolders(options.dataDir, user.empty() ? options.dataDir : user);
+    // A user folder of the run's own, gone when the run ends.
+    std::optional<plat::ScopedTempFolder> scratch;
+    if (user.empty()) user = scratch.emplace("taldrin-autoplay").path();
+    plat::SetFolders(options.dataDir, user);
     if (!plat::StartPlatform(options, &error)) {
         std::fprintf(stderr, "taldrin-autoplay: %s\n", error.c_str());
         return 1;

@@ -15,7 +15,8 @@ export SDL_AUDIODRIVER=dummy
 start_xvfb "$work" 1024x768 || fail "Xvfb did not start"
 "$taldrin" --window --scale 1 --data "$work/data" 2>"$work/game.err" &
 pid=$!
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Taldrin$' | head -1)
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Taldrin$')
+wid=${wid%%$'\n'*}  # the first: read whole, as head -1 could break the pipe
 [[ -n "$wid" ]] || { kill -KILL "$pid"; stop_xvfb; fail "no window"; }
 display=$DISPLAY
 stop_xvfb

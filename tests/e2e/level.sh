@@ -26,6 +26,17 @@ consistent() {  # consistent REPORT
     fi
 }
 
+# A program like any other: --help and --version print and exit 0, and a run without
+# --user writes nothing into the data folder (it wrote "scores" and ERROR.TXT there).
+help=$("$autoplay" --help)
+check "autoplay --help exits 0" test $? -eq 0
+check "autoplay --help gives the usage" test "${help:0:23}" = "usage: taldrin-autoplay"
+check "autoplay --version" test "$("$autoplay" --version | cut -d' ' -f1)" = "taldrin-autoplay"
+stock_data "$stock" "$work/untouched"
+check "autoplay without --user runs" "$autoplay" --data "$work/untouched" --seed 3 --frames 30
+check "nothing written into the data folder" \
+    test ! -e "$work/untouched/ERROR.TXT" -a ! -e "$work/untouched/scores"
+
 for level in 0 2 4; do
     r="$work/played-$level.txt"
     "$autoplay" --data "$stock" --user "$work" --seed $((level + 11)) --level $level --report "$r"

@@ -54,6 +54,14 @@ run --frames 2 --capture 0 "$work/not-a-folder/shots" 2>"$work/capture.err"
 check "capture into a file fails" test $? -eq 1
 check "capture failure says where" grep -q "capture folder .*not-a-folder/shots" "$work/capture.err"
 
+# Every output that cannot be written fails the run, with its message.
+run --frames 2 --audio-capture "$work/not-a-folder/heard.wav" 2>"$work/audio.err"
+check "an unwritable audio capture fails" test $? -eq 1
+check "it says so" grep -q "cannot write $work/not-a-folder/heard.wav" "$work/audio.err"
+run --frames 2 --trace /dev/full 2>"$work/trace.err"
+check "a trace that cannot be written fails" test $? -eq 1
+check "it says so" grep -q "cannot write /dev/full" "$work/trace.err"
+
 # A display loss: the screen restores its surfaces and goes on presenting frames.
 printf '2 lose-surfaces\n6 quit\n' >"$work/loss.script"
 mkdir -p "$work/loss"
@@ -67,9 +75,27 @@ printf '1 fly\n' >"$work/bad.script"
 "$taldrin" --backend headless --data "$work/data" --input "$work/bad.script" 2>"$work/bad.err"
 check "bad script fails" test $? -eq 1
 check "bad script message" grep -q "line 1: unknown event fly" "$work/bad.err"
+# A count of ticks no frame may run froze the game at full load; it is refused.
+printf '200 clock 4294967295 60\n' >"$work/ticks.script"
+timeout 20 "$taldrin" --backend headless --data "$work/data" --input "$work/ticks.script" \
+    --frames 300 2>"$work/ticks.err"
+check "a clock line of four billion ticks fails" test $? -eq 1
+check "its line is named" grep -q "ticks.script: line 1: clock TICKS over 64" "$work/ticks.err"
 "$taldrin" --backend headless --data "$work/data" --input "$work" 2>"$work/folder.err"
 check "a folder as the script fails" test $? -eq 1
 check "a folder as the script says so" grep -q "cannot read the input script" "$work/folder.err"
+# Out of memory while the script is read, before the game: a message, ERROR.TXT and
+# status 1, not an abort. Ten million events, within the size a script may have, under
+# an address-space limit (not in a sanitizer build, which needs far more).
+libraries=$(ldd "$taldrin")
+if [[ $libraries != *libasan* && $libraries != *libubsan* ]]; then
+    awk 'BEGIN { for (i = 0; i < 10000000; ++i) print "1 rup" }' >"$work/big.script"
+    (ulimit -v 204800; run --input "$work/big.script" --frames 1) 2>"$work/oom.err"
+    check "out of memory reading the script exits 1" test $? -eq 1
+    check "out of memory says so" grep -q "^taldrin: out of memory; see .*ERROR.TXT" "$work/oom.err"
+    check "ERROR.TXT says so" grep -q "Out of memory" "$work/data/ERROR.TXT"
+    rm -f "$work/big.script"
+fi
 "$taldrin" --bogus 2>/dev/null
 check "unknown option exits 2" test $? -eq 2
 # Games are recorded from a window; headless there is nothing to record.

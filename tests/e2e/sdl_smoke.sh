@@ -32,6 +32,11 @@ SDL_VIDEODRIVER=dummy "$taldrin" --window --frames 30 --data "$work/data" \
     --record "$work/dummy.script" || fail "dummy recording"
 [[ "$(tail -1 "$work/dummy.script")" == "30 quit" ]] || fail "dummy recording: no quit at the end"
 grep -q "^29 clock " "$work/dummy.script" || fail "dummy recording: no pacing"
+# A recording that cannot be written fails the run: it was lost with status 0.
+SDL_VIDEODRIVER=dummy "$taldrin" --window --frames 30 --data "$work/data" \
+    --record /dev/full 2>"$work/full.err"
+[[ $? -eq 1 ]] || fail "a recording to a full disk: wrong status"
+grep -q "cannot write /dev/full" "$work/full.err" || fail "a recording to a full disk: no message"
 fresh
 timeout 60 "$taldrin" --backend headless --data "$work/data" --input "$work/dummy.script" \
     --trace "$work/dummy-replay.trace" || fail "dummy replay"
@@ -48,6 +53,14 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$taldrin" --window --frame
     --data "$work/data" 2>"$work/unset.err"
 [[ $? -eq 1 ]] || fail "no DISPLAY: wrong status"
 grep -q "no display" "$work/unset.err" || fail "no DISPLAY: no message"
+# A DISPLAY whose X server does not answer: SDL fell back to its offscreen driver and the
+# game ran unseen, its music playing; it now ends with the display named.
+for n in $(seq 90 199); do [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break; done
+env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:$n timeout 60 "$taldrin" --window \
+    --frames 120 --data "$work/data" 2>"$work/silent.err"
+[[ $? -eq 1 ]] || fail "an X server that does not answer: wrong status"
+grep -q "no display: the X display :$n does not answer" "$work/silent.err" ||
+    fail "an X server that does not answer: no message naming it"
 
 # The start screen as the headless backend draws it, the cursor on the first button.
 fresh
@@ -74,7 +87,8 @@ shows_start() {
 }
 "$taldrin" --window --scale 1 --data "$work/data" --trace "$work/x.trace" \
     --record "$work/played.script" --capture "$frames" "$work/played" 2>"$work/x.err" & pid=$!
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Taldrin$' | head -1)
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Taldrin$')
+wid=${wid%%$'\n'*}  # the first: read whole, as head -1 could break the pipe
 [[ -n "$wid" ]] || fail "no window titled Taldrin"
 [[ "$(xprop -id "$wid" _NET_WM_ICON)" == *"Icon ("* ]] || fail "the window has no icon"
 eval "$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print "x=" $4}

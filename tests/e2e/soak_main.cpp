@@ -5,6 +5,8 @@
 // slots, the stream, anim slots); after every game that ERROR.TXT holds only the
 // messages a game on the stock data gives, that the peak resident size stays within the
 // game's video memory peak plus 48 MB, and that it does not grow from game to game.
+// Every game must run until the soak closes its window, at the frame limit or at the
+// random moment it chose.
 //
 // usage: taldrin-soak [--games N] [--seed S] [--max-frames N] [--data DIR] [--work DIR]
 // Prints one line per game and a summary; exits 1 on any finding.
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildConfig.h"
 #include "app/GameMain.h"
 #include "app/GlobalMenu.h"
 #include "core/Services.h"
@@ -114,6 +117,9 @@ class Disturbances : public plat::InputFeed {
     ~Disturbances() override { plat::SetInputFeed(pilot_); }
 
     int minimised = 0, losses = 0, escapes = 0, closed = 0;
+    // The frame the soak closes the window at; a game that ends before it, or not by
+    // the soak's close (the headless backend's idle close), did not play what it asked.
+    uint64_t EndAt() const { return std::min(closeAt_, frameLimit_); }
 
     void Feed(uint64_t frame, std::vector<ScriptEvent>* events) override {
         if (minimisedNow_) {
@@ -208,7 +214,27 @@ void CheckErrorFile(const fs::path& file, int game) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: taldrin-soak [--games N] [--seed S] [--max-frames N] [--data DIR] [--work DIR]\n"
+    "Plays N whole games in one process under the tests' autopilot; prints one line per\n"
+    "game and a summary, and exits 1 on any finding.\n";
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("taldrin-soak %s\n", build::kVersion);
+            return 0;
+        }
+    }
+    if (argc % 2 == 0) {
+        std::fprintf(stderr, "taldrin-soak: %s needs a value\n%s", argv[argc - 1], kUsage);
+        return 2;
+    }
     int games = 3;
     uint32_t seed = 1;
     uint64_t maxFrames = 20000;
@@ -226,7 +252,7 @@ int main(int argc, char** argv) {
         } else if (a == "--work") {
             work = v;
         } else {
-            std::fprintf(stderr, "taldrin-soak: unknown option %s\n", a.c_str());
+            std::fprintf(stderr, "taldrin-soak: unknown option %s\n%s", a.c_str(), kUsage);
             return 2;
         }
     }
@@ -267,13 +293,17 @@ int main(int argc, char** argv) {
             Disturbances disturbances(&pilot, choices(), maxFrames, game == 1);
             if (GameMain(table) != kGameEnded)
                 Finding("game %s: GameMain failed (%d)", std::to_string(game), 1);
-            totalFrames += plat::PresentedFrames();
+            const uint64_t frames = plat::PresentedFrames();
+            totalFrames += frames;
+            if (!disturbances.closed || frames < disturbances.EndAt())
+                Finding("game %s ended by itself after %d frames", std::to_string(game),
+                        static_cast<int32_t>(frames));
             std::printf(
-                "game %d: %llu frames, %d screens so far, minimised %d, surfaces lost %d, "
-                "Escape %d, closed %d, ",
-                game, static_cast<unsigned long long>(plat::PresentedFrames()), screensChecked,
-                disturbances.minimised, disturbances.losses, disturbances.escapes,
-                disturbances.closed);
+                "game %d: %llu frames (closed at %llu), %d screens so far, minimised %d, "
+                "surfaces lost %d, Escape %d, ",
+                game, static_cast<unsigned long long>(frames),
+                static_cast<unsigned long long>(disturbances.EndAt()), screensChecked,
+                disturbances.minimised, disturbances.losses, disturbances.escapes);
         }
         plat::StopPlatform();
         CheckErrorFile(user / "ERROR.TXT", game);

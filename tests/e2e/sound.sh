@@ -49,6 +49,16 @@ check "capture readable" info "$work/heard.wav"
 # 60 frames and the two cleared screens of the shutdown, 1/60 s of sound each.
 check "capture holds every presented frame" has "$work/heard.wav" "data_bytes: $((62 * 735 * 4))"
 check "sound log written" test -s "$work/heard.wav.txt"
+check "limiter report written" grep -q "^worst_db " "$work/heard.wav.limiter.txt"
+# Asked for another rate, the headless mix and its capture run at it: 800 frames a retrace.
+"$taldrin" --backend headless --data "$work/data" --frames 60 --audio-rate 48000 \
+    --audio-capture "$work/heard48.wav"
+check "headless run at 48000 Hz" info "$work/heard48.wav"
+check "capture at 48000 Hz" has "$work/heard48.wav" "samples_per_sec: 48000"
+check "capture at 48000 Hz holds every presented frame" \
+    has "$work/heard48.wav" "data_bytes: $((62 * 800 * 4))"
+"$taldrin" --backend headless --data "$work/data" --frames 1 --audio-rate 100 2>/dev/null
+check "a rate no device has is refused" test $? -eq 2
 
 # The SDL device: the disk driver writes what was played; no driver at all runs silently.
 export SDL_VIDEODRIVER=dummy
@@ -56,6 +66,23 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/disk.raw" \
     "$taldrin" --window --frames 30 --data "$work/data" --audio-buffer 512 2>"$work/disk.err"
 check "sdl with the disk driver" test $? -eq 0
 check "disk driver got sound" test -s "$work/disk.raw"
+# The device's own rate, which SDL's disk driver takes from SDL_AUDIO_FREQUENCY: the
+# start screen's music at the same pitch at 44100 and 48000 Hz (a mix left at 44100
+# Hz on a 48000 Hz device would play it 9 % sharp, two bins of this spectrum).
+peak() {
+    sox -t raw -r "$1" -e signed -b 16 -c 2 "$2" -n trim 0.2 0.6 remix 1 rate 44100 stat -freq \
+        2>&1 | awk 'NF == 2 && $1 ~ /^[0-9.]+$/ && $2 > best { best = $2; at = $1 } END { print int(at) }'
+}
+for rate in 44100 48000; do
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/disk$rate.raw" SDL_AUDIO_FREQUENCY=$rate \
+        "$taldrin" --window --frames 75 --data "$work/data" --audio-buffer 512 2>"$work/disk.err"
+    check "sdl at $rate Hz" test $? -eq 0
+done
+if command -v sox >/dev/null; then
+    at44=$(peak 44100 "$work/disk44100.raw") at48=$(peak 48000 "$work/disk48000.raw")
+    check "the music's pitch at both rates ($at44 and $at48 Hz)" \
+        test "$at44" -gt 100 -a "$((at44 - at48))" -le 11 -a "$((at48 - at44))" -le 11
+fi
 SDL_AUDIODRIVER=nosuchdriver "$taldrin" --window --frames 10 --data "$work/data" 2>/dev/null
 check "no sound device still runs" test $? -eq 0
 check "no sound device warned" grep -q "Warning : No Soundcard detected" "$work/data/ERROR.TXT"

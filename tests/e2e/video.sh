@@ -16,7 +16,7 @@ mkdir -p "$work/startup"
 check "start-up run" run --frames 1700 --capture 100,500,1300,1690 "$work/startup" \
     --trace "$work/startup.trace" --audio-capture "$work/startup.wav"
 check "start-up ends at the start screen" test "$(head -1 "$work/startup.trace")" = "2 3"
-check "three videos with their sound, in order" test "$(started "$work/startup.wav.txt" | head -3 | tr '\n' ' ')" \
+check "three videos with their sound, in order" test "$(started "$work/startup.wav.txt" | sed -n 1,3p | tr '\n' ' ')" \
     = 'video\brinlogo.avi video\us\Morvane.AVI video\us\TDintro.avi '
 morvane=$(starts_at "$work/startup.wav.txt" 'video\us\Morvane.AVI')
 intro=$(starts_at "$work/startup.wav.txt" 'video\us\TDintro.avi')

@@ -85,7 +85,8 @@ play() {
     rm -f "$work/record"
     "$taldrin" "$@" --data "$work/data" --record "$work/record" 2>"$work/game.err" &
     local pid=$!
-    wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Taldrin$' | head -1)
+    wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Taldrin$')
+    wid=${wid%%$'\n'*}  # the first: read whole, as head -1 could break the pipe
     if [[ -z "$wid" ]]; then
         echo "FAIL: $what: no window"; failures=$((failures + 1)); kill -KILL "$pid"; return
     fi

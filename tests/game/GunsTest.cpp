@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "game/Aircraft.h"
 #include "game/GameFixtures.h"
 #include "game/Guns.h"
 #include "game/Level.h"
 #include "input/InputSystem.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -169,6 +171,59 @@ TEST(Guns, AShotEjectsShellsAndShowsFlashesForOneTick) {
         if (o->depth == 1401) shells.emplace_back(o->x, o->y);
     // The second shell is placed from record 0: (c, b + d - b0).
     EXPECT_EQ(shells, (std::vector<std::pair<float, float>>{{900.0f, 1298.0f}, {990.0f, 600.0f}}));
+}
+
+// Whole ticks of the level, an attacker in them: the aircraft test the shot before the
+// guns do, so a shot that hits ejects no shell and shows no flash; a frame of two ticks
+// uses its shot in the first and hides the flashes in the second.
+TEST(Guns, AShotThatHitsInItsTickEjectsNothingAndTwoTicksUseItOnce) {
+    struct Case {
+        const char* name;
+        bool onTarget;
+        int ticks;
+        int shells;
+        bool flashShown, hit;
+    };
+    const Case cases[] = {
+        {"a hit", true, 1, 0, false, true},
+        {"a miss", false, 1, 1, true, false},
+        {"a miss in a frame of two ticks", false, 2, 1, false, false},
+        {"a hit in a frame of two ticks", true, 2, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GunWorld w;
+        ASSERT_TRUE(w.ok());
+        ASSERT_TRUE(w.SolidAnim(40, 3));
+        const AircraftType& t = TypeOf(AircraftKind::kZeg);
+        for (int nr : {t.anim, t.trailAnim, t.heavyTrailAnim, t.destroyedAnim})
+            ASSERT_TRUE(w.SolidAnim(nr, 12, 20, 10));
+        LevelState& l = w.level;
+        l.battle.baseHealth = 100;
+        l.flyoverTimer = 1000;
+        SpawnAttacker(AircraftKind::kZeg, 700, 2400, 0, &l.battle);
+        GameObject* attacker = nullptr;
+        for (GameObject& o : ObjectPool)
+            if (o.prev && o.anim == t.anim) attacker = &o;
+        ASSERT_NE(attacker, nullptr);
+        attacker->x = 700.0f;
+        attacker->y = 300.0f;
+        attacker->vx = attacker->vy = attacker->ax = attacker->ay = 0.0f;
+        attacker->hitPoints = 5;
+        l.worldX = c.onTarget ? 700 : 1500;
+        l.mouseY = 300 + 80;  // the aim's world y is the view's y less its top
+        l.battle.shotPending = 1;
+        plat::srand(3);
+        for (int k = 0; k < c.ticks; ++k)
+            RunLevelTick(l);
+        int shells = 0;
+        for (GameObject* o = gGraphics->displayHead.next; o != &gGraphics->displayTail; o = o->next)
+            shells += o->anim == 40 ? 1 : 0;
+        EXPECT_EQ(shells, c.shells);
+        EXPECT_EQ(ObjectPool[kFlashSlot1].y != -500.0f, c.flashShown);
+        EXPECT_EQ(attacker->hitPoints, c.hit ? 4 : 5);
+        EXPECT_EQ(l.battle.shotPending, 0u);
+    }
 }
 
 std::string Le32s(const std::vector<int32_t>& values) {

@@ -239,6 +239,32 @@ TEST(Level, TheViewScrollsWithTheMouseInsideItsClamps) {
     EXPECT_EQ(worldX.back(), 2399);
 }
 
+// The vertical scroll's bands, in pixels a second over the frame rate: near the top
+// the view climbs, near the bottom it sinks, twice as fast in the outer band.
+TEST(Level, TheViewScrollsAtTheSpeedsOfItsBands) {
+    struct Case {
+        int mouseY;
+        float frameRate, moved;
+    };
+    const Case cases[] = {
+        {95, 60.0f, -4.0f}, {85, 60.0f, -8.0f},  {99, 60.0f, -4.0f},  {100, 60.0f, 0.0f},
+        {89, 60.0f, -8.0f}, {90, 60.0f, -4.0f},  {499, 60.0f, 0.0f},  {500, 60.0f, 4.0f},
+        {510, 60.0f, 8.0f}, {85, 30.0f, -16.0f}, {95, 120.0f, -2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mouseY);
+        SCOPED_TRACE(c.frameRate);
+        LevelState l{};
+        l.worldWidth = 2400;
+        l.worldHeight = 768;
+        l.scrollY = 100.0f;
+        l.mouseY = c.mouseY;
+        ScrollView(l, c.frameRate);
+        EXPECT_FLOAT_EQ(l.scrollY - 100.0f, c.moved);
+        EXPECT_EQ(l.scrollYInt, static_cast<int32_t>(l.scrollY + 0.5f));
+    }
+}
+
 TEST(Level, TheInstrumentsShowClockScoreAndHealth) {
     fixture::ObjectWorld world;
     ASSERT_TRUE(world.ok());
@@ -307,18 +333,19 @@ TEST(Level, LevelsSixAndSevenAreRefused) {
     LevelRun game(8);
     ASSERT_TRUE(game.ok());
     TakeErrors();
+    plat::srand(21);
+    const int first = plat::rand();
     for (int32_t argument : {6, 7 | (100 << 3)}) {
         plat::srand(21);
+        const uint64_t presented = plat::PresentedFrames();
         EXPECT_EQ(RunLevel(argument), 0);
         const std::vector<std::string> errors = TakeErrors();
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0],
                   "RunLevel : Level out of Range (" + std::to_string(argument & 7) + ")");
-        // Nothing was drawn from the generator.
-        plat::srand(21);
-        const int first = plat::rand();
-        plat::srand(21);
+        // Nothing was drawn from the generator, and no frame shown.
         EXPECT_EQ(plat::rand(), first);
+        EXPECT_EQ(plat::PresentedFrames(), presented);
     }
 }
 
@@ -547,6 +574,42 @@ TEST(Level, ABusyLevelAllocatesNothingPerFrame) {
     EXPECT_GT(aircraft, 1000);  // aircraft-frames: the level was busy
     EXPECT_EQ(newAt1100 - newAt100, 0u);
     EXPECT_EQ(poolAt1100 - poolAt100, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The worst overlap the level allows: every sound it loaded started in one frame at full
+// volume, over its music, peaks together. The sum runs far over full scale; what is heard
+// stays below it, turned down by the limiter, never clipped.
+TEST(LevelSound, EverySlotAtOnceStaysBelowFullScale) {
+    LevelRun game(7);
+    ASSERT_TRUE(game.ok());
+    plat::Mixer* mixer = plat::ActiveMixer();
+    ASSERT_NE(mixer, nullptr);
+    int started = 0;
+    LevelFeed feed([&](int frame, LevelState&, std::vector<ScriptEvent>* events) {
+        if (frame == 0) mixer->SetCapture(true);
+        if (frame == 2)
+            for (int nr = 0; nr < kWaveSlots; ++nr) {
+                if (!gSound->waveSlots[nr].reader) continue;
+                gSound->qx_SetVolume(nr, 0);
+                gSound->qx_PlayWav(nr, nr % 2, 0);  // loops too
+                ++started;
+            }
+        if (frame == 240) events->push_back(Event(ScriptEventType::Quit));
+    });
+    EXPECT_EQ(RunLevel(1), kMenuWindowClosed);
+    EXPECT_GE(started, 20);
+    std::vector<int16_t> heard = mixer->Captured();
+    ASSERT_GT(heard.size(), 44100u * 2);
+    int peak = 0;
+    for (int16_t s : heard)
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_LT(peak, 32767);
+    EXPECT_GT(peak, 29000);  // at the limiter's ceiling, -0.5 dBFS
+    EXPECT_GT(mixer->Limiting().worstDb, 6.0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "gfx/Blitters.h"
 #include "gfx/GfxFixtures.h"
 #include "gfx/GraphicsSystem.h"
@@ -137,6 +139,32 @@ TEST(Paint, WideFramesMatchOnEveryPath) {
     }
     blit::AllowWideSpans(true);
     EXPECT_TRUE(TakeErrors().empty());
+}
+
+// The environment's switch of the wide loops: what its values say, and that it holds for
+// the whole run whatever a caller allows later (ctest's wide_loops_off runs these with
+// TALDRIN_WIDE_LOOPS=0, CI the whole suite).
+TEST(WideLoops, SwitchValues) {
+    const struct {
+        const char* value;
+        bool wide;
+    } cases[] = {{nullptr, true}, {"", true},       {"1", true},    {"on", true},
+                 {"yes", true},   {"0", false},     {"off", false}, {"OFF", false},
+                 {"No", false},   {"false", false}, {"0 ", true},   {"offline", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(blit::WideLoopsSetting(c.value), c.wide) << (c.value ? c.value : "unset");
+}
+
+TEST(WideLoops, TheEnvironmentHoldsForTheWholeRun) {
+    const bool allowed = blit::WideLoopsSetting(std::getenv(blit::kWideLoopsVariable));
+    EXPECT_EQ(blit::WideSpansAllowedByEnvironment(), allowed);
+    blit::AllowWideSpans(true);
+    if (!allowed) {
+        EXPECT_FALSE(blit::WideSpans());
+    }
+    blit::AllowWideSpans(false);
+    EXPECT_FALSE(blit::WideSpans());
+    blit::AllowWideSpans(true);
 }
 
 // The wrapping world view: every pixel of the frame lands where the world, wrapped

@@ -3,6 +3,10 @@
 #include "platform/Gamepad.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "support/MemoryLimit.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -47,6 +51,14 @@ TEST(InputScript, ParsesEveryEventAndKeepsFrameOrder) {
         EXPECT_EQ(plat::FormatScriptEvent(reparsed.events[i]),
                   plat::FormatScriptEvent(script.events[i]));
     }
+}
+
+TEST(InputScript, ClockLinesAtTheBoundsAreTaken) {
+    plat::InputScript script;
+    std::string error;
+    ASSERT_TRUE(plat::ParseInputScript("1 clock 64 400\n2 clock 0 20\n", &script, &error)) << error;
+    ASSERT_EQ(script.events.size(), 2u);
+    EXPECT_EQ(script.events[0].ticks, 64u);
 }
 
 TEST(InputScript, PadLinesAndTheRecordingsHeader) {
@@ -99,6 +111,12 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
         {"1 clock 2", "line 1: clock needs TICKS and RATE"},
         {"1 clock 2 0", "line 1: clock needs TICKS and RATE"},
         {"1 clock -1 60", "line 1: clock needs TICKS and RATE"},
+        // A count no frame may run (it froze the game) and rates no display has.
+        {"200 clock 4294967295 60", "line 1: clock TICKS over 64"},
+        {"1 clock 65 60", "line 1: clock TICKS over 64"},
+        {"1 clock 2 19.99", "line 1: clock RATE outside 20 to 400"},
+        {"1 clock 2 400.01", "line 1: clock RATE outside 20 to 400"},
+        {"1 clock 2 inf", "line 1: clock RATE outside 20 to 400"},
         {"1 pad z down", "line 1: unknown pad button z"},
         {"1 pad a", "line 1: pad needs BUTTON and down or up"},
         {"1 pad a held", "line 1: pad needs down or up"},
@@ -114,6 +132,81 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
         std::string error;
         EXPECT_FALSE(plat::ParseInputScript(c.text, &script, &error)) << c.text;
         EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(InputScript, LongLinesAndNulsAreRefusedByLine) {
+    struct Case {
+        std::string text, error;
+    };
+    const Case cases[] = {
+        {"1 quit\n" + std::string(1025, '#'), "line 2: longer than 1024 characters"},
+        // Shown as "unknown event quit": the NUL ended the message there.
+        {std::string("5 quit\0x", 8), "line 1: a NUL character"},
+    };
+    for (const Case& c : cases) {
+        plat::InputScript script;
+        std::string error;
+        EXPECT_FALSE(plat::ParseInputScript(c.text, &script, &error));
+        EXPECT_EQ(error, c.error);
+    }
+    plat::InputScript script;
+    std::string error;
+    EXPECT_TRUE(plat::ParseInputScript("1 quit # " + std::string(1015, '-'), &script, &error))
+        << error;
+}
+
+// A file is read a piece at a time: lines across the pieces' joins read as the same
+// text parsed whole does.
+TEST(InputScript, AFileReadsAsItsTextParsedWhole) {
+    std::string text = "seed 9\n";
+    for (int i = 0; i < 20000; ++i)
+        text += std::to_string(i) + " move " + std::to_string(i % 800) + " " +
+                std::to_string(i % 600) + (i % 7 ? "\n" : "   # a note\n");
+    text += "20000 quit";  // no newline at the end
+    TempFolder folder;
+    folder.Write("long.script", text);
+    plat::InputScript loaded, parsed;
+    std::string error;
+    ASSERT_TRUE(plat::LoadInputScript(folder.File("long.script"), &loaded, &error)) << error;
+    ASSERT_TRUE(plat::ParseInputScript(text, &parsed, &error)) << error;
+    ASSERT_EQ(loaded.events.size(), 20001u);
+    EXPECT_EQ(loaded.seed, 9u);
+    for (size_t i = 0; i < loaded.events.size(); ++i)
+        ASSERT_EQ(plat::FormatScriptEvent(loaded.events[i]),
+                  plat::FormatScriptEvent(parsed.events[i]));
+}
+
+// Scripts that used to be read whole into memory before a word of them was parsed:
+// endless or huge input is refused after a little reading, in bounded memory.
+TEST(InputScript, HugeFilesAreRefusedInBoundedMemory) {
+    if (SanitizerBuild()) GTEST_SKIP() << "the sanitizers need more address space than the limit";
+    TempFolder folder;
+    // Three good lines, then 100 MB of NULs (a sparse file): it played the three.
+    folder.Write("junk.script", "1 ldown\n2 lup\n3 quit\n");
+    ASSERT_EQ(::truncate(folder.File("junk.script").c_str(), 100L << 20), 0);
+    // A little over the bound in comment lines, each of them fine.
+    std::string comments;
+    for (uint64_t n = 0; n <= plat::kMaxScriptBytes; n += 1000)
+        comments += std::string(999, '#') + "\n";
+    folder.Write("long.script", comments);
+    comments = {};
+    struct Case {
+        std::string path, error;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "/dev/zero: line 1: a NUL character"},
+        {folder.File("junk.script"), folder.File("junk.script") + ": line 4: a NUL character"},
+        {folder.File("long.script"), folder.File("long.script") + ": over 64 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const int status = RunUnderAddressLimit(48u << 20, [&] {
+            plat::InputScript script;
+            std::string error;
+            return !plat::LoadInputScript(c.path, &script, &error) && error == c.error ? 0 : 1;
+        });
+        EXPECT_EQ(status, 0);
     }
 }
 

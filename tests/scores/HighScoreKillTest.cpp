@@ -31,16 +31,24 @@ TEST(HighScoreSave, KilledAfterAnyWriteTheFileHoldsTheOldTableOrTheNew) {
     ServiceObjects services;
     FillDefaultHighScores(highScores);
     const std::string before = Packed();
-    ASSERT_GE(InsertScore(987654, 5), 0);
+    InsertScore(987654, 5);
     std::memcpy(highScores.entries[0].name, "KILLED", 7);
     const std::string after = Packed();
     ASSERT_NE(before, after);
+    Unpack(before);
+    SaveHighScores();
     int kills = 0;
     for (int writes = 1; writes < 100; ++writes) {
         SCOPED_TRACE(writes);
+        // The old table on disk, then the new score added as the screen adds it: a save
+        // reads the file again and puts the run's own new rows into it.
+        LoadHighScores();
         Unpack(before);
         SaveHighScores();
-        Unpack(after);
+        ASSERT_EQ(LoadHighScores(), 1);
+        ASSERT_GE(InsertScore(987654, 5), 0);
+        std::memcpy(highScores.entries[0].name, "KILLED", 7);
+        ASSERT_EQ(Packed(), after);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {

@@ -1,6 +1,10 @@
 #include "scores/HighScoreTable.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cstring>
 #include <string>
@@ -145,15 +149,111 @@ TEST_F(HighScoreFile, DamagedFileGivesTheDefaultsAndTheMessage) {
         {"cut", good.substr(0, 200), "Fehler beim lesen von scores 4!\n"},
         {"empty", "", "Fehler beim lesen von scores 1!\n"},
     };
-    for (const Case& c : cases) {
+    // Each damaged table is kept, under the first free name, before the defaults that
+    // replace it are saved: it was lost the first time the start screen was left.
+    const char* kept[] = {"scores.damaged", "scores.damaged.2", "scores.damaged.3",
+                          "scores.damaged.4"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         folder_.Write("scores", c.bytes);
         EXPECT_EQ(LoadHighScores(), 0);
-        EXPECT_EQ(TakeErrors(), std::vector<std::string>{c.message});
+        EXPECT_EQ(TakeErrors(),
+                  (std::vector<std::string>{
+                      c.message, std::string("scores is damaged; kept as ") + kept[i] + "\n"}));
         // Not a half-read table: every default stands again.
         EXPECT_EQ(highScores.entries[0].score, 10000);
         EXPECT_EQ(highScores.playVideos, 1u);
+        EXPECT_EQ(folder_.Read(kept[i]), c.bytes);
+        SaveHighScores();
+        EXPECT_EQ(LoadHighScores(), 1);
+        EXPECT_EQ(folder_.Read(kept[i]), c.bytes);
     }
+    // With every name taken, the damaged table stays and is not written over.
+    for (int n = 5; n <= 9; ++n)
+        folder_.Write("scores.damaged." + std::to_string(n), "x");
+    folder_.Write("scores", badMagic);
+    EXPECT_EQ(LoadHighScores(), 0);
+    SaveHighScores();
+    EXPECT_EQ(folder_.Read("scores"), badMagic);
+    const std::vector<std::string> stays = {"scores ist kein Cryptfile !\n",
+                                            "scores is damaged and is left as it is\n"};
+    std::vector<std::string> twice = stays;  // at the load, and again at the save
+    twice.insert(twice.end(), stays.begin(), stays.end());
+    EXPECT_EQ(TakeErrors(), twice);
+}
+
+// Two copies of the game at once: each loaded the table at its start, and each adds its
+// own scores. A save reads the table again under a lock and puts this run's new rows
+// into it by the table's rule: the last to save dropped the other's new scores.
+TEST_F(HighScoreFile, ASaveKeepsWhatAnotherCopySavedMeanwhile) {
+    FillDefaultHighScores(highScores);
+    SaveHighScores();
+    ASSERT_EQ(LoadHighScores(), 1);
+    auto add = [](int32_t score, const char* name) {
+        const int at = InsertScore(score, 2);
+        ASSERT_GE(at, 0);
+        std::strncpy(highScores.entries[at].name, name, kNameLength);
+    };
+    add(9500, "OURS");
+    add(3000, "TIE");  // equal to KORBY's: above it
+    // Meanwhile the other copy saved its table with a new row of its own.
+    const HighScoreTable mine = highScores;
+    HighScoreTable theirs;
+    FillDefaultHighScores(theirs);
+    const HighScoreEntry other[] = {{10000, 5, "ZALTOR"}, {9500, 1, "OTHER"}, {9000, 5, "BREK"},
+                                    {8000, 5, "OLU"},     {7000, 5, "MIRT"},  {6000, 5, "TAVO"},
+                                    {5000, 5, "DRUMO"},   {4000, 5, "PESKA"}, {3000, 5, "KORBY"},
+                                    {2000, 5, "IVU"}};
+    std::copy(std::begin(other), std::end(other), theirs.entries);
+    theirs.entries[12] = {77, 7, "TAIL"};
+    uint8_t bytes[kHighScoreFileBytes];
+    PackHighScores(theirs, bytes);
+    ASSERT_EQ(gFileAccess->WriteCryptFile("scores", bytes, kHighScoreFileBytes), 1);
+    highScores = mine;
+    SaveHighScores();
+    ASSERT_EQ(LoadHighScores(), 1);
+    const char* names[] = {"ZALTOR", "OURS", "OTHER", "BREK",  "OLU",
+                           "MIRT",   "TAVO", "DRUMO", "PESKA", "TIE"};
+    for (int i = 0; i < kRankedEntries; ++i)
+        EXPECT_EQ(EntryName(highScores.entries[i]), names[i]) << i;
+    EXPECT_EQ(EntryName(highScores.entries[12]), "TAIL");  // the tail as the file held it
+    // Saved again, nothing is put in twice.
+    SaveHighScores();
+    ASSERT_EQ(LoadHighScores(), 1);
+    for (int i = 0; i < kRankedEntries; ++i)
+        EXPECT_EQ(EntryName(highScores.entries[i]), names[i]) << i;
+}
+
+// The same with two processes saving at once, each three times: every new score is kept.
+TEST_F(HighScoreFile, TwoCopiesSavingAtOnceLoseNoScores) {
+    FillDefaultHighScores(highScores);
+    SaveHighScores();
+    ASSERT_EQ(LoadHighScores(), 1);  // both copies start from this table
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            for (int k = 0; k < 3; ++k) {
+                const int at = InsertScore(20000 + 100 * k + c, 1);
+                if (at < 0) ::_exit(1);
+                highScores.entries[at].name[0] = static_cast<char>('A' + c);
+                highScores.entries[at].name[1] = static_cast<char>('0' + k);
+                SaveHighScores();
+            }
+            ::_exit(0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_EQ(LoadHighScores(), 1);
+    const std::vector<std::string> names = Names();
+    for (const char* n : {"A0", "A1", "A2", "B0", "B1", "B2", "ZALTOR", "BREK", "OLU", "MIRT"})
+        EXPECT_EQ(std::count(names.begin(), names.end(), n), 1) << n;
 }
 
 }  // namespace

@@ -219,10 +219,12 @@ TEST_F(SoundTest, OtherFormatsAreConvertedAndResampled) {
     audio.Run(8);
     std::vector<int16_t> heard = Heard();
     size_t start = 4 * kRetrace;
-    EXPECT_EQ(heard[2 * (start + 100)], 3000);
-    EXPECT_EQ(heard[2 * (start + 100) + 1], 3000);
-    EXPECT_EQ(heard[2 * (start + 4408)], 3000);
-    EXPECT_EQ(heard[2 * (start + 4411)], 0);
+    // The resampler's filter reaches about 80 output frames either side of a step.
+    EXPECT_NEAR(heard[2 * (start + 100)], 3000, 2);
+    EXPECT_NEAR(heard[2 * (start + 100) + 1], 3000, 2);
+    EXPECT_NEAR(heard[2 * (start + 4300)], 3000, 2);
+    EXPECT_GT(heard[2 * (start + 4409)], 1000);
+    EXPECT_EQ(heard[2 * (start + 4410)], 0);
 }
 
 TEST_F(SoundTest, HeadlessRunLogsEverySoundStarted) {

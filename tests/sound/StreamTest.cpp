@@ -16,6 +16,8 @@ class StreamTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(sound.InitSound(nullptr), 1);
         TakeErrors();
+        // The streams are ramps counting frames up to full scale, heard exactly.
+        plat::ActiveMixer()->SetLimiting(false);
     }
     void TearDown() override { sound.ReleaseSound(); }
 

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/Frame.h"
 #include "platform/VideoDecoder.h"
 #include "support/MemoryLimit.h"
 #include "support/TempFolder.h"
@@ -185,6 +187,44 @@ TEST(VideoDecoder, FilesItCannotReadSayWhy) {
     // Nothing is left open to decode.
     EXPECT_EQ(d.Next(nullptr), -1);
     EXPECT_FALSE(d.Convert(nullptr, 0));
+}
+
+// A video file is read as an AVI and nothing else, from the file named and nothing
+// else, and decoded only by the codecs of the stock videos and of the AVI files of the
+// time: a playlist named brinlogo.avi played the file it named, a picture or an H.264
+// file was taken for a video.
+TEST(VideoDecoder, OnlyAnAviOfTheTimeIsOpened) {
+    TempFolder folder;
+    TestVideo v;
+    ASSERT_TRUE(WriteTestVideo(folder.File("tdlost.avi"), v));
+    folder.Write("brinlogo.avi",
+                 "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10.0,\ntdlost.avi\n"
+                 "#EXT-X-ENDLIST\n");
+    const std::vector<uint8_t> rgb(64 * 48 * 3, 200);
+    ASSERT_TRUE(plat::WritePngRgb24(folder.File("picture.avi").c_str(), rgb.data(), 64, 48));
+    TestVideo h264 = v;
+    h264.codec = "libx264";
+    ASSERT_TRUE(WriteTestVideo(folder.File("h264.avi"), h264));
+    struct Case {
+        const char* file;
+        VideoOpenError why;
+    };
+    const Case cases[] = {
+        {"brinlogo.avi", VideoOpenError::NotAVideo},
+        {"picture.avi", VideoOpenError::NotAVideo},
+        {"h264.avi", VideoOpenError::NoDecoder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        VideoDecoder d;
+        VideoOpenError why = VideoOpenError::None;
+        EXPECT_FALSE(d.Open(folder.File(c.file), &why, nullptr));
+        EXPECT_EQ(why, c.why);
+    }
+    // The AVI the playlist named opens on its own; so does a name with a colon.
+    ASSERT_EQ(std::rename(folder.File("tdlost.avi").c_str(), folder.File("hls:x.avi").c_str()), 0);
+    VideoDecoder d;
+    EXPECT_TRUE(d.Open(folder.File("hls:x.avi"), nullptr, nullptr));
 }
 
 // Whatever is left of a file cut short is shown, then it ends; never more pictures

@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/InputScript.h"
@@ -19,12 +21,15 @@ namespace {
 
 constexpr int64_t kFrequency = 1'000'000;
 constexpr int64_t kRefreshRate = 60;
-constexpr uint32_t kFramesPerRetrace = Mixer::kRate / kRefreshRate;  // 735
 
 class HeadlessBackend : public Backend {
   public:
-    HeadlessBackend(InputScript script, std::string audioCapture)
-        : script_(std::move(script)), pacing_(&script_), audioCapture_(std::move(audioCapture)) {}
+    HeadlessBackend(InputScript script, std::string audioCapture, uint32_t audioRate)
+        : script_(std::move(script)),
+          pacing_(&script_),
+          audioCapture_(std::move(audioCapture)),
+          audioRate_(audioRate),
+          retrace_((audioRate / kRefreshRate + 1) * Mixer::kChannels) {}
     ~HeadlessBackend() override { CloseAudio(); }
 
     bool OpenWindow(const char*, int) override { return true; }
@@ -97,7 +102,13 @@ class HeadlessBackend : public Backend {
 
     // The sound of one retrace is mixed at each flip, into memory.
     bool OpenAudio(Mixer* mixer) override {
+        try {
+            mixer->SetRate(audioRate_);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
         mixer_ = mixer;
+        retraces_ = 0;
         mixer_->SetLogStarts(true);
         if (!audioCapture_.empty()) mixer_->SetCapture(true);
         return true;
@@ -105,9 +116,12 @@ class HeadlessBackend : public Backend {
     void CloseAudio() override {
         if (!mixer_) return;
         if (!audioCapture_.empty()) {
-            if (!WriteWav16(audioCapture_, mixer_->Captured()))
-                std::fprintf(stderr, "taldrin: cannot write %s\n", audioCapture_.c_str());
-            WriteStarts(audioCapture_ + ".txt", mixer_->Starts());
+            if (!WriteWav16(audioCapture_, mixer_->Captured(), audioRate_))
+                ReportOutputFailure(audioCapture_);
+            if (!WriteStarts(audioCapture_ + ".txt", mixer_->Starts(), audioRate_))
+                ReportOutputFailure(audioCapture_ + ".txt");
+            if (!WriteLimiting(audioCapture_ + ".limiter.txt", mixer_->Limiting()))
+                ReportOutputFailure(audioCapture_ + ".limiter.txt");
         }
         mixer_ = nullptr;
     }
@@ -130,7 +144,11 @@ class HeadlessBackend : public Backend {
   private:
     void MixRetrace() {
         if (!mixer_ || audioPaused_) return;
-        mixer_->Render(retrace_.data(), kFramesPerRetrace);
+        // 1/60 s each, the rate's remainder spread over the retraces (735 at 44100 Hz).
+        uint64_t from = retraces_ * audioRate_ / kRefreshRate;
+        ++retraces_;
+        auto frames = static_cast<uint32_t>(retraces_ * audioRate_ / kRefreshRate - from);
+        mixer_->Render(retrace_.data(), frames);
     }
 
   public:
@@ -156,16 +174,31 @@ class HeadlessBackend : public Backend {
         sink.Post(WM_CLOSE, 0, 0);
     }
 
-    static void WriteStarts(const std::string& path, const std::vector<SoundStart>& starts) {
+    static bool WriteStarts(const std::string& path, const std::vector<SoundStart>& starts,
+                            uint32_t rate) {
         FILE* f = std::fopen(path.c_str(), "w");
-        if (!f) return;
+        if (!f) return false;
         std::fprintf(f, "# frame seconds label volume loop position\n");
         for (const SoundStart& s : starts)
             std::fprintf(f, "%llu %.3f %s %d %d %u\n", static_cast<unsigned long long>(s.frame),
-                         static_cast<double>(s.frame) / Mixer::kRate,
+                         static_cast<double>(s.frame) / rate,
                          s.label.empty() ? "-" : s.label.c_str(), s.volume, s.loop ? 1 : 0,
                          s.position);
-        std::fclose(f);
+        const bool bad = std::ferror(f) != 0;
+        return std::fclose(f) == 0 && !bad;
+    }
+
+    static bool WriteLimiting(const std::string& path, const LimiterReport& r) {
+        FILE* f = std::fopen(path.c_str(), "w");
+        if (!f) return false;
+        std::fprintf(f,
+                     "frames %llu\nreduced_frames %llu\nworst_db %.2f\nmedian_db %.2f\n"
+                     "median_reduced_db %.2f\nsum_peak_dbfs %.2f\n",
+                     static_cast<unsigned long long>(r.frames),
+                     static_cast<unsigned long long>(r.reducedFrames), r.worstDb, r.medianDb,
+                     r.medianReducedDb, r.peakDb);
+        const bool bad = std::ferror(f) != 0;
+        return std::fclose(f) == 0 && !bad;
     }
 
     POINT Confine(int x, int y) const {
@@ -196,7 +229,9 @@ class HeadlessBackend : public Backend {
     std::string audioCapture_;
     Mixer* mixer_ = nullptr;
     bool audioPaused_ = false;
-    std::array<int16_t, kFramesPerRetrace * Mixer::kChannels> retrace_{};
+    uint32_t audioRate_;
+    uint64_t retraces_ = 0;
+    std::vector<int16_t> retrace_;
 };
 
 }  // namespace
@@ -205,7 +240,8 @@ std::unique_ptr<Backend> CreateHeadlessBackend(const PortOptions& options, std::
     InputScript script;
     if (!options.inputScript.empty() && !LoadInputScript(options.inputScript, &script, error))
         return nullptr;
-    auto backend = std::make_unique<HeadlessBackend>(std::move(script), options.audioCapture);
+    auto rate = static_cast<uint32_t>(options.audioRate > 0 ? options.audioRate : Mixer::kRate);
+    auto backend = std::make_unique<HeadlessBackend>(std::move(script), options.audioCapture, rate);
     backend->EndWhenIdle(options.frames.has_value());
     return backend;
 }

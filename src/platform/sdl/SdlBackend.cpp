@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <new>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "platform/InputScript.h"
 #include "platform/Language.h"
 #include "platform/Mixer.h"
+#include "platform/Platform.h"
 #include "platform/ScriptedInput.h"
 #include "platform/Settings.h"
 #include "platform/Shutdown.h"
@@ -96,6 +98,10 @@ class SdlBackend : public Backend {
             frame_ += 1;
             Record(ScriptEventType::Quit);
         }
+        if (record_.is_open()) {
+            record_.close();
+            if (record_.fail()) ReportOutputFailure(options_.recordScript);
+        }
         CloseAudio();
         if (renderer_) SDL_DelEventWatch(ForgetCanvas, this);
         if (texture_) SDL_DestroyTexture(texture_);
@@ -152,6 +158,16 @@ class SdlBackend : public Backend {
         if (window_) return true;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "taldrin: no display: %s\n", SDL_GetError());
+            return false;
+        }
+        // A display that does not answer makes SDL fall back to a driver that shows
+        // nothing; those are for the player to ask for by name.
+        if (const std::string unseen = UnaskedUnseenDriver(); !unseen.empty()) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            std::fprintf(stderr,
+                         "taldrin: no display: %s does not answer (SDL fell back to "
+                         "its %s driver; choose one with SDL_VIDEODRIVER)\n",
+                         DisplayNames().c_str(), unseen.c_str());
             return false;
         }
         videoStarted_ = true;
@@ -264,7 +280,24 @@ class SdlBackend : public Backend {
     bool KeyboardFocused() override { return focused_; }
     uint32_t KeyboardFocusLosses() override { return input_.focusLosses; }
 
-    // One device at 44100 Hz stereo 16-bit; SDL converts if the hardware wants else.
+    // Stereo 16-bit at the rate the device prefers, which the mixer then mixes at, so
+    // that nothing is resampled twice.
+    static int PreferredRate() {
+        auto usable = [](int rate) { return rate >= 8000 && rate <= 192000; };
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+        SDL_AudioSpec spec{};
+        char* name = nullptr;
+        if (SDL_GetDefaultAudioInfo(&name, &spec, 0) == 0) {
+            SDL_free(name);
+            if (usable(spec.freq)) return spec.freq;
+        }
+#endif
+        // Drivers that cannot tell (dummy, disk) take SDL's own setting.
+        const char* asked = SDL_getenv("SDL_AUDIO_FREQUENCY");
+        if (asked && usable(std::atoi(asked))) return std::atoi(asked);
+        return static_cast<int>(Mixer::kRate);
+    }
+
     bool OpenAudio(Mixer* mixer) override {
         CloseAudio();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -272,7 +305,7 @@ class SdlBackend : public Backend {
             return false;
         }
         SDL_AudioSpec want{};
-        want.freq = static_cast<int>(Mixer::kRate);
+        want.freq = options_.audioRate > 0 ? options_.audioRate : PreferredRate();
         want.format = AUDIO_S16SYS;
         want.channels = Mixer::kChannels;
         want.samples = static_cast<uint16_t>(options_.audioBufferFrames);
@@ -282,10 +315,16 @@ class SdlBackend : public Backend {
         };
         want.userdata = mixer;
         SDL_AudioSpec have{};
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (audio_ == 0) {
             std::fprintf(stderr, "taldrin: no sound: %s\n", SDL_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        try {
+            mixer->SetRate(static_cast<uint32_t>(have.freq));
+        } catch (const std::bad_alloc&) {
+            CloseAudio();
             return false;
         }
         SDL_PauseAudioDevice(audio_, 0);
@@ -374,7 +413,9 @@ class SdlBackend : public Backend {
         return static_cast<int32_t>(key);
     }
 
-    bool TakeSurfaceLoss() override { return std::exchange(input_.surfacesLost, false); }
+    bool TakeSurfaceLoss() override {
+        return std::exchange(input_.surfacesLost, false);
+    }
 
     bool ReplayPacing(uint64_t frame, uint32_t* ticks, float* rate) override {
         return replaying_ && pacing_.Take(frame, ticks, rate);
@@ -397,7 +438,9 @@ class SdlBackend : public Backend {
     }
 
   private:
-    static SDL_Rect ToSdl(const FrameRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
+    static SDL_Rect ToSdl(const FrameRect& r) {
+        return SDL_Rect{r.x, r.y, r.w, r.h};
+    }
 
     // The frame into the texture: its changed parts alone when `part`.
     bool Upload(const FrameView& frame, const void* pixels, int pitch, bool part) {
@@ -663,6 +706,26 @@ class SdlBackend : public Backend {
         return refreshRate_;
     }
 
+    // The driver SDL chose when it shows nothing and no SDL_VIDEODRIVER asked for it.
+    static std::string UnaskedUnseenDriver() {
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (asked && *asked) return {};
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string d = driver ? driver : "";
+        return d == "offscreen" || d == "dummy" ? d : std::string();
+    }
+
+    // The displays the environment names, for a message: "the X display :99".
+    static std::string DisplayNames() {
+        std::string names;
+        const char* x = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (x && *x) names = std::string("the X display ") + x;
+        if (wayland && *wayland)
+            names += (names.empty() ? "" : " or ") + std::string("the Wayland display ") + wayland;
+        return names.empty() ? "the display" : names;
+    }
+
     static bool HasDisplay() {
         for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
             const char* value = std::getenv(name);
@@ -712,7 +775,9 @@ class SdlBackend : public Backend {
         return x * kGameWidth / static_cast<float>(r.w);
     }
 
-    LPARAM At() const { return MakeLParam(static_cast<int>(cx_), static_cast<int>(cy_)); }
+    LPARAM At() const {
+        return MakeLParam(static_cast<int>(cx_), static_cast<int>(cy_));
+    }
 
     void Record(ScriptEventType type, uint8_t key = 0, bool down = false) {
         if (!record_.is_open()) return;  // PumpEvents has written the seed line

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -12,6 +13,7 @@
 #include "Catalogue.h"
 #include "Loudness.h"
 #include "WavFile.h"
+#include "platform/VideoDecoder.h"
 
 namespace {
 
@@ -124,6 +126,39 @@ TEST_F(StockMix, TheLevelsFollowWhatMattersMostInTheFight) {
         EXPECT_LE(heard[music], heard["shot1.wav"] - 3) << music;
         EXPECT_LE(heard[music], heard["paper.wav"]) << music;
     }
+}
+
+// The intros and cut scenes lead into the start screen's music or play between its
+// screens: their sound tracks as loud as that music, so nothing drops after them.
+TEST_F(StockMix, TheVideosSoundsSitWithTheStartMusic) {
+    const double music = file["Startscreen.wav"];
+    int videos = 0;
+    namespace fs = std::filesystem;
+    for (const auto& f :
+         fs::recursive_directory_iterator(fs::path(TALDRIN_STOCK_DATA_DIR) / "video")) {
+        std::string ext = f.path().extension().string();
+        if (ext != ".avi" && ext != ".AVI") continue;
+        plat::VideoDecoder d;
+        ASSERT_TRUE(d.Open(f.path().string(), nullptr, nullptr)) << f.path();
+        std::vector<int16_t> pcm;
+        while (d.Next(nullptr) == 1) {
+            d.FillSound(1 << 20);
+            size_t at = pcm.size();
+            pcm.resize(at + d.SoundBuffered() * 2);
+            pcm.resize(at + d.TakeSound(pcm.data() + at, d.SoundBuffered()) * 2);
+        }
+        size_t at = pcm.size();
+        pcm.resize(at + d.SoundBuffered() * 2);
+        pcm.resize(at + d.TakeSound(pcm.data() + at, d.SoundBuffered()) * 2);
+        snd::Sound s = snd::Sound::Stereo(44100, pcm.size() / 2);
+        for (size_t i = 0; i < s.frames(); ++i) {
+            s.left[i] = pcm[i * 2] / 32768.0f;
+            s.right[i] = pcm[i * 2 + 1] / 32768.0f;
+        }
+        EXPECT_NEAR(snd::Loudness(s, snd::Measure::kIntegrated, false), music, 1.0) << f.path();
+        ++videos;
+    }
+    EXPECT_GE(videos, 9);
 }
 
 TEST_F(StockMix, NoSoundIsLostOrOverwhelming) {

@@ -4,6 +4,7 @@
 // Encoded videos are kept in a cache (VideoCache.h; TALDRIN_VIDEO_CACHE= turns it off).
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "AviWriter.h"
+#include "Catalogue.h"
 #include "Films.h"
+#include "Loudness.h"
 #include "VideoCache.h"
 #include "WavFile.h"
 
@@ -46,11 +49,25 @@ void SetCodec(vid::AviSpec& spec) {
     spec.options = {{"min_strips", "32"}, {"max_strips", "32"}, {"max_extra_cb_iterations", "0"}};
 }
 
+// NaN when the catalogue has no start music.
+double StartMusicLufs() {
+    for (const snd::Entry& e : snd::Catalogue())
+        if (std::string(e.file) == "Startscreen.wav") return e.lufs;
+    return std::nan("");
+}
+
 bool Write(const std::string& folder, const vid::Film& film) {
     const int frames = static_cast<int>(film.seconds * vid::kFilmFps + 0.5);
     snd::Sound track = film.track();
     if (!track.stereo()) track.right = track.left;
-    snd::Pcm16 pcm = snd::Quantise(track, -1.0);
+    // As loud as the start screen's music that follows the intro.
+    const double lufs = StartMusicLufs();
+    if (std::isnan(lufs)) {
+        std::fprintf(stderr, "taldrin-videos: no start music in the sound catalogue\n");
+        return false;
+    }
+    snd::LevelTo(track, lufs, snd::Measure::kIntegrated, false, snd::kPeakCeilingDb);
+    snd::Pcm16 pcm = snd::Quantise(track);
     const size_t soundFrames = pcm.samples.size() / 2;
 
     std::filesystem::path path = std::filesystem::path(folder) / film.path;
