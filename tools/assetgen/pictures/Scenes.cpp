@@ -23,6 +23,7 @@ struct Look {
     uint32_t cloudShade[2], cloudLight[2];  // high and low in the sky
     float cloudFrom, cloudTo;               // noise range of cloud cover: lower is more
     float glint;                            // the sun's path on the water
+    uint32_t stratus[2];                    // the low banks over the horizon, shade and lit
 };
 
 const Look kLooks[3] = {
@@ -43,7 +44,8 @@ const Look kLooks[3] = {
      {0xd08ca8, 0xffbe8a},
      0.50f,
      0.66f,
-     0.45f},
+     0.45f,
+     {0x9a5a7a, 0xffb888}},
     // The airfield an hour later: the sun clear of the hills in a washed blue sky, a
     // few bright clouds.
     {{{0, 0x1a3672},
@@ -62,7 +64,8 @@ const Look kLooks[3] = {
      {0xf4ece6, 0xfff0d2},
      0.56f,
      0.70f,
-     0.35f},
+     0.35f,
+     {0xd8d4e0, 0xfff4e4}},
     // The docks in a squall: low grey overcast, the sun a pale patch through it.
     {{{0, 0x283038},
       {140, 0x38424e},
@@ -80,7 +83,8 @@ const Look kLooks[3] = {
      {0x8a8e98, 0xc4b0a0},
      0.38f,
      0.58f,
-     0.18f},
+     0.18f,
+     {0x5a5c66, 0xa89c98}},
 };
 
 // Set while one background is painted (they may be painted at once on other threads).
@@ -147,7 +151,7 @@ void PaintSky(Canvas& c, uint32_t seed) {
                 float n = Fbm(wx / 260.0f, wy / 34.0f, seed + 31, 5);
                 float dens = Smooth(0.48f, 0.74f, n) * band;
                 float under = Fbm(wx / 260.0f, (wy - 6) / 34.0f, seed + 31, 5);
-                Rgb glow = Mix(Hex(0x9a5a7a), Hex(0xffb888), Smooth(320, 410, y));
+                Rgb glow = Mix(Hex(gLook->stratus[0]), Hex(gLook->stratus[1]), Smooth(320, 410, y));
                 Rgb streak = Mix(Scale(glow, 0.82f), glow, Clamp01(0.5f + (under - n) * 6));
                 s = Mix(s, streak, dens * 0.7f);
             }
@@ -1225,7 +1229,7 @@ void PaintAirfield(Canvas& c, uint32_t seed) {
 
 void PaintDocks(Canvas& c, uint32_t seed) {
     cairo_t* cr = c.cr();
-    PaintHills(c, kHorizon + 2, 170, 220, seed + 1, Hex(0x5a4c78), 0.55f,
+    PaintHills(c, kHorizon + 2, 170, 220, seed + 1, Hex(0x4a5058), 0.55f,
                [](float x) { return 0.2f + 0.8f * std::exp(-std::pow((x - 400) / 600, 2)); });
     PaintWater(c, kHorizon + 3, 600, seed + 3);
     // Land rising to the town on the west, flat to the docks in the east.
