@@ -409,6 +409,45 @@ void Ship(Canvas& c, int kind, double x, double wl, double len, float fog) {
             cairo_stroke(cr);
             break;
     }
+    if (kind > 2 || u < 1.2) return;
+    // Close enough to see how she is fitted: the guard rail along the deck, the bridge's
+    // windows, black funnel caps, boats in their davits, the mast's yard, her ensign.
+    SetColour(cr, Far(Hex(0x8a929a), fog, wl), 0.8);
+    cairo_set_line_width(cr, std::max(0.6, 0.15 * u));
+    cairo_move_to(cr, x + 2 * u, d - 1.8 * u);
+    cairo_line_to(cr, x + 97 * u, d - 1.8 * u - (kind == 2 ? 0.5 : 1.2) * u);
+    for (double sx = x + 3 * u; sx < x + 96 * u; sx += 2.5 * u) {
+        cairo_move_to(cr, sx, d - 0.2 * u);
+        cairo_line_to(cr, sx, d - 1.8 * u);
+    }
+    cairo_stroke(cr);
+    const double bridgeX = kind == 0 ? 45 : kind == 1 ? 52 : 55;
+    const double bridgeY = kind == 0 ? 15 : kind == 1 ? 11 : 6;
+    for (double wx = x + (bridgeX + 1) * u; wx < x + (bridgeX + 7) * u; wx += 1.6 * u)
+        Box(cr, Far(Hex(0x141820), fog, wl), wx, d - bridgeY * u, 0.9 * u, 1.1 * u);
+    const double funnels[3][2] = {{36, 0}, {36, 44}, {28, 38}};
+    const double funnelTop = kind == 0 ? 13 : kind == 1 ? 13 : 10;
+    for (double fx : funnels[kind])
+        if (fx > 0)
+            Box(cr, Far(Hex(0x121214), fog, wl), x + fx * u, d - funnelTop * u, 5 * u, 1.4 * u);
+    for (double bx : {kind == 2 ? 46.0 : 33.0, kind == 2 ? 50.0 : 52.0}) {
+        SetColour(cr, Far(Hex(0xc8c0b0), fog, wl));  // a boat under its davit
+        cairo_save(cr);
+        cairo_translate(cr, x + bx * u, d - (kind == 2 ? 2.0 : 7.0) * u);
+        cairo_scale(cr, 2.6 * u, 0.8 * u);
+        cairo_arc(cr, 0, 0, 1, 0, M_PI);
+        cairo_restore(cr);
+        cairo_fill(cr);
+    }
+    const double mastX = kind == 0 ? 49 : kind == 1 ? 56 : 62;
+    const double mastTop = kind == 0 ? 30 : kind == 1 ? 26 : 22;
+    SetColour(cr, dark);
+    cairo_set_line_width(cr, std::max(0.6, 0.3 * u));
+    cairo_move_to(cr, x + (mastX - 4) * u, d - (mastTop - 4) * u);
+    cairo_line_to(cr, x + (mastX + 4) * u, d - (mastTop - 4) * u);
+    cairo_stroke(cr);
+    Box(cr, Far(Hex(0x2a3a7a), fog, wl), x + 0.5 * u, d - 5 * u, 3 * u, 2 * u);  // ensign
+    Box(cr, dark, x + 3.3 * u, d - 5.5 * u, std::max(0.6, 0.25 * u), 5.5 * u);
 }
 
 // Lattice crane: tower of height h at x with a jib reaching `reach` to the left or right.
