@@ -2,7 +2,9 @@
 # sources on SDL2, libsoxr, libpng and FFmpeg built for the web (TALDRIN_WEB_PREFIX). Nothing here
 # generates data: the data set and the window's icon come from a native build
 # (TALDRIN_NATIVE_BUILD). Two programs from one set of objects: `taldrin` for the page,
-# `taldrin-node` for node, reading and writing the host's files (the e2e replay).
+# `taldrin-node` for node, reading and writing the host's files (the e2e replay). Both are
+# emitted as .js: emcc 3.1.6's .html output crashes in its minifier, and the page is ours
+# (web/index.html).
 set(TALDRIN_WEB_PREFIX "" CACHE PATH "SDL2, zlib and libpng built for the web")
 set(TALDRIN_NATIVE_BUILD "" CACHE PATH "The native build whose generated icon header is used")
 if(NOT EXISTS "${TALDRIN_NATIVE_BUILD}/generated/TaldrinIcon.h")

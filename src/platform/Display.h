@@ -3,6 +3,15 @@
 // Every surface is a software surface in system memory, in any of the four pixel
 // modes; Flip hands the visible buffer to the backend. Only the operations the game
 // calls exist, under the names and result codes it expects.
+//
+// Presenting only what changed: the flipping chain's buffers remember the unchanged
+// whole-surface picture copied into them and the rectangles drawn since, so a repeated
+// copy restores only those, and each present tells the backend where the frame differs
+// (FrameView::changed; everything after a Lock or GetDC of a buffer, a loss, another
+// picture, an 8-bit frame or more than half the frame changed). Only surfaces in video
+// memory (the anim frames) build their opaque runs when their pixels change; others at
+// a first keyed copy. The last large off-screen surface released leaves its memory,
+// cleared, to the next surface of its size.
 #pragma once
 
 #include <cstdint>

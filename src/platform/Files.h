@@ -3,6 +3,11 @@
 // case-insensitively. Relative names resolve against the data folder, except that the
 // files the game writes (and any file already present there) live in the user folder.
 // Absolute names are used as they are.
+//
+// A name spelled as on the disk is one stat; other spellings are matched against
+// folder listings, kept (four folders) while a folder's device, inode and times stay and
+// forgotten for a folder the port writes in. Files opened for writing never follow a
+// link at their name (O_NOFOLLOW) and are created 0666 less the umask.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,9 @@
 // The player's folders on a freedesktop system: where the game keeps its scores and
-// where screenshots go, and making folders on the way there.
+// where screenshots go, and making folders on the way there. The user folder is beside
+// a writable data folder that is not an installation's, else $XDG_STATE_HOME/taldrin:
+// not $XDG_DATA_HOME/taldrin, which with the prefix ~/.local is the installed data
+// folder itself (uninstalling it took the scores along). Screenshots go to the
+// pictures folder of user-dirs.dirs, Taldrin inside it.
 #pragma once
 
 #include <string>

@@ -1,5 +1,13 @@
 // A video file decoded by FFmpeg: pictures converted to a display's pixel layout and
-// size, and the sound track as 44100 Hz stereo 16-bit. Nothing of FFmpeg shows here.
+// size, and the sound track as stereo 16-bit at the mixer's rate. Nothing of FFmpeg
+// shows here.
+//
+// Only AVI files, through FFmpeg's file protocol only, and only the codecs of the stock
+// set and the era (kVideoCodecs, kSoundCodecs): a data file cannot reach every demuxer
+// and decoder on the system. FFmpeg is not linked: the first open decoder loads its
+// libraries (dlopen, the sonames of the headers built against) and the last one closed
+// unloads them with most of their dependencies (pixman stays: it leaks at every load;
+// under the sanitizers everything stays).
 #pragma once
 
 #include <cstddef>

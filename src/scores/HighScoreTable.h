@@ -1,6 +1,13 @@
 // The high-score table kept for the whole run and its file "scores": twenty entries,
 // best first (only the first ten are ranked and shown; the rest ride along
 // unchanged), and the PlayVideos setting.
+//
+// Loaded once, saved when a screen is left, and nothing the player saved is lost: a
+// "scores" that does not read is moved aside to scores.damaged (then .2 to .9; with
+// none free it is left and not written over) with a line in ERROR.TXT; a save locks the
+// user folder (plat::LockUserFolder), reads the table again and re-inserts the rows this
+// run added, so two copies of the game at once keep each other's scores. The file is
+// written to a fresh NAME.tmp and renamed over the old one.
 #pragma once
 
 #include <cstdint>

@@ -64,7 +64,7 @@ check "damaged video, then the start screen" test "$(cat "$work/bad.trace")" = "
 
 # taldrin-data on the stock videos.
 "$datatool" info "$stock/video/us/TDintro.avi" >"$work/intro.info"
-for field in "codec: msvideo1" "width: 320" "height: 240" "frame_rate: 15.000" "duration: 15.000" \
+for field in "codec: cinepak" "width: 320" "height: 240" "frame_rate: 15.000" "duration: 15.000" \
     "sound_codec: pcm_s16le" "sound_rate: 22050" "sound_channels: 2" "sound_bits: 16"; do
     check "intro $field" grep -qx "$field" "$work/intro.info"
 done

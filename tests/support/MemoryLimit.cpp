@@ -1,5 +1,6 @@
 #include "support/MemoryLimit.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +32,9 @@ int RunUnderAddressLimit(size_t extraBytes, const std::function<int()>& work) {
     if (child < 0) return -1;
     if (child == 0) {
         int result = 64;
+        // The heap's free top, left mapped by earlier tests in this process, would count
+        // as in use and then serve an allocation the limit is meant to refuse.
+        ::malloc_trim(0);
         const long inUse = AddressSpaceInUse();
         const rlim_t limit = static_cast<rlim_t>(inUse + static_cast<long>(extraBytes));
         const rlimit r{limit, limit};

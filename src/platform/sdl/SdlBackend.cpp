@@ -1,5 +1,17 @@
 // The real backend: one SDL window, a renderer that scales the 800 x 600 picture to it
 // with the aspect kept, and SDL's events turned into the game's messages.
+//
+// The picture fills the largest 4:3 rectangle of the window: the "sharp" filter scales by
+// nearest neighbour to the largest whole multiple, into a target texture, then linearly
+// to the final size; pointer positions go through the same rectangle. Full-screen
+// windows are made at the display's size, so that X servers without a window manager
+// agree with SDL; a window too large for the usable desktop becomes the largest 4:3 size
+// that fits, centred, and is shown only once its icon and size are set. Alt+Enter and
+// F12 are handled here and never reach the game's keys. Only the parts of a frame that
+// changed are uploaded (and, with the software renderer at 1:1, drawn). A lost X
+// connection: Xlib's own handler calls exit() and the destructors then wait on the dead
+// connection for ever, so we set one (XSetIOErrorHandler, looked up in the libX11 SDL
+// loaded) that ends the run through plat::DisplayLost; Wayland's is in WaylandLoss.h.
 #include <SDL.h>
 #include <dlfcn.h>
 

@@ -53,6 +53,15 @@ TEST(Loudness, MeasuresAReferenceToneAndLevelsUnderTheCeiling) {
     }
     EXPECT_LT(snd::Loudness(snd::Sound::Mono(22050, 100), snd::Measure::kMomentaryMax, false),
               -100);
+    // A tone at a quarter of the rate sampled 45 degrees off its crests: every sample at
+    // 0.71 of a peak that lies between them. Levelled, the peak between is under the
+    // ceiling too.
+    snd::Sound between = snd::Sound::Mono(22050, 22050);
+    for (size_t i = 0; i < between.frames(); ++i)
+        between.left[i] = static_cast<float>(0.3 * std::sin(M_PI / 2 * i + M_PI / 4));
+    EXPECT_NEAR(snd::TruePeak(between), 0.3, 0.01);
+    EXPECT_NEAR(snd::LevelTo(between, -3, snd::Measure::kIntegrated, false, -1.0), -3, 0.1);
+    EXPECT_LE(snd::TruePeak(between), std::pow(10.0, -1.0 / 20) + 1e-3);
 }
 
 TEST(Loudness, AShortBurstIsJudgedByItsLoudestMoment) {
@@ -78,15 +87,19 @@ class StockMix : public testing::Test {
             heard[e.file] = snd::Loudness(s, e.measure, e.loops) + e.playDb;
             file[e.file] = snd::Loudness(s, e.measure, e.loops);
             peakDb[e.file] = 20 * std::log10(snd::Peak(s));
+            truePeakDb[e.file] = 20 * std::log10(snd::TruePeak(s));
         }
     }
-    std::map<std::string, double> heard, file, peakDb;
+    std::map<std::string, double> heard, file, peakDb, truePeakDb;
 };
 
+// Under the ceiling between the samples too, so that a player who resamples does not
+// clip (the 16-bit rounding may add a hundredth of a dB).
 TEST_F(StockMix, EveryFileSitsAtItsLevelUnderTheCeiling) {
     for (const snd::Entry& e : snd::Catalogue()) {
         EXPECT_NEAR(file[e.file], e.lufs, 0.5) << e.file;
         EXPECT_LE(peakDb[e.file], -1.0) << e.file;
+        EXPECT_LE(truePeakDb[e.file], -0.99) << e.file;
     }
 }
 

@@ -96,17 +96,17 @@ TEST(SoundTiming, EveryEffectEndsWithinItsEvent) {
 }
 
 TEST(SoundTiming, GunLoopsHoldWholeShotsOfTheGame) {
-    // A held button fires every 4 frames, 15 shots a second: the machine-gun loop is a
-    // whole number of shots, the flak's of pairs of shots (one heavy report for two).
+    // A held button fires every 4 frames, 15 shots a second, with either gun: each loop
+    // is a whole number of shots.
     const size_t shot = 22050 / 15;
     snd::Pcm16 mg = ReadPcm("mg1.wav"), flak = ReadPcm("Flak2_1.wav");
     EXPECT_EQ(mg.rate, 22050);
     EXPECT_EQ(flak.rate, 22050);
     EXPECT_EQ(mg.samples.size() % shot, 0u);
-    EXPECT_EQ(flak.samples.size() % (2 * shot), 0u);
+    EXPECT_EQ(flak.samples.size() % shot, 0u);
     // Every shot of the game is heard: each slot of the loop starts with its report,
     // as strong as the others.
-    for (auto [pcm, slot] : {std::pair{&mg, shot}, std::pair{&flak, 2 * shot}}) {
+    for (auto [pcm, slot] : {std::pair{&mg, shot}, std::pair{&flak, shot}}) {
         int loopPeak = 0;
         for (int16_t v : pcm->samples)
             loopPeak = std::max(loopPeak, std::abs(static_cast<int>(v)));

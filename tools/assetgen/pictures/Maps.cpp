@@ -35,7 +35,7 @@ struct Place {
 
 // Label positions: clear of the features they name.
 const Place kPlaces[] = {{"Fleet Anchorage", 470, 420, 1}, {"The Mole", 690, 478, 1},
-                         {"Kestrel Field", 300, 140, 2},   {"Dry Docks", 620, 318, 3},
+                         {"Kestrel Field", 300, 140, 2},   {"Dry Docks", 598, 356, 3},
                          {"Fuel Depot", 600, 222, 3},      {"Kestrel Town", 325, 370, 3},
                          {"North Hills", 470, 106, 0}};
 
@@ -124,9 +124,19 @@ void Chart(Canvas& c) {
         cairo_arc(cr, 585 + (i % 3) * 15, 240 + (i / 3) * 15, 5.5, 0, 2 * M_PI);
         cairo_fill(cr);
     }
-    cairo_rectangle(cr, 548, 292, 28, 8);
-    cairo_rectangle(cr, 548, 304, 28, 8);
-    cairo_fill(cr);
+    // The two dry docks: basins cut into the bay's north-east shore, open to the water.
+    for (int i = 0; i < 2; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, 529 + i * 9, 330 + i * 11);
+        cairo_rotate(cr, -0.62);
+        cairo_rectangle(cr, -4, -4, 32, 8);
+        SetColour(cr, Hex(0x7a9aa8));
+        cairo_fill_preserve(cr);
+        SetColour(cr, Hex(0x4a3a2a));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
     for (int i = 0; i < 14; ++i) {
         double bx = 290 + (i % 5) * 14 + HashUnit(i, 1, 7) * 5, by = 300 + (i / 5) * 13;
         cairo_rectangle(cr, bx, by, 9, 8);
@@ -289,6 +299,10 @@ std::unique_ptr<Canvas> PaintMap(int group, int health) {
         Fire(*c, sx + r * std::cos(a), sy + r * std::sin(a) * 0.8, 6 + HashUnit(i, 6, seed) * 6,
              seed + i);
     }
+    // The names stay readable through the smoke.
+    if (fires > 0)
+        for (const Place& p : kPlaces)
+            Label(cr, p.name, p.x, p.y, 14);
     return c;
 }
 

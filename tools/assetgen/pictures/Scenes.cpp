@@ -6,15 +6,93 @@
 namespace art {
 namespace {
 
-constexpr float kSunX = 2180, kSunY = 404;
+constexpr float kSunX = 2180;
+
+struct SkyStop {
+    float y;
+    uint32_t c;
+};
+
+// The light of one background: the three are the same morning at different hours.
+struct Look {
+    SkyStop stops[7];
+    float sunY;     // the sun's centre; under the horizon it is hidden
+    float sunGlow;  // how much of its glow comes through
+    float sunDisc;  // how clearly its disc shows
+    uint32_t hazeHigh, hazeLow;
+    uint32_t cloudShade[2], cloudLight[2];  // high and low in the sky
+    float cloudFrom, cloudTo;               // noise range of cloud cover: lower is more
+    float glint;                            // the sun's path on the water
+    uint32_t stratus[2];                    // the low banks over the horizon, shade and lit
+};
+
+const Look kLooks[3] = {
+    // The anchorage at dawn: the sun half risen behind the haze, pink and orange.
+    {{{0, 0x121a44},
+      {140, 0x27306a},
+      {260, 0x5a4a86},
+      {340, 0xa8658a},
+      {395, 0xe08a78},
+      {420, 0xf6ae72},
+      {432, 0xffc88c}},
+     404,
+     1.0f,
+     1.0f,
+     0xc88a98,
+     0xf0b088,
+     {0x2e2a5c, 0x7a4c72},
+     {0xd08ca8, 0xffbe8a},
+     0.50f,
+     0.66f,
+     0.45f,
+     {0x9a5a7a, 0xffb888}},
+    // The airfield an hour later: the sun clear of the hills in a washed blue sky, a
+    // few bright clouds.
+    {{{0, 0x1a3672},
+      {140, 0x30569c},
+      {260, 0x5f86bc},
+      {340, 0x9caac4},
+      {395, 0xd8c0a8},
+      {420, 0xf2d2a4},
+      {432, 0xfce2b6}},
+     318,
+     0.8f,
+     1.0f,
+     0xb8b4c4,
+     0xf0d4b0,
+     {0x6a7aa4, 0x9a8c9c},
+     {0xf4ece6, 0xfff0d2},
+     0.56f,
+     0.70f,
+     0.35f,
+     {0xd8d4e0, 0xfff4e4}},
+    // The docks in a squall: low grey overcast, the sun a pale patch through it.
+    {{{0, 0x283038},
+      {140, 0x38424e},
+      {260, 0x525c6a},
+      {340, 0x727480},
+      {395, 0x9a8e8c},
+      {420, 0xbca48e},
+      {432, 0xd0b498}},
+     360,
+     0.45f,
+     0.25f,
+     0x8e929c,
+     0xc4ac98,
+     {0x30363e, 0x545660},
+     {0x8a8e98, 0xc4b0a0},
+     0.38f,
+     0.58f,
+     0.18f,
+     {0x5a5c66, 0xa89c98}},
+};
+
+// Set while one background is painted (they may be painted at once on other threads).
+thread_local const Look* gLook = &kLooks[0];
 
 Rgb SkyAt(float x, float y) {
-    struct Stop {
-        float y;
-        uint32_t c;
-    };
-    static const Stop stops[] = {{0, 0x121a44},   {140, 0x27306a}, {260, 0x5a4a86}, {340, 0xa8658a},
-                                 {395, 0xe08a78}, {420, 0xf6ae72}, {432, 0xffc88c}};
+    const Look& look = *gLook;
+    const auto& stops = look.stops;
     Rgb c = Hex(stops[0].c);
     for (size_t i = 1; i < std::size(stops); ++i) {
         if (y <= stops[i].y) {
@@ -24,16 +102,16 @@ Rgb SkyAt(float x, float y) {
         }
         c = Hex(stops[i].c);
     }
-    float d = std::hypot((x - kSunX) * 0.8f, (y - kSunY) * 1.6f);
+    float d = std::hypot((x - kSunX) * 0.8f, (y - look.sunY) * 1.6f);
     float glow = std::exp(-d / 340.0f) * 0.55f + std::exp(-d / 90.0f) * 0.35f;
-    c = Mix(c, Hex(0xffd9a0), Clamp01(glow));
-    // The west is still night: a little darker away from the sun.
+    c = Mix(c, Hex(0xffd9a0), Clamp01(glow * look.sunGlow));
+    // The west is still darker, away from the sun.
     c = Scale(c, 0.86f + 0.14f * (x / kLevelWidth));
     return c;
 }
 
 Rgb Haze(float y) {
-    return Mix(Hex(0xc88a98), Hex(0xf0b088), Smooth(300, 430, y));
+    return Mix(Hex(gLook->hazeHigh), Hex(gLook->hazeLow), Smooth(300, 430, y));
 }
 
 // Colour of an object at a distance: 0 near, 1 lost in the haze.
@@ -50,15 +128,16 @@ void PaintSky(Canvas& c, uint32_t seed) {
             if (mask > 0) {
                 float wx = x + 60 * Fbm(x / 300.0f, y / 80.0f, seed + 7, 3);
                 float n = Fbm(wx / 430.0f, y / 92.0f, seed, 5);
-                float dens = Smooth(0.50f, 0.66f, n) * mask;
+                const Look& look = *gLook;
+                float dens = Smooth(look.cloudFrom, look.cloudTo, n) * mask;
                 if (dens > 0) {
                     float toward = Fbm((wx + 16) / 430.0f, (y + 9) / 92.0f, seed, 5);
                     float lit = Clamp01(0.45f + (n - toward) * 14);
                     float k = y / 360.0f;
-                    Rgb shadow = Mix(Hex(0x2e2a5c), Hex(0x7a4c72), k);
-                    Rgb light = Mix(Hex(0xd08ca8), Hex(0xffbe8a), k);
+                    Rgb shadow = Mix(Hex(look.cloudShade[0]), Hex(look.cloudShade[1]), k);
+                    Rgb light = Mix(Hex(look.cloudLight[0]), Hex(look.cloudLight[1]), k);
                     float sunNear = std::exp(-std::fabs(x - kSunX) / 700.0f);
-                    light = Mix(light, Hex(0xffe0b0), sunNear * 0.5f);
+                    light = Mix(light, Hex(0xffe0b0), sunNear * 0.5f * look.sunGlow);
                     Rgb cloud = Mix(shadow, light, std::pow(lit, 1.3f));
                     s = Mix(s, cloud, dens * 0.95f);
                 }
@@ -72,19 +151,20 @@ void PaintSky(Canvas& c, uint32_t seed) {
                 float n = Fbm(wx / 260.0f, wy / 34.0f, seed + 31, 5);
                 float dens = Smooth(0.48f, 0.74f, n) * band;
                 float under = Fbm(wx / 260.0f, (wy - 6) / 34.0f, seed + 31, 5);
-                Rgb glow = Mix(Hex(0x9a5a7a), Hex(0xffb888), Smooth(320, 410, y));
+                Rgb glow = Mix(Hex(gLook->stratus[0]), Hex(gLook->stratus[1]), Smooth(320, 410, y));
                 Rgb streak = Mix(Scale(glow, 0.82f), glow, Clamp01(0.5f + (under - n) * 6));
                 s = Mix(s, streak, dens * 0.7f);
             }
             c.Set(x, y, s);
         }
     }
-    // The sun's disc, half risen behind the haze.
-    for (int y = int(kSunY) - 40; y < kHorizon + 2; ++y) {
+    // The sun's disc: half risen behind the haze, clear, or a pale patch in the cloud.
+    const float sunY = gLook->sunY;
+    for (int y = int(sunY) - 40; y < std::min(kHorizon + 2, int(sunY) + 40); ++y) {
         for (int x = int(kSunX) - 40; x < int(kSunX) + 40; ++x) {
-            float d = std::hypot(x - kSunX, y - kSunY);
-            float a = 1 - Smooth(26, 29, d);
-            c.Blend(x, y, Mix(Hex(0xfff6d8), Hex(0xffd08a), Clamp01((y - kSunY + 26) / 52)), a);
+            float d = std::hypot(x - kSunX, y - sunY);
+            float a = (1 - Smooth(26, 29, d)) * gLook->sunDisc;
+            c.Blend(x, y, Mix(Hex(0xfff6d8), Hex(0xffd08a), Clamp01((y - sunY + 26) / 52)), a);
         }
     }
 }
@@ -125,8 +205,9 @@ void PaintWater(Canvas& c, int top, int bottom, uint32_t seed) {
             float dx = std::fabs(x - kSunX);
             float width = 40 + (y - kHorizon) * 1.6f;
             float g = std::exp(-(dx / width) * (dx / width));
-            w = Mix(w, Hex(0xf4a468), g * 0.45f * (1 - 0.5f * t));
-            float sp = Smooth(0.64f, 0.78f, ValueNoise(x / 3.5f, y / 1.1f, seed + 9)) * g;
+            w = Mix(w, Hex(0xf4a468), g * gLook->glint * (1 - 0.5f * t));
+            float sp = Smooth(0.64f, 0.78f, ValueNoise(x / 3.5f, y / 1.1f, seed + 9)) * g *
+                       (gLook->glint / 0.45f);
             w = Mix(w, Hex(0xffe6b8), sp);
             c.Set(x, y, w);
         }
@@ -328,6 +409,45 @@ void Ship(Canvas& c, int kind, double x, double wl, double len, float fog) {
             cairo_stroke(cr);
             break;
     }
+    if (kind > 2 || u < 1.2) return;
+    // Close enough to see how she is fitted: the guard rail along the deck, the bridge's
+    // windows, black funnel caps, boats in their davits, the mast's yard, her ensign.
+    SetColour(cr, Far(Hex(0x8a929a), fog, wl), 0.8);
+    cairo_set_line_width(cr, std::max(0.6, 0.15 * u));
+    cairo_move_to(cr, x + 2 * u, d - 1.8 * u);
+    cairo_line_to(cr, x + 97 * u, d - 1.8 * u - (kind == 2 ? 0.5 : 1.2) * u);
+    for (double sx = x + 3 * u; sx < x + 96 * u; sx += 2.5 * u) {
+        cairo_move_to(cr, sx, d - 0.2 * u);
+        cairo_line_to(cr, sx, d - 1.8 * u);
+    }
+    cairo_stroke(cr);
+    const double bridgeX = kind == 0 ? 45 : kind == 1 ? 52 : 55;
+    const double bridgeY = kind == 0 ? 15 : kind == 1 ? 11 : 6;
+    for (double wx = x + (bridgeX + 1) * u; wx < x + (bridgeX + 7) * u; wx += 1.6 * u)
+        Box(cr, Far(Hex(0x141820), fog, wl), wx, d - bridgeY * u, 0.9 * u, 1.1 * u);
+    const double funnels[3][2] = {{36, 0}, {36, 44}, {28, 38}};
+    const double funnelTop = kind == 0 ? 13 : kind == 1 ? 13 : 10;
+    for (double fx : funnels[kind])
+        if (fx > 0)
+            Box(cr, Far(Hex(0x121214), fog, wl), x + fx * u, d - funnelTop * u, 5 * u, 1.4 * u);
+    for (double bx : {kind == 2 ? 46.0 : 33.0, kind == 2 ? 50.0 : 52.0}) {
+        SetColour(cr, Far(Hex(0xc8c0b0), fog, wl));  // a boat under its davit
+        cairo_save(cr);
+        cairo_translate(cr, x + bx * u, d - (kind == 2 ? 2.0 : 7.0) * u);
+        cairo_scale(cr, 2.6 * u, 0.8 * u);
+        cairo_arc(cr, 0, 0, 1, 0, M_PI);
+        cairo_restore(cr);
+        cairo_fill(cr);
+    }
+    const double mastX = kind == 0 ? 49 : kind == 1 ? 56 : 62;
+    const double mastTop = kind == 0 ? 30 : kind == 1 ? 26 : 22;
+    SetColour(cr, dark);
+    cairo_set_line_width(cr, std::max(0.6, 0.3 * u));
+    cairo_move_to(cr, x + (mastX - 4) * u, d - (mastTop - 4) * u);
+    cairo_line_to(cr, x + (mastX + 4) * u, d - (mastTop - 4) * u);
+    cairo_stroke(cr);
+    Box(cr, Far(Hex(0x2a3a7a), fog, wl), x + 0.5 * u, d - 5 * u, 3 * u, 2 * u);  // ensign
+    Box(cr, dark, x + 3.3 * u, d - 5.5 * u, std::max(0.6, 0.25 * u), 5.5 * u);
 }
 
 // Lattice crane: tower of height h at x with a jib reaching `reach` to the left or right.
@@ -606,27 +726,132 @@ void Tank(cairo_t* cr, double x, double base, double w, double h, float fog) {
     cairo_stroke(cr);
 }
 
-void House(cairo_t* cr, double x, double base, double w, double h, Rgb wall, Rgb roof, float fog) {
+// A house of the town: `style` 0 gabled, 1 hipped, 2 flat-roofed with a parapet, 3 a
+// tall gable end facing the harbour; a chimney on some, windows by storey, a door.
+void House(cairo_t* cr, double x, double base, double w, double h, Rgb wall, Rgb roof, float fog,
+           int style = 0, bool chimney = false) {
     Box(cr, Far(wall, fog, base), x, base - h, w, h);
     Box(cr, Far(Mix(wall, Hex(0xffc090), 0.35f), fog, base), x + w * 0.75, base - h, w * 0.25, h);
     SetColour(cr, Far(roof, fog, base));
-    Poly(cr, {x - 2, base - h, x + w * 0.5, base - h - w * 0.45, x + w + 2, base - h});
+    const double top = base - h;
+    if (style == 1) {
+        Poly(cr, {x - 2, top, x + w * 0.25, top - w * 0.3, x + w * 0.75, top - w * 0.3, x + w + 2,
+                  top});
+    } else if (style == 2) {
+        Poly(cr, {x - 1, top, x - 1, top - 3, x + w + 1, top - 3, x + w + 1, top});
+    } else if (style == 3) {
+        Poly(cr, {x - 1, top, x + w * 0.5, top - w * 0.7, x + w + 1, top});
+    } else {
+        Poly(cr, {x - 2, top, x + w * 0.5, top - w * 0.45, x + w + 2, top});
+    }
     cairo_fill(cr);
+    // The sun catches the east slope of the roof.
+    if (style != 2) {
+        SetColour(cr, Far(Mix(roof, Hex(0xffb080), 0.3f), fog, base));
+        double peak = style == 3 ? w * 0.7 : style == 1 ? w * 0.3 : w * 0.45;
+        Poly(cr, {x + w * 0.5, top - peak, x + w + 2, top, x + w * 0.7, top});
+        cairo_fill(cr);
+    }
+    if (chimney) Box(cr, Far(Hex(0x6a4a3a), fog, base), x + w * 0.7, top - w * 0.45, 3, w * 0.3);
     Rgb win = Far(Hex(0x2a2630), fog, base);
-    for (double wx = x + w * 0.15; wx < x + w * 0.8; wx += w * 0.3)
-        Box(cr, win, wx, base - h * 0.7, std::max(1.0, w * 0.12), std::max(1.0, h * 0.25));
+    const int storeys = h > 16 ? 2 : 1;
+    for (int st = 0; st < storeys; ++st)
+        for (double wx = x + w * 0.15; wx < x + w * 0.8; wx += w * 0.3)
+            Box(cr, win, wx, base - h * (storeys == 2 ? 0.42 + 0.38 * st : 0.7),
+                std::max(1.0, w * 0.12), std::max(1.0, h * (storeys == 2 ? 0.16 : 0.25)));
+    Box(cr, Far(Hex(0x4a3226), fog, base), x + w * 0.42, base - h * 0.3, std::max(1.0, w * 0.14),
+        h * 0.3);  // the door
 }
 
-// The quay, sandbagged gun pits and clutter at the gun positions (rows 600 to 767).
+// What stands in a gun pit, its floor centred at (cx, cy): the anchorage's pits hold
+// twin flak mounts, the airfield's machine guns on tripods, the docks' a heavy gun with
+// its shells stacked; a helmet or two of the crew over the sandbags.
+void PitGun(cairo_t* cr, int kind, double cx, double cy, double aim) {
+    const Rgb olive = Hex(0x4e5636), steel = Hex(0x3a3e42), lit = Hex(0xc8a078);
+    auto barrel = [&](double x, double y, double len, double w) {
+        double ex = x + std::cos(aim) * len, ey = y - std::sin(aim) * len;
+        SetColour(cr, steel);
+        cairo_set_line_width(cr, w);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, ex, ey);
+        cairo_stroke(cr);
+        SetColour(cr, lit, 0.7);
+        cairo_set_line_width(cr, 1);
+        cairo_move_to(cr, x + 1, y - 1);
+        cairo_line_to(cr, ex + 1, ey - 1);
+        cairo_stroke(cr);
+    };
+    auto helmet = [&](double x, double y) {
+        Box(cr, Hex(0x7a6a48), x - 8, y + 2, 16, 9);  // shoulders
+        Box(cr, Hex(0xb09a70), x + 6, y + 2, 2, 9);
+        SetColour(cr, Hex(0x3e4628));
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, 9, 6.5);
+        cairo_arc(cr, 0, 0, 1, M_PI, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_fill(cr);
+        Box(cr, Hex(0x2a3018), x - 10, y, 20, 2);
+        Box(cr, lit, x + 4, y - 5, 3, 4);
+    };
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    if (kind == 0) {
+        LitBox(cr, steel, lit, cx - 12, cy - 30, 24, 28);  // pedestal
+        barrel(cx - 5, cy - 30, 92, 5);
+        barrel(cx + 5, cy - 28, 92, 5);
+        // The curved shield in front of the breeches.
+        Poly(cr, {cx - 26, cy - 8, cx - 26, cy - 30, cx - 10, cy - 38, cx + 10, cy - 38, cx + 26,
+                  cy - 30, cx + 26, cy - 8});
+        SetColour(cr, olive);
+        cairo_fill(cr);
+        Box(cr, lit, cx + 23, cy - 30, 3, 22);
+        Box(cr, Hex(0x2a3018), cx - 26, cy - 20, 52, 1.5);
+        helmet(cx - 36, cy - 18);
+        helmet(cx + 36, cy - 16);
+    } else if (kind == 1) {
+        SetColour(cr, Hex(0x2a2c2e));
+        cairo_set_line_width(cr, 2);
+        for (double leg : {-14.0, 0.0, 14.0}) {  // the tripod
+            cairo_move_to(cr, cx, cy - 16);
+            cairo_line_to(cr, cx + leg, cy);
+        }
+        cairo_stroke(cr);
+        LitBox(cr, steel, lit, cx - 10, cy - 24, 20, 10);
+        barrel(cx + 6, cy - 20, 56, 4);
+        Box(cr, Hex(0x4a5230), cx - 30, cy - 12, 16, 10);  // ammunition box
+        helmet(cx - 18, cy - 26);
+    } else {
+        LitBox(cr, steel, lit, cx - 16, cy - 32, 32, 30);
+        barrel(cx + 2, cy - 26, 104, 8);
+        for (int k = 0; k < 5; ++k)  // shells stacked at the pit's wall
+            LitBox(cr, Hex(0xa08040), Hex(0xe0c080), cx - 44 + k * 5, cy - 16, 4, 14);
+        helmet(cx + 34, cy - 16);
+        helmet(cx - 22, cy - 20);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+}
+
+// The quay, sandbagged gun pits and clutter at the gun positions (rows 600 to 767):
+// the anchorage's concrete quay, the airfield's turf, the docks' cobbles and railway.
 void PaintForeground(Canvas& c, int kind, uint32_t seed) {
     int top = 600;
-    Rgb earth = kind == 1 ? Hex(0x4a4a2c) : Hex(0x4c4642);
+    Rgb earth = kind == 1 ? Hex(0x4a4a2c) : kind == 2 ? Hex(0x54463c) : Hex(0x4c4642);
     for (int y = top; y < c.height(); ++y) {
         for (int x = 0; x < c.width(); ++x) {
             float n = Fbm(x / 18.0f, y / 9.0f, seed, 4);
             float t = float(y - top) / (c.height() - top);
             Rgb g = Scale(earth, 0.72f + 0.45f * n - 0.2f * t);
-            if (kind != 1) {
+            if (kind == 2) {
+                // Cobbles in rows, each stone rounded and lit from the east, oil between.
+                int row = y / 9, along = x + (row % 2) * 6;
+                float u = float(along % 12) / 12, v = float(y % 9) / 9;
+                float stone = 1 - std::pow(std::hypot(u - 0.5f, v - 0.5f) * 2, 3.0f);
+                g = Scale(
+                    g, 0.6f + 0.5f * Clamp01(stone) + 0.15f * HashUnit(along / 12, row, seed + 12));
+                if (u > 0.55f && stone > 0) g = Mix(g, Hex(0xd09a70), 0.12f * stone);
+                g = Mix(g, Hex(0x1a1814),
+                        0.4f * Smooth(0.6f, 0.8f, Fbm(x / 30.0f, y / 8.0f, seed + 14, 3)));
+            } else if (kind != 1) {
                 // Concrete slabs, each poured a little differently, with joints whose
                 // western lip catches the low sun, and oil stains here and there.
                 int sx = (x + (y / 40) * 37) / 120, along = (x + (y / 40) * 37) % 120;
@@ -658,12 +883,30 @@ void PaintForeground(Canvas& c, int kind, uint32_t seed) {
     } else {
         Box(cr, Hex(0x2e3020), 0, top, c.width(), 4);
     }
-    // Crane rails along the quay.
-    if (kind != 1) {
+    // Crane rails along the anchorage's quay; a railway on sleepers and the fuel line
+    // along the docks', whose edge is painted in warning stripes.
+    if (kind == 0) {
         for (double ry : {622.0, 634.0}) {
             Box(cr, Hex(0x24201e), 0, ry, c.width(), 3);
             Box(cr, Hex(0x8a7a6a), 0, ry, c.width(), 1);
         }
+    } else if (kind == 2) {
+        for (int x = 0; x < c.width(); x += 28) {
+            Box(cr, Hex(0x3a2c22), x, 624, 8, 22);
+            Box(cr, Hex(0x7a5a40), x + 6, 624, 2, 22);
+        }
+        for (double ry : {628.0, 640.0}) {
+            Box(cr, Hex(0x24201e), 0, ry, c.width(), 3);
+            Box(cr, Hex(0x9a8a7a), 0, ry, c.width(), 1);
+        }
+        for (int x = 0; x < c.width(); x += 24) {
+            Box(cr, Hex(0xc8a030), x, top + 2, 12, 6);
+            Box(cr, Hex(0x1a1816), x + 12, top + 2, 12, 6);
+        }
+        Box(cr, Hex(0x4a4038), 0, 660, c.width(), 7);  // the fuel line on its trestles
+        Box(cr, Hex(0xb08a6a), 0, 660, c.width(), 2);
+        for (int x = 30; x < c.width(); x += 90)
+            Box(cr, Hex(0x2a2420), x, 667, 5, 9);
     }
     // Round gun pits: a ring of sandbags around a sunken floor.
     for (int i = 0; i < 5; ++i) {
@@ -683,6 +926,7 @@ void PaintForeground(Canvas& c, int kind, uint32_t seed) {
         cairo_restore(cr);
         cairo_fill(cr);
         for (int pass = 0; pass < 2; ++pass) {  // back half of the ring, then the front
+            if (pass == 1) PitGun(cr, kind, cx, cy + 4, 0.9 + 0.25 * HashUnit(i, 12, seed));
             for (int k = 0; k < 28; ++k) {
                 double a = k * 2 * M_PI / 28;
                 bool front = std::sin(a) > 0;
@@ -1024,7 +1268,7 @@ void PaintAirfield(Canvas& c, uint32_t seed) {
 
 void PaintDocks(Canvas& c, uint32_t seed) {
     cairo_t* cr = c.cr();
-    PaintHills(c, kHorizon + 2, 170, 220, seed + 1, Hex(0x5a4c78), 0.55f,
+    PaintHills(c, kHorizon + 2, 170, 220, seed + 1, Hex(0x4a5058), 0.55f,
                [](float x) { return 0.2f + 0.8f * std::exp(-std::pow((x - 400) / 600, 2)); });
     PaintWater(c, kHorizon + 3, 600, seed + 3);
     // Land rising to the town on the west, flat to the docks in the east.
@@ -1041,17 +1285,26 @@ void PaintDocks(Canvas& c, uint32_t seed) {
     }
     c.Dirty();
     // Town: rows of houses up the hill and a church tower.
+    // Whitewash, ochre, pink and grey walls under terracotta, slate and tarred roofs, each
+    // house its own width, height and build, spaced as a town grows.
+    const uint32_t walls[] = {0xd8d0c0, 0xc8a070, 0xc89080, 0x9a9a90, 0xb0a080, 0x8e98a0};
+    const uint32_t roofs[] = {0x8a3a2a, 0xa04a30, 0x5a5a66, 0x3a3436};
     for (int row = 0; row < 4; ++row) {
-        for (int i = 0; i < 30; ++i) {
-            double x = 20 + i * 34 + (row % 2) * 14 + HashUnit(i, row, seed) * 8;
+        double x = 14 + (row % 2) * 14;
+        for (int i = 0; x < 1060; ++i) {
+            double w = 16 + HashUnit(i, row + 29, seed) * 24;
             double hill = 520 - 90 * std::exp(-std::pow((x - 350) / 520.0, 2));
             double base = hill + 8 + row * 12;
-            if (base > 556) continue;
-            float fog = 0.35f - row * 0.08f;
-            Rgb roof = HashUnit(i, row + 9, seed) < 0.6f ? Hex(0x8a3a2a) : Hex(0x5a5a66);
-            Rgb wall = HashUnit(i, row + 19, seed) < 0.5f ? Hex(0xb0a080) : Hex(0x9a8a78);
-            House(cr, x, base, 20 + HashUnit(i, row + 29, seed) * 10, 12 + row * 2, wall, roof,
-                  fog);
+            if (base <= 556) {
+                float fog = 0.35f - row * 0.08f;
+                Rgb roof = Hex(roofs[int(HashUnit(i, row + 9, seed) * 4) % 4]);
+                Rgb wall = Hex(walls[int(HashUnit(i, row + 19, seed) * 6) % 6]);
+                int style = int(HashUnit(i, row + 39, seed) * 4) % 4;
+                double h = (10 + row * 2) * (0.8 + 0.7 * HashUnit(i, row + 49, seed));
+                House(cr, x, base, w, h, wall, roof, fog, style,
+                      HashUnit(i, row + 59, seed) < 0.5f);
+            }
+            x += w + 3 + HashUnit(i, row + 69, seed) * 12;
         }
     }
     Box(cr, Far(Hex(0x8a8070), 0.3f, 440), 380, 380, 20, 70);
@@ -1067,10 +1320,32 @@ void PaintDocks(Canvas& c, uint32_t seed) {
     cairo_move_to(cr, 880, 548);
     cairo_line_to(cr, 1600, 548);
     cairo_stroke(cr);
-    // Dry docks: a ship in the basin under two gantry cranes.
-    Box(cr, Hex(0x2a2624), 1640, 520, 700, 44);
+    // Dry dock: a pumped-out basin whose far wall steps down in lit altars to the floor,
+    // the caisson gate holding back the bay at its seaward end, a cruiser sitting on keel
+    // blocks, shored up from the altars, under two gantry cranes.
+    Box(cr, Hex(0x2a2624), 1640, 520, 700, 48);
+    for (int step = 0; step < 5; ++step) {
+        double y = 522 + step * 8;
+        Box(cr, Scale(Hex(0x5a5048), 1.0f - step * 0.12f), 1650 + step * 4, y, 680 - step * 8, 7);
+        Box(cr, Hex(0xb08a6a), 1650 + step * 4, y, 680 - step * 8, 1);  // the lit edge
+    }
+    Box(cr, Hex(0x1c1a1a), 1670, 562, 640, 6);  // the floor, wet
+    for (int k = 0; k < 12; ++k)
+        Box(cr, Hex(0x6a7080), 1680 + HashUnit(k, 71, seed) * 600, 563,
+            8 + HashUnit(k, 72, seed) * 20, 1);
+    LitBox(cr, Hex(0x3a3634), Hex(0x9a8470), 1634, 514, 18, 54);  // the caisson
     Box(cr, Hex(0x807060), 1640, 520, 700, 3);
-    Ship(c, 1, 1700, 552, 420, 0.05f);
+    Ship(c, 1, 1700, 546, 420, 0.05f);
+    // Keel blocks under the hull and timber shores from the altars to its side.
+    for (double kx = 1720; kx < 2100; kx += 34)
+        LitBox(cr, Hex(0x4a3a2a), Hex(0x9a7a58), kx, 554, 12, 8);
+    SetColour(cr, Hex(0x6a5238));
+    cairo_set_line_width(cr, 2);
+    for (double sx = 1730; sx < 2100; sx += 46) {
+        cairo_move_to(cr, sx - 18, 530);
+        cairo_line_to(cr, sx, 540);
+    }
+    cairo_stroke(cr);
     for (double gx : {1760.0, 2180.0}) {
         Rgb g = Hex(0x3a3436);
         Box(cr, g, gx - 40, 380, 8, 175);
@@ -1094,6 +1369,7 @@ void PaintDocks(Canvas& c, uint32_t seed) {
 std::unique_ptr<Canvas> PaintLevel(int kind) {
     auto c = std::make_unique<Canvas>(kLevelWidth, kLevelHeight);
     uint32_t seed = 1000 + kind * 77;
+    gLook = &kLooks[std::clamp(kind, 0, 2)];
     PaintSky(*c, seed);
     c->Dirty();
     if (kind == 0) PaintAnchorage(*c, seed);

@@ -252,7 +252,7 @@ std::unique_ptr<Canvas> Radio(const Texts& t, int language, LevelArt& art) {
     // A label fills both its row's hot area and the red highlight the screen draws
     // over it: 25 pixels high, narrower in German and there two pixels lower on the
     // third row. The notes sit on a plate of their own, clear of the board's seams.
-    SteelPanel(*c, 212, 192, 564, 214, 402);
+    SteelPanel(*c, 212, 192, 564, 226, 402);
     int labelWidth = language == 0 ? 108 : 200;
     Area plates[3];
     for (int i = 0; i < 3; ++i) {
@@ -276,7 +276,7 @@ std::unique_ptr<Canvas> Radio(const Texts& t, int language, LevelArt& art) {
         DrawText(cr, t.broadcastNotes[i], 222, a.y0 + 35, -1);
     }
     // A wireless set on the shelf.
-    double x = 40, y = 412, w = 200, h = 130;
+    double x = 40, y = 426, w = 200, h = 130;
     cairo_pattern_t* wood = cairo_pattern_create_linear(x, 0, x + w, 0);
     cairo_pattern_add_color_stop_rgb(wood, 0, 0.25, 0.13, 0.06);
     cairo_pattern_add_color_stop_rgb(wood, 0.8, 0.50, 0.28, 0.12);
@@ -468,8 +468,15 @@ std::unique_ptr<Canvas> PaintLanguagePicture(const std::string& name, int langua
     const Texts& t = TextsFor(language);
     uint32_t seed = 9000 + language * 131 + uint32_t(std::hash<std::string>{}(name) % 997);
     if (name == "start.pcx") return Start(t, art);
-    if (name == "loading.pcx")
-        return Banner(t.loading, t.loadingHint, *art.level[1], 1400, 0, seed);
+    if (name == "loading.pcx") {
+        // Shown before every wave: the guns' quay under the hills, and the raiders
+        // coming over them, not one part of the base that a wave may not be about.
+        auto c = Banner(t.loading, t.loadingHint, *art.level[0], 1500, 0, seed);
+        DrawAircraft(c->cr(), 0, 150, 150, 1.3, false);
+        DrawAircraft(c->cr(), 0, 205, 176, 1.1, false);
+        DrawAircraft(c->cr(), 3, 560, 120, 1.5, false);
+        return c;
+    }
     if (name == "levelcompleted.pcx")
         return Banner(t.completed, t.completedHint, *art.level[0], 100, 0.15f, seed);
     if (name == "levellost.pcx") return Banner(t.lost, t.lostHint, *art.level[2], 800, 1.0f, seed);
@@ -522,6 +529,35 @@ std::unique_ptr<Canvas> PaintSharedPicture(const std::string& name, LevelArt& ar
         DrawAircraft(cr, 5, 240, 165, 3.0, false);
         DrawAircraft(cr, 6, 340, 96, 3.6, false);
         Vignette(*c, 0.4f);
+        // The picture is shared by every language: each says that the base held, the
+        // english words first (the us ones are the same).
+        SetColour(cr, Hex(0x000000), 0.5);
+        cairo_rectangle(cr, 0, 240, kW, 280);
+        cairo_fill(cr);
+        SetColour(cr, Hex(0xc8a060), 0.8);
+        cairo_rectangle(cr, 0, 240, kW, 2);
+        cairo_rectangle(cr, 0, 518, kW, 2);
+        cairo_fill(cr);
+        double y = 294;
+        for (int language : {1, 0, 3, 4}) {
+            const Texts& t = TextsFor(language);
+            const bool first = language == 1;
+            double size = first ? 50 : 30;
+            for (; size > 18; size -= 1) {
+                UseFont(cr, Face::Title, size);
+                if (TextWidth(cr, t.won) < 740) break;
+            }
+            BrassTitle(*c, t.won, 400, y, size, 0);
+            double hs = first ? 21 : 17;
+            for (; hs > 11; hs -= 0.5) {
+                UseFont(cr, Face::BodyItalic, hs);
+                if (TextWidth(cr, t.wonHint) < 740) break;
+            }
+            UseFont(cr, Face::BodyItalic, hs);
+            SetColour(cr, Hex(0xf0dcb8));
+            DrawText(cr, t.wonHint, 400, y + (first ? 30 : 23), 0);
+            y += first ? 76 : 56;
+        }
         return c;
     }
     if (name == "lost.pcx") {

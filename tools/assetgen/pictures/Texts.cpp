@@ -40,7 +40,9 @@ Texts English() {
     t.loading = "Man the Guns!";
     t.loadingHint = "Aircraft reported over the hills. Stand by...";
     t.completed = "Wave Beaten Off";
-    t.completedHint = "The raiders turn for home. Stand by for the next wave.";
+    t.completedHint = "The raiders turn for home. The crews clean their guns.";
+    t.won = "The Base Has Held";
+    t.wonHint = "The attack is beaten off. Port Kestrel is safe.";
     t.lost = "The Base Has Fallen";
     t.lostHint = "Smoke hangs over the harbour. The guns fall silent.";
     t.howToPlay = {{
@@ -52,7 +54,9 @@ Texts English() {
          "later ones. Hold out for two minutes and the wave is beaten off; every wave begins "
          "with the base at full strength.\n"
          "Six waves, over three parts of the base, decide the day. If the base's strength "
-         "falls to nothing, the battle is lost."},
+         "falls to nothing, the battle is lost.\n"
+         "After each wave the map shows the state of the base: click to go on. Escape gives "
+         "up the wave and returns to the start screen; the score is not entered."},
         {"Aiming and Firing",
          "Move the mouse to aim. Any sideways movement swings the whole view along the "
          "harbour with the crosshair; only at the far ends of the harbour does the crosshair "
@@ -77,7 +81,8 @@ Texts English() {
          "the harbour too. Shooting one down costs the base ten points of its strength.\n"
          "Every raider shot down scores 50 points. An aircraft takes one to six hits; one "
          "trailing smoke has three or fewer left, one trailing flame two or fewer.\n"
-         "The best crews are entered on the roll of honour. Good hunting, gunner!"},
+         "The best crews are entered on the roll of honour: type your name in up to seven "
+         "letters and digits, Backspace to correct, Enter to finish. Good hunting, gunner!"},
     }};
     t.archiveTitle = "The Kestrel Archive";
     t.archiveIntro = "Papers, photographs and recordings from the island's war years.";
@@ -154,13 +159,15 @@ Texts English() {
          "At ten past six a shepherd on the northern hills saw aircraft, dozens of them, low "
          "over the sea. He ran to the telephone at the signal hut. Four minutes later the siren "
          "on the harbour office began to wail, and the gunners tore the covers from their guns."},
-        {"The First Wave",
-         "The dive bombers came down on the anchorage out of the rising sun. The guns on the "
+        {"The First Waves",
+         "The first two waves of dive bombers came down on the anchorage out of the rising sun. "
+         "The guns on the "
          "quay answered them, and the first raider fell burning into the bay beside the mole. "
          "The battleship was hit, but her crew fought the fires and she stayed afloat."},
         {"The Airfield and the Docks",
-         "The second wave went for Kestrel Field, the third for the fuel depot and the dry "
-         "docks. One tank burned all day; the gantry cranes stood. Two of our own fighters got "
+         "The third and fourth waves went for Kestrel Field, the fifth and sixth for the fuel "
+         "depot and the dry docks. One tank burned all day; the gantry cranes stood. Two of our "
+         "own fighters got "
          "into the air and came home through the fire of their own guns, unhurt."},
         {"Noon",
          "By noon the sky was empty. The gun crews had fought for six hours without rest. The "
@@ -172,12 +179,11 @@ Texts English() {
                "office. Choose one to hear it."};
     BroadcastLabels(t);
     t.broadcastNotes = {"A special bulletin breaks into the programme: the first reports.",
-                        "From a rooftop above the harbour: the second wave, as it happens.",
+                        "From a rooftop above the harbour: a later wave, as it happens.",
                         "The late news from across the sea: further attacks are expected."};
     t.speech = {"The Governor's Address",
                 SpeakerLine("On the evening of the raid ",
-                            ", Governor of the Kestrel Isles, spoke to the islands on the "
-                            "wireless from ") +
+                            " spoke to the Kestrel Isles on the wireless from ") +
                     onair::TheAddress().place + ".\n" + QuotedSpeech("\"", "\"")};
     return t;
 }
@@ -195,7 +201,9 @@ Texts German() {
     t.loading = "An die Geschütze!";
     t.loadingHint = "Flugzeuge über den Hügeln gemeldet. Bereithalten...";
     t.completed = "Angriff abgewehrt";
-    t.completedHint = "Die Angreifer drehen ab. Bereithalten für die nächste Welle.";
+    t.completedHint = "Die Angreifer drehen ab. Die Mannschaften reinigen die Geschütze.";
+    t.won = "Der Stützpunkt hat gehalten";
+    t.wonHint = "Der Angriff ist abgewehrt. Port Kestrel ist gerettet.";
     t.lost = "Der Hafen ist gefallen";
     t.lostHint = "Rauch liegt über dem Hafen. Die Geschütze schweigen.";
     t.howToPlay = {{
@@ -207,7 +215,10 @@ Texts German() {
          "ersten beiden Wellen, einen in den späteren. Halte zwei Minuten durch, dann ist die "
          "Welle abgewehrt; jede Welle beginnt mit voller Stärke.\n"
          "Sechs Wellen über drei Teilen des Hafens entscheiden den Tag. Ist die Stärke "
-         "aufgebraucht, ist die Schlacht verloren."},
+         "aufgebraucht, ist die Schlacht verloren.\n"
+         "Nach jeder Welle zeigt die Karte den Zustand des Stützpunkts: ein Klick führt weiter. "
+         "Escape gibt die Welle auf und führt zum Startbild zurück; die Punkte werden nicht "
+         "eingetragen."},
         {"Zielen und Feuern",
          "Bewege die Maus, um zu zielen. Jede Bewegung zur Seite schwenkt die ganze Ansicht "
          "mit dem Fadenkreuz den Hafen entlang; nur an den äußersten Enden des Hafens verlässt "
@@ -233,7 +244,9 @@ Texts German() {
          "Jeder abgeschossene Angreifer bringt 50 Punkte. Ein Flugzeug hält ein bis sechs "
          "Treffer aus; zieht es Rauch, bleiben ihm drei oder weniger, zieht es Flammen, zwei "
          "oder weniger.\n"
-         "Die besten Mannschaften kommen in die Ehrenliste. Gute Jagd, Kanonier!"},
+         "Die besten Mannschaften kommen in die Ehrenliste: tippe deinen Namen, bis zu sieben "
+         "Buchstaben und Ziffern, korrigiere mit der Rücktaste und schließe mit Enter ab. Gute "
+         "Jagd, Kanonier!"},
     }};
     t.archiveTitle = "Das Kestrel-Archiv";
     t.archiveIntro = "Papiere, Bilder und Aufnahmen aus den Kriegsjahren der Insel.";
@@ -304,12 +317,14 @@ Texts German() {
          "Um zehn nach sechs sah ein Schäfer auf den nördlichen Hügeln Flugzeuge, Dutzende, "
          "tief über dem Meer. Er rannte zum Telefon. Vier Minuten später heulte die Sirene am "
          "Hafenamt, und die Kanoniere rissen die Planen von den Geschützen."},
-        {"Die erste Welle",
-         "Die Sturzbomber kamen aus der aufgehenden Sonne auf den Ankerplatz herab. Die "
+        {"Die ersten Wellen",
+         "In den ersten beiden Wellen kamen die Sturzbomber aus der aufgehenden Sonne auf den "
+         "Ankerplatz herab. Die "
          "Geschütze am Kai antworteten, und der erste Angreifer fiel brennend neben der Mole "
          "ins Wasser. Das Schlachtschiff wurde getroffen, blieb aber schwimmen."},
         {"Flugplatz und Docks",
-         "Die zweite Welle galt dem Flugplatz, die dritte dem Tanklager und den Docks. Ein "
+         "Die dritte und vierte Welle galten dem Flugplatz, die fünfte und sechste dem "
+         "Tanklager und den Docks. Ein "
          "Tank brannte den ganzen Tag; die Portalkräne blieben stehen. Zwei unserer Jäger "
          "kamen durch das Feuer der eigenen Geschütze unversehrt heim."},
         {"Mittag",
@@ -322,7 +337,7 @@ Texts German() {
                "aus."};
     BroadcastLabels(t);
     t.broadcastNotes = {"Eine Sondermeldung unterbricht das Programm: die ersten Berichte.",
-                        "Von einem Dach über dem Hafen: die zweite Welle, wie sie geschieht.",
+                        "Von einem Dach über dem Hafen: eine spätere Welle, wie sie geschieht.",
                         "Die Spätnachrichten von jenseits des Meeres: weitere Angriffe erwartet."};
     const onair::Address& addr = onair::TheAddress();
     t.speech = {"Die Ansprache des Gouverneurs",
@@ -382,7 +397,9 @@ Texts Dutch() {
     t.loading = "Beman de kanonnen!";
     t.loadingHint = "Vliegtuigen boven de heuvels gemeld. Paraat staan...";
     t.completed = "Aanval afgeslagen";
-    t.completedHint = "De aanvallers keren om. Paraat voor de volgende golf.";
+    t.completedHint = "De aanvallers keren om. De bemanningen poetsen hun kanonnen.";
+    t.won = "De basis heeft standgehouden";
+    t.wonHint = "De aanval is afgeslagen. Port Kestrel is gered.";
     t.lost = "De basis is gevallen";
     t.lostHint = "Rook hangt boven de haven. De kanonnen zwijgen.";
     t.howToPlay = {{
@@ -394,7 +411,10 @@ Texts Dutch() {
          "één in de latere. Houd twee minuten stand en de golf is afgeslagen; elke golf begint "
          "met de basis op volle kracht.\n"
          "Zes golven, boven drie delen van de basis, beslissen de dag. Is de kracht van de "
-         "basis op, dan is de slag verloren."},
+         "basis op, dan is de slag verloren.\n"
+         "Na elke golf toont de kaart de toestand van de basis: klik om verder te gaan. Escape "
+         "geeft de golf op en brengt je terug naar het beginscherm; de score wordt niet "
+         "genoteerd."},
         {"Richten en vuren",
          "Beweeg de muis om te richten. Elke beweging opzij draait het hele beeld met het "
          "vizier langs de haven; alleen aan de uiterste einden van de haven verlaat het vizier "
@@ -419,7 +439,8 @@ Texts Dutch() {
          "Elke neergeschoten aanvaller levert 50 punten op. Een vliegtuig kan één tot zes "
          "treffers hebben; trekt het rook, dan heeft het er nog drie of minder, trekt het "
          "vlammen, nog twee of minder.\n"
-         "De beste bemanningen komen op de erelijst. Goede jacht, kanonnier!"},
+         "De beste bemanningen komen op de erelijst: typ je naam, tot zeven letters en cijfers, "
+         "verbeter met Backspace en sluit af met Enter. Goede jacht, kanonnier!"},
     }};
     t.archiveTitle = "Het Kestrel-archief";
     t.archiveIntro = "Papieren, foto's en opnamen uit de oorlogsjaren van het eiland.";
@@ -489,12 +510,14 @@ Texts Dutch() {
          "Om tien over zes zag een herder op de noordelijke heuvels vliegtuigen, tientallen, "
          "laag boven zee. Hij rende naar de telefoon. Vier minuten later loeide de sirene op "
          "het havenkantoor en rukten de kanonniers de hoezen van hun kanonnen."},
-        {"De eerste golf",
-         "De duikbommenwerpers kwamen uit de opkomende zon op de ankerplaats neer. De kanonnen "
+        {"De eerste golven",
+         "In de eerste twee golven kwamen de duikbommenwerpers uit de opkomende zon op de "
+         "ankerplaats neer. De kanonnen "
          "op de kade antwoordden, en de eerste aanvaller viel brandend in de baai naast de "
          "pier. Het slagschip werd geraakt, maar bleef drijven."},
         {"Vliegveld en dokken",
-         "De tweede golf ging op Kestrel Field af, de derde op het depot en de droogdokken. "
+         "De derde en vierde golf gingen op Kestrel Field af, de vijfde en zesde op het depot "
+         "en de droogdokken. "
          "Eén tank brandde de hele dag; de portaalkranen bleven staan. Twee van onze jagers "
          "kwamen ongedeerd thuis door het vuur van hun eigen kanonnen."},
         {"Middag",
@@ -507,7 +530,7 @@ Texts Dutch() {
                "Kies er een om te luisteren."};
     BroadcastLabels(t);
     t.broadcastNotes = {"Een extra bericht onderbreekt het programma: de eerste berichten.",
-                        "Vanaf een dak boven de haven: de tweede golf, terwijl het gebeurt.",
+                        "Vanaf een dak boven de haven: een latere golf, terwijl het gebeurt.",
                         "Het late nieuws van over zee: nieuwe aanvallen worden verwacht."};
     const onair::Address& addr = onair::TheAddress();
     t.speech = {"De toespraak van de gouverneur",
@@ -532,7 +555,9 @@ Texts Hungarian() {
     t.loading = "Az ágyúkhoz!";
     t.loadingHint = "Repülőgépek a dombok felett. Készülj!";
     t.completed = "A támadás visszaverve";
-    t.completedHint = "A támadók hazafordulnak. Készülj a következő hullámra!";
+    t.completedHint = "A támadók hazafordulnak. A legénység megtisztítja az ágyúkat.";
+    t.won = "A bázis kitartott";
+    t.wonHint = "A támadást visszavertük. Port Kestrel megmenekült.";
     t.lost = "A bázis elesett";
     t.lostHint = "Füst borul a kikötőre. Az ágyúk elhallgatnak.";
     t.howToPlay = {{
@@ -544,7 +569,10 @@ Texts Hungarian() {
          "a későbbiekben egyet. Tarts ki két percig, és visszaverted a hullámot; minden hullám "
          "teljes erővel kezdődik.\n"
          "Hat hullám a bázis három részén dönti el a napot. Ha a bázis ereje elfogy, a csata "
-         "elveszett."},
+         "elveszett.\n"
+         "Minden hullám után a térkép mutatja a bázis állapotát: kattints a továbblépéshez. Az "
+         "Escape feladja a hullámot, és visszavisz a kezdőképernyőre; a pontszám nem kerül a "
+         "listára."},
         {"Célzás és tűz",
          "Az egérrel célzol. Minden oldalirányú mozdulat a célkereszttel együtt az egész "
          "képet viszi a kikötő mentén; csak a kikötő két szélén hagyja el a célkereszt a kép "
@@ -567,7 +595,8 @@ Texts Hungarian() {
          "egyet lelő, tíz pontot vesz el a bázis erejéből.\n"
          "Minden lelőtt támadó 50 pontot ér. Egy gép egy-hat találatot bír ki; ha füstöt húz, "
          "legfeljebb három maradt neki, ha lángot, legfeljebb kettő.\n"
-         "A legjobb legénységek felkerülnek a dicsőségtáblára. Jó vadászatot, tüzér!"},
+         "A legjobb legénységek felkerülnek a dicsőségtáblára: írd be a neved, legfeljebb hét "
+         "betűt és számjegyet; a Backspace töröl, az Enter lezárja. Jó vadászatot, tüzér!"},
     }};
     t.archiveTitle = "A Kestrel-archívum";
     t.archiveIntro = "Iratok, képek és felvételek a sziget háborús éveiből.";
@@ -636,12 +665,14 @@ Texts Hungarian() {
          "Hat óra tízkor egy pásztor az északi dombokon repülőgépeket látott, tucatszám, "
          "alacsonyan a tenger felett. A telefonhoz rohant. Négy perccel később felbőgött a "
          "sziréna a kikötői hivatalon, és a tüzérek letépték a ponyvákat az ágyúkról."},
-        {"Az első hullám",
-         "A zuhanóbombázók a felkelő nap felől csaptak le a horgonyzóhelyre. A rakparti ágyúk "
+        {"Az első hullámok",
+         "Az első két hullámban a zuhanóbombázók a felkelő nap felől csaptak le a "
+         "horgonyzóhelyre. A rakparti ágyúk "
          "válaszoltak, és az első támadó égve zuhant az öbölbe a móló mellett. A csatahajót "
          "találat érte, de a felszínen maradt."},
         {"Repülőtér és dokkok",
-         "A második hullám a Kestrel Fieldre ment, a harmadik a raktárra és a dokkokra. Egy "
+         "A harmadik és a negyedik hullám a Kestrel Fieldre ment, az ötödik és a hatodik a "
+         "raktárra és a dokkokra. Egy "
          "tartály egész nap égett; a bakdaruk állva maradtak. Két vadászunk sértetlenül tért "
          "haza saját ágyúink tüzén át."},
         {"Dél",
@@ -654,7 +685,7 @@ Texts Hungarian() {
                "és hallgasd meg."};
     BroadcastLabels(t);
     t.broadcastNotes = {"Rendkívüli hír szakítja félbe a műsort: az első jelentések.",
-                        "Egy háztetőről a kikötő felett: a második hullám, élőben.",
+                        "Egy háztetőről a kikötő felett: egy későbbi hullám, élőben.",
                         "Késő esti hírek a tengeren túlról: újabb támadások várhatók."};
     const onair::Address& addr = onair::TheAddress();
     t.speech = {"A kormányzó beszéde",

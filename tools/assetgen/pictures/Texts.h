@@ -18,6 +18,7 @@ struct Texts {
     std::string previous, next, back;
     std::string loading, loadingHint;
     std::string completed, completedHint, lost, lostHint;
+    std::string won, wonHint;  // the end of a won game: on the win picture and cut-scene
     std::array<Page, 4> howToPlay;
     std::string archiveTitle, archiveIntro;
     std::array<std::string, 4> archiveEntries;  // about, history, radio, speech

@@ -130,13 +130,13 @@ Sound MachineGunLoop() {
 }
 
 Sound FlakLoop() {
-    // Half the machine gun's rate, each round deeper with a long rolling tail and the
-    // ring of an ejected case.
-    const long period = kRate * 2 / 15;
-    const int rounds = 6;
+    // The machine gun's rate, one report for every shot the game fires, each deeper with a
+    // rolling tail and the ring of an ejected case; twelve make the loop.
+    const long period = kRate / 15;
+    const int rounds = 12;
     Sound s = Sound::Mono(kRate, static_cast<size_t>(period * rounds));
     Rng rng(0xF1A4);
-    ShotShape shape{1500, 430, 52, 1.6, 0.14, 600, 1.0, false};
+    ShotShape shape{1500, 430, 52, 1.6, 0.09, 600, 1.0, false};
     for (int k = 0; k < rounds; ++k) {
         AddWrapped(s.left, GunShot(shape, rng), k * period);
         double ringHz = rng.Range(2900, 3300);
@@ -454,6 +454,11 @@ Sound MenuClick() {
     for (size_t i = 0; i < s.frames(); ++i)
         s.left[i] *= static_cast<float>(Ramp(0.32 - static_cast<double>(i) / kRate, 0.05));
     SoftClip(s.left, 1.4);
+    // The clipped crack rounded off under the top octave: its sharp corners put the
+    // waveform's peaks between the samples, well over the samples themselves.
+    Biquad top = Biquad::LowPass(kRate, 0.3 * kRate);
+    for (float& v : s.left)
+        v = static_cast<float>(top.Run(v));
     return s;
 }
 

@@ -63,9 +63,11 @@ double Loudness(const Sound& sound, Measure measure, bool loops) {
     return result;
 }
 
-double LevelTo(Sound& sound, double lufs, Measure measure, bool loops, double ceilingDb) {
-    const Sound dry = sound;
-    const double ceiling = std::pow(10.0, ceilingDb / 20.0);
+namespace {
+
+// Levels `sound` (a copy of `dry`) with its sample peaks bent under `ceiling`.
+double LevelUnder(Sound& sound, const Sound& dry, double lufs, Measure measure, bool loops,
+                  double ceiling) {
     const double knee = ceiling * 0.5;
     const double peak = Peak(dry);
     auto bend = [&](float x, double gain) {
@@ -87,6 +89,74 @@ double LevelTo(Sound& sound, double lufs, Measure measure, bool loops, double ce
         reached = Loudness(sound, measure, loops);
         if (std::fabs(reached - lufs) < 0.05) break;
         gain *= std::pow(10.0, (lufs - reached) / 20.0);
+    }
+    return reached;
+}
+
+}  // namespace
+
+double TruePeak(const Sound& sound) {
+    // The waveform between the samples, rebuilt by band-limited (windowed sinc)
+    // interpolation at 8 points per sample: finer than BS.1770's 4x, which misses some
+    // of a click's peaks.
+    constexpr int kSteps = 8, kTaps = 24;
+    static const std::vector<double> kernel = [] {
+        std::vector<double> k(static_cast<size_t>(kSteps) * 2 * kTaps);
+        for (int p = 0; p < kSteps; ++p)
+            for (int j = -kTaps + 1; j <= kTaps; ++j) {
+                double x = j - static_cast<double>(p) / kSteps;
+                double sinc = std::fabs(x) < 1e-9 ? 1.0 : std::sin(M_PI * x) / (M_PI * x);
+                double w = 0.42 + 0.5 * std::cos(M_PI * x / kTaps) +
+                           0.08 * std::cos(2 * M_PI * x / kTaps);  // Blackman
+                k[static_cast<size_t>(p) * 2 * kTaps + static_cast<size_t>(j + kTaps - 1)] =
+                    sinc * w;
+            }
+        return k;
+    }();
+    double peak = Peak(sound);
+    for (const std::vector<float>* ch : {&sound.left, &sound.right}) {
+        const std::vector<float>& v = *ch;
+        const long n = static_cast<long>(v.size());
+        for (long i = 0; i + 1 < n; ++i) {
+            // Only where two neighbours are both high can a higher peak lie between.
+            if (std::max(std::fabs(v[i]), std::fabs(v[i + 1])) < 0.5 * peak) continue;
+            for (int p = 1; p < kSteps; ++p) {
+                const double* k = kernel.data() + static_cast<size_t>(p) * 2 * kTaps;
+                double sum = 0;
+                for (int j = -kTaps + 1; j <= kTaps; ++j) {
+                    long at = i + j;
+                    if (at >= 0 && at < n) sum += v[at] * k[j + kTaps - 1];
+                }
+                peak = std::max(peak, std::fabs(sum));
+            }
+        }
+    }
+    return peak;
+}
+
+double LevelTo(Sound& sound, double lufs, Measure measure, bool loops, double ceilingDb) {
+    const Sound dry = sound;
+    const double target = std::pow(10.0, ceilingDb / 20.0);
+    double reached = LevelUnder(sound, dry, lufs, measure, loops, target);
+    // A peak between the samples passes what the samples show: bend under a lower
+    // ceiling until the true peak, too, is under the one asked for.
+    double ceiling = target;
+    for (int round = 0; round < 6; ++round) {
+        const double over = TruePeak(sound) / target;
+        if (over <= 1.0) return reached;
+        ceiling /= over * 1.005;
+        sound = dry;
+        reached = LevelUnder(sound, dry, lufs, measure, loops, ceiling);
+    }
+    // Still over: the whole sound a little quieter rather than a peak over the ceiling.
+    const double over = TruePeak(sound) / target;
+    if (over > 1.0) {
+        const float k = static_cast<float>(1.0 / (over * 1.002));
+        for (float& v : sound.left)
+            v *= k;
+        for (float& v : sound.right)
+            v *= k;
+        reached = Loudness(sound, measure, loops);
     }
     return reached;
 }

@@ -17,9 +17,13 @@ enum class Measure {
 // repeats. Returns a very low value for silence.
 double Loudness(const Sound& sound, Measure measure, bool loops);
 
-// Scales the sound to `lufs`; peaks that would pass `ceilingDb` (dBFS) are bent under
-// it by a soft knee rather than cut, and the level is measured again after bending.
-// Returns the loudness reached.
+// The highest peak of the waveform between the samples too (4x oversampled, as
+// BS.1770 measures it), as a linear level.
+double TruePeak(const Sound& sound);
+
+// Scales the sound to `lufs`; peaks that would pass `ceilingDb` (dBTP: between the
+// samples too) are bent under it by a soft knee rather than cut, and the level is
+// measured again after bending. Returns the loudness reached.
 double LevelTo(Sound& sound, double lufs, Measure measure, bool loops, double ceilingDb);
 
 }  // namespace snd

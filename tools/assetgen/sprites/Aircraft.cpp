@@ -155,6 +155,15 @@ void DiveBomberProp(Airframe& a) {
 // Twin-engine level bomber: glazed nose, long body, twin fins, a nacelle on the wing.
 void TwinBomber(Airframe& a) {
     const Col brown = Hex(0x6A6440), under = Hex(0x9AA08C), metal = Hex(0x4C4C44);
+    a.Begin();  // the far wing and its engine, above and behind the body
+    Polygon(a.cr(), {{14, -8}, {10, -18}, {-14, -19}, {-18, -9}});
+    a.Fill(Shade(under, 0.7), 0.8);
+    a.Begin();
+    SmoothClosed(a.cr(), {{24, -17}, {20, -23}, {4, -23}, {-14, -18}, {4, -13}, {20, -12}});
+    a.Fill(Shade(brown, 0.78));
+    a.Begin();
+    SmoothClosed(a.cr(), {{25, -23}, {20, -24}, {18, -18}, {20, -12}, {25, -13}});
+    a.Fill(Shade(metal, 0.85), 1.1);
     a.Begin();  // twin fins, the far one darker
     Polygon(a.cr(), {{-38, -4}, {-42, -20}, {-46, -22}, {-50, -19}, {-49, -3}});
     a.Fill(Shade(brown, 0.75));
@@ -201,7 +210,7 @@ void TwinBomber(Airframe& a) {
 
 void TwinBomberProp(Airframe& a) {
     Disc(a, 29, 10.5, 13);
-    Disc(a, 30, -2, 9);  // the far engine, half hidden
+    Disc(a, 26, -18, 10);  // the far engine, over the body
 }
 
 // Fighter: slim inline-engined fighter with a pointed spinner and a bubble hood.
@@ -535,10 +544,12 @@ std::vector<RgbaFrame> TrailFrames(Kind kind, bool heavy) {
         for (auto it = puffs.rbegin(); it != puffs.rend(); ++it) {
             const P& p = *it;
             double x = px + p.x, y = py + p.y;
-            double r = p.r * 1.3 + 0.8;
-            double fade = 1.0 - 0.7 * std::pow(p.age, 1.6);
+            const double left = 1.0 - 0.7 * std::pow(p.age, 1.6);
             uint32_t lump = ki * 977 + static_cast<uint32_t>(k) * 31 +
                             static_cast<uint32_t>(it - puffs.rbegin());
+            if (!PuffLeft(lump, ki, left)) continue;
+            double r = (p.r * 1.3 + 0.8) * (0.7 + 0.3 * left);
+            const double fade = 1.0;
             if (heavy && p.age < 0.18) {
                 double heat = 1 - p.age / 0.18;
                 RaggedPuff(cr, x, y, r, Mix(Hex(0xE05814), Hex(0xFFC850), heat), Hex(0xB03010), 1.0,
@@ -583,8 +594,11 @@ std::vector<RgbaFrame> WreckFrames(Kind kind) {
                 double dist = (4 + 22 * std::sqrt(t)) * size * (0.5 + Noise(b, 4));
                 double bx = c + std::cos(ang) * dist;
                 double by = c + std::sin(ang) * dist - 18 * t * t * size;
-                double r = (7 + 16 * std::sqrt(t)) * size * (0.7 + 0.5 * Noise(b, 5));
-                double alpha = f > 9 ? 1.0 - (f - 9) / 5.0 : 1.0;
+                const double left = f > 9 ? 1.0 - (f - 9) / 5.0 : 1.0;
+                if (!PuffLeft(static_cast<uint32_t>(b), ki + 40, left)) continue;
+                double r =
+                    (7 + 16 * std::sqrt(t)) * size * (0.7 + 0.5 * Noise(b, 5)) * (0.6 + 0.4 * left);
+                const double alpha = 1.0;
                 Col smoke = Mix(Hex(0x3A3430), Hex(0x77736E), t);
                 uint32_t lump = ki * 131 + static_cast<uint32_t>(f * 17 + b);
                 if (t < 0.45) {

@@ -94,7 +94,7 @@ std::vector<RgbaFrame> GroundBlastFrames(bool far) {
         Canvas canvas(w, h, px, py);
         cairo_t* cr = canvas.cr();
         double t = f / double(kFrames - 1);
-        double fade = f > 10 ? 1.0 - (f - 10) / 6.0 : 1.0;
+        const double left = f > 10 ? 1.0 - (f - 10) / 6.0 : 1.0;
         // Dust and smoke column from the ground up: it shoots up, widens toward the top
         // and thins out as it settles.
         double rise = 1 - (1 - std::min(1.0, t * 2.4)) * (1 - std::min(1.0, t * 2.4));
@@ -102,10 +102,12 @@ std::vector<RgbaFrame> GroundBlastFrames(bool far) {
             double lift = b / 25.0 + (Noise(b, far, 21) - 0.5) * 0.06;
             double height = lift * 190 * s * rise;
             double spread = (Noise(b, far, 22) - 0.5) * (16 + 70 * lift + 40 * t) * s;
-            double r = (7 + 12 * lift + 6 * Noise(b, far, 23)) * s * (0.6 + 0.7 * t);
+            if (!PuffLeft(static_cast<uint32_t>(b), 24 + far, left)) continue;
+            double r =
+                (7 + 12 * lift + 6 * Noise(b, far, 23)) * s * (0.6 + 0.7 * t) * (0.6 + 0.4 * left);
             Col dust = Mix(Hex(0x3A3028), Hex(0xA09480), std::min(1.0, lift * 0.7 + 0.5 * t));
             RaggedPuff(cr, px + spread, py - height - r * 0.4, r, Shade(dust, 1.12),
-                       Shade(dust, 0.7), fade, static_cast<uint32_t>(b * 31 + f * 7 + far));
+                       Shade(dust, 0.7), 1.0, static_cast<uint32_t>(b * 31 + f * 7 + far));
         }
         // Fire at the foot and in the rising core while it is young.
         if (f < 9) {

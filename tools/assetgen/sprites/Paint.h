@@ -86,6 +86,13 @@ inline double Noise(uint32_t a, uint32_t b = 0, uint32_t c = 0) {
 }
 
 // A soft round puff: radial gradient from `core` to `rim`, fading out at the edge.
+// Whether puff `index` of a cloud still shows when `left` of it remains (1 all, 0 none).
+// Smoke and dust thin out by losing whole puffs, and the ones left shrink: reduced to
+// opaque or clear pixels, a cloud faded by transparency would crumble into single pixels.
+inline bool PuffLeft(uint32_t index, uint32_t seed, double left) {
+    return left >= 1.0 || Noise(index, seed, 91) < left;
+}
+
 inline void Puff(cairo_t* cr, double x, double y, double r, Col core, Col rim, double alpha) {
     cairo_pattern_t* g = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.35, r * 0.1, x, y, r);
     cairo_pattern_add_color_stop_rgba(g, 0, core.r, core.g, core.b, alpha);

@@ -112,8 +112,15 @@ bool AviWriter::Open(const std::string& path, const AviSpec& spec, std::string* 
     }
     if (s.format->oformat->flags & AVFMT_GLOBALHEADER)
         s.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    int r = avcodec_open2(s.video, vc, nullptr);
+    AVDictionary* options = nullptr;
+    for (const auto& [key, value] : spec.options)
+        av_dict_set(&options, key.c_str(), value.c_str(), 0);
+    int r = avcodec_open2(s.video, vc, &options);
+    // An option the encoder does not know is left in the dictionary.
+    const bool unknown = av_dict_count(options) > 0;
+    av_dict_free(&options);
     if (r < 0) return fail("cannot open " + spec.codec + ": " + Text(r));
+    if (unknown) return fail("an option " + spec.codec + " does not have");
     s.videoStream = avformat_new_stream(s.format, nullptr);
     avcodec_parameters_from_context(s.videoStream->codecpar, s.video);
     s.videoStream->time_base = s.video->time_base;
@@ -162,6 +169,8 @@ bool AviWriter::AddFrame(const uint8_t* rgb, int pitch, const int16_t* sound, si
     int srcPitch[4] = {pitch, 0, 0, 0};
     sws_scale(s.sws, src, srcPitch, 0, s.spec.height, s.picture->data, s.picture->linesize);
     s.picture->pts = s.pictures++;
+    // Some encoders (Cinepak) take the quantiser from each picture, not the context.
+    s.picture->quality = s.video->global_quality;
     if (!s.Send(s.video, s.videoStream, s.picture)) return s.failed = true, false;
     if (s.sound && sound && soundFrames > 0) {
         av_frame_unref(s.samples);
@@ -182,18 +191,30 @@ bool AviWriter::AddFrame(const uint8_t* rgb, int pitch, const int16_t* sound, si
 bool AviWriter::Close(std::string* error) {
     if (!s_) return false;
     State& s = *s_;
-    bool ok = !s.failed && s.Send(s.video, s.videoStream, nullptr) &&
-              (!s.sound || s.Send(s.sound, s.soundStream, nullptr)) &&
-              av_write_trailer(s.format) >= 0;
-    if (s.format->pb) ok = avio_closep(&s.format->pb) >= 0 && ok;
+    std::string why;
+    if (s.failed)
+        why = "a picture failed";
+    else if (!s.Send(s.video, s.videoStream, nullptr))
+        why = "the last pictures failed";
+    else if (s.sound && !s.Send(s.sound, s.soundStream, nullptr))
+        why = "the last sound failed";
+    else if (int r = av_write_trailer(s.format); r < 0)
+        why = "no index: " + Text(r);
+    if (s.format->pb && avio_closep(&s.format->pb) < 0 && why.empty()) why = "cannot close";
     std::string part = s.partPath, path = s.path;
     s_.reset();
-    if (!ok || std::rename(part.c_str(), path.c_str()) != 0) {
+    if (why.empty() && std::rename(part.c_str(), path.c_str()) != 0) why = "cannot rename";
+    if (!why.empty()) {
         std::remove(part.c_str());
-        if (error) *error = path + ": cannot write the video";
+        if (error) *error = path + ": cannot write the video (" + why + ")";
         return false;
     }
     return true;
+}
+
+std::string AviWriter::EncoderVersion() {
+    return std::to_string(avcodec_version()) + "." + std::to_string(avformat_version()) + "." +
+           std::to_string(swscale_version());
 }
 
 }  // namespace vid

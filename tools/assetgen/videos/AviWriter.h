@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vid {
@@ -16,7 +17,9 @@ struct AviSpec {
     int fps = 15;
     std::string codec = "msvideo1";  // msvideo1, mjpeg, cinepak, mpeg4, rawvideo, ...
     int quality = 0;                 // the codec's quantiser where it has one; 0 its default
-    int soundRate = 0;               // 0: no sound track
+    // The encoder's own settings by their FFmpeg names ("max_strips", "32").
+    std::vector<std::pair<std::string, std::string>> options;
+    int soundRate = 0;  // 0: no sound track
     int soundChannels = 2;
 };
 
@@ -34,6 +37,8 @@ class AviWriter {
     bool AddFrame(const uint8_t* rgb, int pitch, const int16_t* sound, size_t soundFrames);
     // Writes what the encoders still hold and the index. False when anything failed.
     bool Close(std::string* error);
+    // The encoding library's own version: other versions may write other bytes.
+    static std::string EncoderVersion();
 
   private:
     struct State;

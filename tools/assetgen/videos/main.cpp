@@ -1,10 +1,13 @@
-// taldrin-videos DIR [NAME_PART]: writes the stock videos (or those whose path holds
-// NAME_PART) into the data folder DIR, several at once.
+// taldrin-videos [--reference] DIR [NAME_PART]: writes the stock videos (or those whose
+// path holds NAME_PART) into the data folder DIR, several at once. --reference writes
+// the painted pictures uncompressed instead, for measuring what the codec loses.
+// Encoded videos are kept in a cache (VideoCache.h; TALDRIN_VIDEO_CACHE= turns it off).
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,9 +16,38 @@
 #include "Catalogue.h"
 #include "Films.h"
 #include "Loudness.h"
+#include "VideoCache.h"
 #include "WavFile.h"
 
 namespace {
+
+bool gReference = false;
+std::string gCache;  // the folder of encoded copies, "" for none
+
+// Every setting that shapes the encoded bytes.
+std::string SpecText(const vid::AviSpec& spec) {
+    std::string text = spec.codec + " " + std::to_string(spec.width) + "x" +
+                       std::to_string(spec.height) + "@" + std::to_string(spec.fps) + " q" +
+                       std::to_string(spec.quality) + " " + std::to_string(spec.soundRate) + "/" +
+                       std::to_string(spec.soundChannels);
+    for (const auto& [key, value] : spec.options)
+        text += " " + key + "=" + value;
+    return text;
+}
+
+// Cinepak, the era's codec that every FFmpeg decodes, at its finest quantiser and with
+// 32 strips a picture, always 32: letting the encoder try every count from 1 costs twice
+// the time for nothing, and more strips keep more (the intro at 37.0 dB, 35.6 at the
+// vintage limit of 3; see the README for every video's figures).
+void SetCodec(vid::AviSpec& spec) {
+    if (gReference) {
+        spec.codec = "rawvideo";
+        return;
+    }
+    spec.codec = "cinepak";
+    spec.quality = 1;
+    spec.options = {{"min_strips", "32"}, {"max_strips", "32"}, {"max_extra_cb_iterations", "0"}};
+}
 
 // NaN when the catalogue has no start music.
 double StartMusicLufs() {
@@ -44,20 +76,16 @@ bool Write(const std::string& folder, const vid::Film& film) {
     spec.width = vid::kFilmWidth;
     spec.height = vid::kFilmHeight;
     spec.fps = vid::kFilmFps;
-    spec.codec = "msvideo1";
+    SetCodec(spec);
     spec.soundRate = vid::kTrackRate;
     spec.soundChannels = 2;
-    vid::AviWriter writer;
-    std::string error;
-    if (!writer.Open(path.string(), spec, &error)) {
-        std::fprintf(stderr, "taldrin-videos: %s\n", error.c_str());
-        return false;
-    }
-    art::Canvas canvas(vid::kFilmWidth, vid::kFilmHeight);
+    // A film may leave state on its canvas from one picture to the next: each pass
+    // paints on a canvas of its own, from the first picture on.
+    std::unique_ptr<art::Canvas> fresh;
     std::vector<uint8_t> rgb(static_cast<size_t>(vid::kFilmWidth) * vid::kFilmHeight * 3);
-    std::vector<int16_t> silence;
-    size_t soundAt = 0;
-    for (int i = 0; i < frames; ++i) {
+    auto picture = [&](int i) {
+        if (i == 0) fresh = std::make_unique<art::Canvas>(vid::kFilmWidth, vid::kFilmHeight);
+        art::Canvas& canvas = *fresh;
         film.paint(canvas, i, static_cast<double>(i) / vid::kFilmFps);
         canvas.Flush();
         const uint8_t* data = cairo_image_surface_get_data(canvas.surface());
@@ -71,6 +99,28 @@ bool Write(const std::string& folder, const vid::Film& film) {
                 to[3 * x + 2] = from[4 * x];
             }
         }
+    };
+    // Painting is quick, encoding slow: the pictures are painted once for the digest
+    // that finds an encoded copy, and again to encode them when there is none.
+    vid::Digest digest;
+    digest.Add(film.path + "|" + SpecText(spec) + "|" + vid::AviWriter::EncoderVersion());
+    digest.Add(pcm.samples.data(), pcm.samples.size() * sizeof(int16_t));
+    for (int i = 0; i < frames && !gCache.empty(); ++i) {
+        picture(i);
+        digest.Add(rgb.data(), rgb.size());
+    }
+    const std::string key = digest.Hex();
+    if (!gCache.empty() && vid::FromCache(gCache, key, path.string())) return true;
+    vid::AviWriter writer;
+    std::string error;
+    if (!writer.Open(path.string(), spec, &error)) {
+        std::fprintf(stderr, "taldrin-videos: %s\n", error.c_str());
+        return false;
+    }
+    std::vector<int16_t> silence;
+    size_t soundAt = 0;
+    for (int i = 0; i < frames; ++i) {
+        picture(i);
         // The sound of this frame's time, silence past the end of the track.
         size_t end = static_cast<size_t>(vid::kTrackRate) * (i + 1) / vid::kFilmFps;
         size_t n = end - soundAt;
@@ -95,16 +145,23 @@ bool Write(const std::string& folder, const vid::Film& film) {
         std::fprintf(stderr, "taldrin-videos: %s\n", error.c_str());
         return false;
     }
+    vid::ToCache(gCache, key, path.string());
     return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--reference") {
+        gReference = true;
+        --argc, ++argv;
+    }
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: taldrin-videos DIR [NAME_PART]\n");
+        std::fprintf(stderr, "usage: taldrin-videos [--reference] DIR [NAME_PART]\n");
         return 2;
     }
+    // The uncompressed pictures are quicker to write than to copy.
+    if (!gReference) gCache = vid::CacheFolder();
     const std::string folder = argv[1];
     const std::string part = argc == 3 ? argv[2] : "";
     std::vector<vid::Film> films;
