@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing the high-score container, the one file the game writes.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics engine's hot paths beside what a user would otherwise pick: SDL's
 // blitters and SDL_image's PCX loader, on the same pixels. bench/README.md has the
 // figures and targets.

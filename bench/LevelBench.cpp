@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One level frame as the game draws it, its ticks, and the level's set-up, beside SDL
 // doing the same work. bench/README.md has the figures and targets.
 #include <SDL.h>

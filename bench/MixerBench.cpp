@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software mixer: 32 voices of mixed PCM formats, all looping, mixed into 10 s of
 // stereo in device-sized pieces, at either device rate; beside it the same voices
 // through SDL_AudioStream, SDL's own resampler, summed the same way. And what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entering a menu screen, from its call to its first presented frame on the real
 // clock, beside reading the same files and converting the picture's pixels with
 // SDL_ConvertSurface. bench/README.md has the figures.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The recorded fights of bench/README.md: a level left alone until the base burns and a
 # busy won level under the autopilot, captured headless; for each, the samples at full
 # scale, the integrated loudness (ffmpeg's EBU R128 meter) and what the limiter did.

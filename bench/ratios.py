@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the graphics benchmarks with interleaved repetitions and prints each case's
 fastest CPU time beside its comparison, with the ratio and its target.
 usage: bench/ratios.py BUILD/bench/taldrin-bench [REPETITIONS [MIN_TIME]]"""

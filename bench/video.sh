@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Playing the stock videos against the ffmpeg command line on the same files: the CPU
 # time (user + system) of a headless run of the game that plays one video and stops
 # (decode, convert and stretch to 800 x 600 in 16-bit 5-6-5, present every 1/60 s, mix

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source under SRC includes a header of its own row of SRC/layers.txt or of
 # a row below it, reaches out with "..", or includes SDL or FFmpeg outside the platform.
 # Run by every build (target taldrin_layer_check), and by hand:

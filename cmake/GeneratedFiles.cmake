@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Generators that write many files into folders of their own mark a complete run with a
 # stamp. So that deleting one of their files (or the whole data folder) makes the next
 # build run them again, every build checks that the files of the last run are all

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DMODE=record -DLISTING=F -DROOT=DIR -DFOLDERS=a;b -P GeneratedFilesCheck.cmake
 #   lists every file now under DIR/a, DIR/b into F
 # cmake -DMODE=check -DLISTING=F -DPRESENT=P -P GeneratedFilesCheck.cmake

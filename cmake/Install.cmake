@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` and `cpack -G DEB` ship: the two programs, the data set, the
 # desktop's entry, icons and AppStream metainfo, the man pages, the changelog and the
 # copyright file. The installed game finds its data folder (TALDRIN_INSTALL_DATADIR) from

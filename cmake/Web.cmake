@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game for the browser, built by scripts/web with Debian's emscripten: the same
 # sources on SDL2, libsoxr, libpng and FFmpeg built for the web (TALDRIN_WEB_PREFIX). Nothing here
 # generates data: the data set and the window's icon come from a native build

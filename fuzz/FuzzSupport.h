@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the fuzz targets: a private scratch folder the game's file layer reads
 // from, the input written there as a file, and the error log kept from growing.
 #pragma once

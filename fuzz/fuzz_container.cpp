@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scrambled container: the high-score file and the gun tables.
 #include <cstdint>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonts: loading, measuring and drawing a text with every kind of byte, also past
 // the back buffer's edges.
 #include "fuzz/FuzzSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-score screen's rows over any table: the input is the payload of a valid
 // "scores" container (random bytes rarely pass its checksum), which must be taken; every
 // ranked row is formatted as the screen does and must fit its columns, and the entries

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-score table over any "scores" file: the container and then the table's
 // own checks of what it holds.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input script parser on any text. A script it takes must come back the same
 // when its events are written out the way --record writes them and read again.
 #include <cstdint>

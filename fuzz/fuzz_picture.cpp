@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PCX, HSI/RAW and PIC through the picture dispatcher, at every depth request. The
 // first byte picks the extension; a PIC's palette file is the rest of the input.
 #include "fuzz/FuzzSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sprite files: loading with and without surfaces, then painting every frame whole,
 // mirrored, clipped at the edges and in the wrapping view, on an 8-bit and a 16-bit
 // display.

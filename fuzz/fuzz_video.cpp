@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The video layer on arbitrary bytes: the demuxer and decoders FFmpeg picks for the
 // file, the first pictures converted to the display's layout and the sound track.
 #include <cstdint>

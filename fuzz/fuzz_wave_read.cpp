@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WAV reader on arbitrary bytes: open, then read the sample data in pieces of
 // varying size, rewinding once, as the wave slots and the stream do.
 #include <cstdint>

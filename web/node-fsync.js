@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fsync under node with the host's files (NODERAWFS): emscripten's own looks for a
 // mounted file system's sync, which the host's files do not have.
 mergeInto(LibraryManager.library, {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page around the game: loads the data set with a progress bar, runs the game in
 // the canvas, keeps the player's folder in IndexedDB, and shows an end page on Quit.
 // window.taldrinStatus is what the page publishes for tests and benchmarks to wait on.

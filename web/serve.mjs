@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Serves the built site (build/web/site) on 127.0.0.1 for a browser on this machine.
 // usage: node serve.mjs FOLDER [PORT]   (PORT 0 picks a free one; the URL is printed)
 import { createServer } from 'node:http';

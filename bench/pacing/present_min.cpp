@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least an SDL program does to show the game's picture: a window, the renderer
 // the game asks for, one 800 x 600 RGB565 streaming texture, and N presents of the
 // same picture. The peer of the game's frame loop in bench/pacing/run.sh. As the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game's frame loop on SDL's dummy drivers beside the least SDL program that
 # presents the same picture, in the same run: 600 frames of the start screen (wall
 # and CPU time), and start-up to the return of the first present (wall time).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's main thread busy share (Chromium's TaskDuration over the wall clock)
 // of the game on its start screen and in the first level, against a minimal SDL program
 // presenting an 800 x 600 picture at 60 Hz (present_min.cpp), in one headless chromium,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least an SDL program does in the browser to show the game's picture: the peer of
 // the game in bench/web/cpu.mjs. One 800 x 600 RGB565 streaming texture, uploaded whole
 // and presented once per animation frame (emscripten's main loop, 60 Hz).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser benches (figures in bench/README.md), on the web build's site served on
 # 127.0.0.1, in headless chromium: `cpu` (cpu.mjs) the main thread against a minimal SDL
 # program; `video` (video.mjs) the game's intro against the browser's own decoder

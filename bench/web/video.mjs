@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Video in the browser, the two ways: the game playing its intro (FFmpeg's decoders
 // built for the web, the picture through SDL) against the browser's own decoder playing
 // the same intro transcoded (video.html), in one headless chromium. The renderer's

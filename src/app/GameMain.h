@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry function, its window and the order devices open and close in.
 #pragma once
 

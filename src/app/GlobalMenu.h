@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loop that runs one screen after another by the codes they return.
 #pragma once
 

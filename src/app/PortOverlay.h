@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port's pause and options overlay, over the dimmed last frame. Both run inside
 // the window procedure, as a modal dialog would: the screen that pumped the key stands
 // still until they close, and its pacer starts afresh (no burst of ticks, the level's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port's entry point: settles the options and folders, starts the platform
 // layer and the service objects, then runs the game.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decides how many 16 ms ticks a frame simulates (at most plat::kMaxTicksPerFrame), keeps frames 3
 // ms apart (sleeping through most of the wait) and measures the frame rate. Four measurements in a
 // row between 59 and 61 frames a second lock it to the display: one tick a frame and a rate of

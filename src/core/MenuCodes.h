@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code every screen returns to the global menu loop: the next screen's id in bits 0
 // to 3, its argument in the bits above.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's service objects: one instance each, constructed in this order and
 // destroyed in reverse. main constructs them once the data and user folders are
 // settled, so that their constructors delete the right "ERROR.TXT".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one window and whether it is shown: the application sets them, every screen's
 // frame reads windowActive to pause while the game is minimised.
 #pragma once

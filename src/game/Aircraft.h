@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The aircraft: five kinds of attackers and two friendly kinds, their arrival, flight,
 // trails, hits and wrecks; the damage to the base with its blasts, the warning and the
 // fly-over sounds.

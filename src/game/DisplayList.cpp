@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display list's operations on the GraphicsSystem: insertion by depth, the one-tick
 // frame animation, the update pass, drawing over the wrapping world, and hit tests
 // against an object's frame pixels.

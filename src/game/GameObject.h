@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level's pool of 150 objects and the update functions they share.
 #pragma once
 

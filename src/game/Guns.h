@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two guns: the machine gun and the flak gun, their heat and overheat lock, the
 // switch on the right button, aiming by elevation tables, shells and muzzle flashes.
 #pragma once

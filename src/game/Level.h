@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level: set-up, the frame loop with its ticks, the scrolling view over the
 // background, drawing with the instruments, and the codes it returns.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Anim surfaces: frames decoded once into colour-keyed surfaces, their mirrored
 // copies, the video-memory bookkeeping and the restore after a display loss.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The anim slots: loading sprite files, frame infos, FastPal and the commands.
 #include <cstring>
 

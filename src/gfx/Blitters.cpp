@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processor's pixel loops: sprite frames from the file image, pictures into
 // surfaces, and tinting.
 #include "gfx/Blitters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which span loops the software blitter uses.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the display layer's result codes, for the log.
 #include <cstdint>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmap fonts: loading, measuring and drawing text into the back buffer.
 #include <algorithm>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics engine: the display device, the 200 anim slots and their sprite
 // files, anim surfaces, the blitters and painters, pictures and bitmap fonts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything that moves or animates inside a level: one fixed-size record showing one
 // frame of one anim, linked into the depth-sorted display list the GraphicsSystem holds,
 // optionally with an update function called once per tick. The record is the engine's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Putting anim frames into the back buffer: placed, mirrored, clipped, and in the
 // wrapping world view.
 #include <algorithm>

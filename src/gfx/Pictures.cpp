@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures: the dispatcher and the PCX, HSI/RAW and PIC decoders, all producing IMGs.
 #include <algorithm>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walk over a sprite frame's rows that every span loop shares: which bytes of
 // each row are visible in the rectangle and where they go.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the sprite file format: little-endian fields and the five row-table entry
 // layouts.
 #pragma once

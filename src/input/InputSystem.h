@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard and mouse, polled once per frame. The keyboard's whole state comes from the
 // keyboard device; the mouse position from the cursor, its buttons from the two bytes
 // the window procedure writes.

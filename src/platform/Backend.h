@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a backend (sdl/, headless/) provides. Game code never sees this: it calls the
 // Win32-named functions of Window.h, Clock.h and the display and sound layers, which
 // forward here.

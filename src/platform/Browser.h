@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the browser build does differently, as no-ops elsewhere: its main thread must
 // never spin (the page would freeze), and its files live in memory until synced.
 #pragma once

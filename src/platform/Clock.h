@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // High-resolution counter, sleeping and the calendar time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard as the game reads it: a device whose whole 256-byte state (DirectInput
 // scan-code numbering) is fetched at once, acquired while the window has the focus,
 // under the names and result codes of the interface the game was written against.

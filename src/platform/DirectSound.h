@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound device the game talks to: a device object, sound buffers with their play
 // cursor, and position notifications, under the names and result codes of the
 // interfaces the game was written against. Behind it is our own mixer (Mixer.h),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our own DirectDraw-like display layer: a flipping primary surface with one back
 // buffer, off-screen surfaces with a source colour key, palettes and GDI-style text.
 // Every surface is a software surface in system memory, in any of the four pixel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Auto-reset and manual-reset events, as the sound device signals them from its own
 // thread and the frame loop polls them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The low-level file functions. Names arrive as the game spells them
 // ("pic\us\start.pcx"): backslashes are folder steps and every component is matched
 // case-insensitively. Relative names resolve against the data folder, except that the

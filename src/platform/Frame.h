@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A finished picture handed to the backend for presentation: the back buffer's
 // pixels in any of the four pixel modes the display supports.
 #pragma once

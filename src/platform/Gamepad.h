@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game controller as the game sees it: mouse buttons, keys and pointer motion.
 // Both backends play a pad's events through PadInput, the SDL backend from the
 // player's pad, the headless one from an input script's `pad` and `stick` lines, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input script: one event a line, `FRAME EVENT [ARGS]`, `#` starts a comment, and
 // optional first lines `seed N`, `language NAME`, `sensitivity PERCENT` and
 // `padspeed PERCENT`. Written by --record, played by the

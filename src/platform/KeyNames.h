@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DirectInput scan-code numbers of the keys, and their names as the input script
 // spells them (the DIK_ names without the prefix).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 256-byte keyboard state a backend keeps, in DirectInput numbering. A key pressed
 // and released before the game read the state (a quick tap, xdotool's `key`) stays
 // down until one read has seen it, so that no press is lost between two polls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's language index (0 german, 1 english, 2 us, 3 holland, 4 ungarn), chosen
 // once at start: the settings, else the locale, else the build setting.
 #pragma once

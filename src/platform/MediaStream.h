@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Multimedia streaming for full-screen video: a stream object that opens a file, a
 // video stream that decodes onto display surfaces of the caller's display object, a
 // sample that is updated frame by frame under the caller's own loop, and the sound

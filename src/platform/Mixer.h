@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our own software mixer: every sound buffer is a voice in its own PCM format, mixed
 // into stereo 16-bit at the device's rate; voices at other rates go through a
 // band-limited resampler. Backend-agnostic: the SDL backend calls Render from its audio

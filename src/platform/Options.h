@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port's command-line options. The game itself reads none of them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting and stopping the platform layer, and the services the display and the
 // global menu loop use on top of the Win32-named calls.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own rand/srand: the classic run-time generator, so that a seed and an
 // input script replay the same game on every machine.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A buffered, read-only RIFF file: chunk descent and ascent, reads and seeks, in the
 // manner of the multimedia file functions the sound code was written against.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether this build runs under AddressSanitizer: gcc says so with a macro, clang only
 // through __has_feature. Its shadow memory and quarantine change what memory figures mean,
 // and LeakSanitizer reports what unloaded libraries' globals still pointed at.

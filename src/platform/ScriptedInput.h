@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a played input script drives in a backend, and the one way its events are
 // played, on the headless backend and in the SDL window alike.
 #pragma once

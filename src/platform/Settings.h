@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's settings, kept in $XDG_CONFIG_HOME/taldrin/settings as `key = value`
 // lines. The file is read tolerantly: a line that cannot be used is skipped with a
 // message and the rest still counts. Whether the videos play is not kept here but in

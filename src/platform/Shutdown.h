@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the port ends from outside the game: the signals that close the window as the
 // player's close does, and the display lost under a running game.
 #pragma once

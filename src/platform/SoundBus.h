@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player's volume settings set: one gain for everything heard, one for the
 // music (the streamed sound and the videos' sound track) and one for the effects (the
 // sounds loaded whole). They apply to every mixer, open now or later.

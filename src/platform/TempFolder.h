@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Private folders for the data tool, the tests, benchmarks and fuzz targets. mkdtemp
 // makes each one new, so no other process can be using it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's folders on a freedesktop system: where the game keeps its scores and
 // where screenshots go, and making folders on the way there. The user folder is beside
 // a writable data folder that is not an installation's, else $XDG_STATE_HOME/taldrin:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A video file decoded by FFmpeg: pictures converted to a display's pixel layout and
 // size, and the sound track as stereo 16-bit at the mixer's rate. Nothing of FFmpeg
 // shows here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The handful of window-system types and message numbers the game speaks in. The
 // values are those of the interfaces the game was written against, so that game
 // code and traces read the same as the original's documentation.

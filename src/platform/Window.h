@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window, message pump and cursor. One native window exists; every window the game
 // creates is a logical window on it, and the newest live one receives the input
 // messages (the game window, or the video window while a video plays).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The root of the engine's class tree, and the error log every subsystem reports to.
 #pragma once
 

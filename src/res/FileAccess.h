@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole files and the scrambled container ("QXCR") the game keeps its high-score
 // table and gun tables in.
 #pragma once

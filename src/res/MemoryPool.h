@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tracked allocations for file contents, pictures, sprites, fonts and work buffers.
 // One list for the whole program, newest first, whichever instance is called.
 #pragma once

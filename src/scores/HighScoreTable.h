@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-score table kept for the whole run and its file "scores": twenty entries,
 // best first (only the first ten are ranked and shown; the rest ride along
 // unchanged), and the PlayVideos setting.

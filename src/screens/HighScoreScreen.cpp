@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ten best games over the high-score picture; after a finished game its score
 // is ranked first, and a new entry blinks while the player types a name into it.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages of the history section, their buttons and what the cursor lights on them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history section: a menu page leading to ten about pages, five history pages, a
 // radio page with three broadcasts and a page with a recorded speech. The broadcasts
 // and the speech take the place of the section's music while they play.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where every menu screen's buttons are. The screens test the cursor against these
 // areas and the picture generator paints its buttons into them, so that a button is
 // drawn where its clicks land.

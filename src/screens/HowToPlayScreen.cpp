@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Four pages of instructions with buttons to turn them and one back to the start
 // screen.
 #include <cstdio>

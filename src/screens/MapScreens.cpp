@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map of the naval base: after every level survived, showing what the level
 // left of the base, and from the start screen, only to look.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame loop every menu screen runs: a full-screen picture in an off-screen
 // background, the game's own cursor on top, music, clicks on hot areas, and 32 more
 // frames after a choice before the screen returns its GlobalMenu code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu screens: each takes the argument of its GlobalMenu code and
 // returns the next code.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first screen after start-up and the hub every other part of the game is
 // reached from.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end of every game, won or lost: its cut-scene, or a picture with a jingle,
 // then on to the high-score screen with the game's result.
 #include "core/MenuCodes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // All the game's sound: the device, 100 wave slots of short sounds held whole in
 // static buffers, and one streamed sound (music, speech) refilled segment by segment
 // from its file as it plays.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One open WAV file: its wave format, and the sample bytes of its "data" chunk in
 // pieces of any size, with a way back to the first sample.
 #pragma once

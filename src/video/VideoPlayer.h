@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full-screen video playback: the game's display is closed while a video runs in a
 // window and on a display object of its own, and reopened in the same mode after.
 #pragma once

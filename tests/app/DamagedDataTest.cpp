@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every stock file the build reads, removed, cut short or overwritten with noise, under
 // the screen, level or video that reads it, run in-process: it ends with a message or
 // runs on, and leaves nothing behind either way. Which run reads which file is found by

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A build that reads another build's data set (TALDRIN_DATA_FROM) runs its own generators
 # again into WORKDIR: they must write that data set byte for byte. In the sanitizer build
 # this runs every generator under ASan and UBSan, and shows that the shared data set is

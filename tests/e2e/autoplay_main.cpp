@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // taldrin-autoplay: the game on the headless backend with the tests' autopilot at the
 // mouse. With --level N it runs that level alone and reports what the autopilot saw
 // beside the code the level returned; otherwise it runs the whole game from the start

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # taldrin-data over damaged copies of every stock sprite file and font: cut short, cut
 # in half, overwritten with noise, and with headers claiming huge sizes. Each run must
 # end with status 0 or 1 (a refusal with its message), never a crash or a sanitizer

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The X server going away under a running game: the game ends by itself with status 1,
 # says why on standard error and in ERROR.TXT, and does not linger (Xlib's own handler
 # would exit() into destructors that wait on the dead connection for ever).

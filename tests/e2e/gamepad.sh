@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The pad: an input script's pad lines on the headless backend (the stick takes the
 # pointer to the start button, A starts, the right trigger fires, the left one switches
 # guns, B leaves); the same lines through SDL's virtual pad, a game controller plugged

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` into a fresh prefix gives a game that starts from there, finds its
 # data beside itself, writes only to the player's folder (moving an earlier version's
 # table there once), and ships valid desktop files and man pages; installed into

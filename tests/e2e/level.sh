@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end runs of the level on the stock data, headless with fixed seeds: the tests'
 # autopilot plays a whole level of each background, a level left alone is won or lost
 # as the damage to the base says, and a seed with an input script replays exactly.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end scripts: a data folder on the stock data set, and the
 # "scores" fixture every run not about video uses, and the checks they count.
 

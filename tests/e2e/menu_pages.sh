@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Browsing every page of how to play and of the history section and back to the start
 # screen, headless, with the cursor over every button of every page: the trace of the
 # screens, the sounds started, and a frame of each page with each button lit.

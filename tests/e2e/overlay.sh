@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The pause key and the options overlay through the headless backend's input scripts:
 # a level paused for 100 frames (or with the overlay open as long) goes on afterwards
 # frame for frame and sample for sample as the same game without the pause, 100 frames

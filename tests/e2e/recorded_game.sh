@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A game recorded on the real clock in a window (fixtures/recorded-game.script: its
 # seed, the player's events and every frame's pacing) replays headless to the same
 # screens, the same last frame and the same "scores" on every machine and build.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end checks of the real binaries on the headless backend.
 # usage: run.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
 set -uo pipefail

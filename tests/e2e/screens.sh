@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole games through the screens on the headless backend, checked by the trace of
 # GlobalMenu codes and the "scores" file read back.
 # usage: screens.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA [TALDRIN_AUTOPLAY]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The SDL backend: SDL's dummy video driver, the refusal without a display, and a real
 # X window under Xvfb driven by synthetic input from the start screen into the level
 # and back, its picture compared with the start screen the headless backend draws.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The settings file and the locale as a run sees them: the language they choose (the
 # start screen's picture), a bad line skipped with its message, the command line over
 # both, and a script's language line over everything.

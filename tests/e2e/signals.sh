@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SIGTERM, SIGINT and SIGHUP close the game's window as the player's close does: the
 # screen's close path runs (the start and high-score screens write "scores"), the exit
 # status is 0. A signal the game was started with ignored stays ignored. Every step

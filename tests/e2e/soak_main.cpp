@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // taldrin-soak: whole games one after another in one process, on the headless backend
 // with the tests' autopilot at the mouse and, at random moments, a minimise and restore,
 // a loss of the display's surfaces, an Escape or a close of the window. After every

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sound end to end: taldrin-data info on WAV files written by sox, the headless mix
 # written to a WAV file, and the SDL audio device with SDL's disk and dummy drivers.
 # usage: sound.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Videos end to end: the start-up videos of the stock data set on the headless
 # backend, skipping and closing them, and taldrin-data on the stock videos.
 # usage: video.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window on X screens of several sizes, in a window (at scale 1 and 2) and full
 # screen: a window larger than the screen becomes the largest 4:3 size shown whole, it
 # is first seen with its icon and final size, and the pointer put on known game pixels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The aircraft: trails as they are damaged, shoot-downs and wrecks, escapes and what they
 // cost the base, arrivals, blasts on the visible base, and the sound timers and slots.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display list's order, the update pass that may remove and create objects, the
 // one-shot timing, the full pool, and the hit tests against frame pixels.
 #include <gtest/gtest.h>

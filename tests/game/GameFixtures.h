@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world the object tests run in: the service objects over a scratch data folder, a
 // 16-bit display, an empty pool and display list, and sprite files made in code.
 #pragma once

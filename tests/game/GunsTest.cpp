@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guns: heat and the overheat lock, the switch, the rate of fire, aiming from the
 // tables, shells and flashes, and the tables read over their defaults.
 #include <gtest/gtest.h>

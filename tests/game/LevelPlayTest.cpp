@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole level on the stock data played by the autopilot, in the test's process: what
 // the level returns agrees with what the object pool showed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level run on the stock data, in the test's process: the codes it returns, the
 // frame in which it ends, Escape, the tickless first frame, the view's scrolling and
 // clamps, the instruments, the display loss, missing and damaged files, and that a busy

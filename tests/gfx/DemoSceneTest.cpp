@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole scene as the level draws one: a background picture through an off-screen
 // surface, sprites that move, face both ways and wrap around a world wider than the
 // screen. Set TALDRIN_DEMO_PNG to a path to keep the last frame as a picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small in-code fixtures for the graphics tests: sprite files, a display in any pixel
 // mode, and reading pixels back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running out of memory: every allocation the engine makes for a file (pictures,
 // file images, frame surfaces) is a logged failure, never an abort.
 #include <gtest/gtest.h>

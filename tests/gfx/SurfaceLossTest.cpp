@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A display loss on the headless backend: every surface reports it until restored,
 // and qx_RestoreAnims brings the anims' frames and mirrored frames back.
 #include <gtest/gtest.h>

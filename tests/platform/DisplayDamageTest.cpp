@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flipping chain cuts a repeated whole copy of an unchanged picture to what was
 // drawn over it since, and tells the backend only where a frame changed. Each sequence
 // of drawing runs on the chain and, beside it, on two plain off-screen surfaces that

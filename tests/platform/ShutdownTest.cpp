@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The close signals and the lost display, each in a child process of its own: the
 // handlers are the whole process's.
 #include "platform/Shutdown.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "scores" survives a program killed in the middle of a save: after any write call of
 // the save, the file still loads, and holds the old table or the new one whole.
 #include <gtest/gtest.h>

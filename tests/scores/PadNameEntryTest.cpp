@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Name entry from the pad, and the pause key P that is a letter while a name is typed.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames of every screen with the cursor over each hot area, for looking at: run with
 // TALDRIN_SCREEN_CAPTURES=DIR to have them written there (DIR/screen-frame.png).
 #include <gtest/gtest.h>

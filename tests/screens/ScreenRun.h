@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running one real screen in-process on the headless backend with a scripted player.
 #pragma once
 

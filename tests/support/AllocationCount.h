@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counting heap allocations made through operator new (the test binary replaces it), so
 // that a test can show a stretch of code allocates nothing.
 #pragma once

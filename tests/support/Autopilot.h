@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A player for tests, running in the game's own process on the headless backend: it reads
 // the object pool and the running level, moves the crosshair to where the nearest
 // attacker will be when the shot is tested, fires when that point is on the aircraft and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole game's services on the headless backend, over the stock data set: for
 // running real screens in-process with a scripted player.
 #pragma once

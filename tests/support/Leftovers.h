@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen or a level left behind in the engine's services once it returned: pool
 // blocks, video memory, wave slots, the stream and anim slots.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test aid: the running level's own state, reached once a presented frame.
 #pragma once
 

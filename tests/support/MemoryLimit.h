@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a piece of a test out of memory: in a child process whose address space is
 // limited to a little above what it already uses, so that large allocations fail.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How cleanly the mixer carries a tone: a sine written at one rate, played through a
 // real Mixer at another, and the strongest component of the output that is not the tone
 // (images and aliases of the resampling), in dB below the tone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small WAV files built byte by byte, and a headless sound device to play them on.
 #pragma once
 

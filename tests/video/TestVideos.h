@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small AVI files made by our own writer, for the player and decoder tests: frame i is
 // one flat colour whose red channel tells its index, and the sound track (if any) is
 // a steady tone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FFmpeg layer under the player: every picture of files in several codecs, in
 // order and converted, the sound track at the mixer's rate, and what it says of files
 // it cannot read.

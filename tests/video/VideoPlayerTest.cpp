@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PlayVideo on the headless backend with the game's window and devices open: the
 // frames it presents, the sound it plays, what a key, a minimise or a close does, and
 // the display it hands back.

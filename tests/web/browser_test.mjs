@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web build played in Debian's chromium, headless: an intro video, the start screen
 // as the native build draws it, Start Game, level frames, Escape back, Quit to the end page, and the
 // high-score file found again after a reload. Every wait is on a state the page

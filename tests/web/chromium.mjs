@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Debian's chromium, headless, for the browser test and the bench: found on PATH (or
 // TALDRIN_CHROMIUM), a fresh profile, nothing that would reach beyond this machine.
 import { execFileSync } from 'node:child_process';

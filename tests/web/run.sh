@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The web build's tests: the recorded end-to-end game replayed under node (the same
 # trace, last frame and scores as the native build), then the browser test in headless
 # chromium against the site served on 127.0.0.1. Run after `scripts/web --build-only`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pack, unpack and info for the scrambled container.
 #include <cstdio>
 #include <cstring>

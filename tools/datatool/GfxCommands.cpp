@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // info and png for pictures (PCX, HSI/RAW, PIC), sprite files and fonts, through the
 // game's own loaders on a display of our own layer (nothing is shown).
 #include <algorithm>

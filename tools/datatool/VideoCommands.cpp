@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Videos: what an AVI holds, and its frames as the game's player decodes them.
 #include <cstdio>
 #include <cstdlib>

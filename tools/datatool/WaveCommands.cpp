@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // info for WAV files, through the game's own reader.
 #include <cstdio>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // taldrin-data: inspects and converts the game's data files with the game's own loaders.
 #include <stdlib.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 16-bit span loops in AVX-512BW, for x86 processors that have it. Built only for
 // x86 (see src/CMakeLists.txt); other processors use the portable loops alone.
 #include "gfx/x86/WideRows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Span loops for x86 processors with wide vector units, picked at run time.
 #pragma once
 

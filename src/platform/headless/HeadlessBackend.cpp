@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test backend: no display, a virtual clock that runs at the display's 60 Hz
 // retrace, and input from a script.
 #include <algorithm>

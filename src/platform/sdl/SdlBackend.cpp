@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real backend: one SDL window, a renderer that scales the 800 x 600 picture to it
 // with the aspect kept, and SDL's events turned into the game's messages.
 //

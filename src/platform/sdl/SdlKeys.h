@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL scancodes (USB usage by key position) to DirectInput scan codes, so that a key
 // reads the same on every keyboard layout.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small independent readers for the PCX and font files, written from the format
 // definitions, so that the writers are checked against the format and not against themselves.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture and font the build wrote loads through the game's own loaders.
 #include <gtest/gtest.h>
 

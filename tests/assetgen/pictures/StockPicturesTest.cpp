@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures and fonts the build wrote into its data folder.
 #include <gtest/gtest.h>
 

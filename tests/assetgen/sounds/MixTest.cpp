@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated sounds' loudness as a player hears them: each file at the volume the
 // game plays it, measured the way the generator levels it.
 #include <gtest/gtest.h>

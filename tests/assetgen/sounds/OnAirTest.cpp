@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The radio and speech pages against the recordings: both are written from one
 // catalogue, and what a page names must be what is heard.
 #include <gtest/gtest.h>

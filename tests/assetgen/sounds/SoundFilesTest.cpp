@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated sounds in the build's data folder, measured.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated effects against the events they belong to in the game, at its 60
 // ticks a second.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every generated sound, read by the game's own WAV reader and played as the game
 // plays it: loaded into a slot or streamed, through the headless mixer.
 #include <gtest/gtest.h>

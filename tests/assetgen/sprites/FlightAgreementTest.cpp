@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sprite generator's flight model against the game: every kind, in both directions,
 // flown by the game's update functions through the display list, is where the model says
 // and shows the frame the model drew for that moment, until it leaves the sky.

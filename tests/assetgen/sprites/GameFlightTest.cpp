@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stock aircraft files the build wrote against the game's own flights: the level's
 // update functions over the files in the level's slots, in both directions.
 #include <gtest/gtest.h>

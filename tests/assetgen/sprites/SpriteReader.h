@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An independent reader of frame-list sprite files, for checking what the generator
 // writes: it follows the file layout itself rather than the writer's code.
 #pragma once

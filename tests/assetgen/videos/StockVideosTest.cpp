@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated videos as the game reads them: every name it plays, in the codec and
 // sizes of the era, pictures and sound of one length, what the codec loses against the
 // painted pictures, the intros one painting with five sets of titles, and the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // taldrin-icons: the game's icon, drawn at every size the desktop asks for.
 //   taldrin-icons OUT_DIR HEADER
 // Writes OUT_DIR/NxN/apps/taldrin.png (the hicolor theme's layout) and HEADER, the

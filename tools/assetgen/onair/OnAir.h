@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recordings of the history pages: the three broadcasts and the address, with the
 // names and words that both their scripts and their pages use.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu screens' shared frame style: riveted steel boards, brass button plates,
 // parchment panels and framed photographs.
 #pragma once

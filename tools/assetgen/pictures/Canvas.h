@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing surface for the picture generator: a Cairo image plus the per-pixel helpers
 // the painted layers need (gradients, noise, dithering), and text in our fonts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's two bitmap fonts, rasterised from our font files with FreeType.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmap font files (.fnt) of the FONT_1BIT kind: a header, per-character glyph,
 // advance and offset tables from the first code to 255, then the glyph strip.
 #pragma once

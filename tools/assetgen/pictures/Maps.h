@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart of the base: the plain map and its damage states for each group of levels.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PCX files as the game's picture loader reads them: version 5, 8 bits per plane, either
 // one plane with a 256-colour palette or three RGB planes; lines run-length encoded or
 // stored plain.

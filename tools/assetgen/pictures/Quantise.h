@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour reduction of a finished screen to one 256-colour palette, dithered.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The painted dawn views of the naval base: the three level backgrounds and the
 // smaller scenes the menu screens are built on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full-screen pictures of the menus, one function per kind of screen.
 #pragma once
 

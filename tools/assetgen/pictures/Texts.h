@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the screen pictures carry, per language folder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // taldrin-pictures DATA_DIR [NAME_PART]: paints every picture and font of the stock data
 // set into DATA_DIR. The same bytes on every run; files whose bytes are unchanged are not
 // rewritten. With NAME_PART only the files whose path contains it are written.

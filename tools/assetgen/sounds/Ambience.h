@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The harbour's ambient loops, streamed under the level.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file the generator writes, with how it is made and levelled.
 #pragma once
 

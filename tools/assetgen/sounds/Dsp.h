@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The building blocks of the sound generator: a seeded noise source, filters,
 // band-limited oscillators, envelopes and a reverb. Everything is plain double
 // arithmetic on one thread, so the same program renders the same samples every run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound effects that are loaded whole into wave slots.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band: each instrument renders one note, mono, from its start to the end of
 // its release.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Perceived loudness (ITU-R BS.1770, measured by libebur128) and levelling a sound to
 // a loudness with its peaks held under a ceiling.
 #pragma once

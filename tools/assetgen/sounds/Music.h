@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens' music: original pieces played by the band of Instruments.h.
 #pragma once
 

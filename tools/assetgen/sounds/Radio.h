@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The broadcasts and the address: scripts spoken by espeak-ng, framed by a station's
 // ident and passed through an old receiver.
 #pragma once

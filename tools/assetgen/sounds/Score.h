@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small sequencer: parts written as text, rendered by the band into a stereo loop.
 #pragma once
 

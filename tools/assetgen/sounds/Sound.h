@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A rendered sound in floating point, before it is levelled and written, and the
 // helpers that make loops repeat without a click.
 #pragma once

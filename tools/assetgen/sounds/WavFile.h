@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 16-bit PCM WAV files: levelling a rendered sound into samples, and the RIFF
 // container around them (a "fmt " chunk of 16 bytes, then "data").
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // taldrin-sounds: writes the stock data set's sound effects, music and broadcasts.
 //   taldrin-sounds [--espeak PROGRAM] [--texts FOLDER] [--report] OUTDIR [FILE...]
 // Without FILEs it writes them all, several at once; --report prints each file's

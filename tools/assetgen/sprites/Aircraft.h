@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The aircraft anims: each kind's flight frames, its damage and heavy-damage trails
 // (frame for frame with the flight) and its destruction.
 #pragma once

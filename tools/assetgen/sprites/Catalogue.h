@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every sprite file the game loads, with the painter that makes its frames.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One-shot effects: ejected cases, the muzzle flash, ground blasts, and the small
 // sprites the level loads but never shows.
 #pragma once

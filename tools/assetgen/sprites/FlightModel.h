@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How each aircraft kind moves in the game, so that its frames show it the way it flies:
 // frame k is on screen while the aircraft is at the state FrameState(kind, k) gives. The
 // motion and the frame timing are the game's own (StartAircraft, FlyAttacker,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six gun tables under dat\, made from the guns' geometry.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two guns: where each aim index points them, their frames, and the tables that put
 // the ejected shells at the breech and the flashes at the muzzle of the frame shown.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crosshair, the instrument panels, the digit strip and the heat bar.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames as drawn (straight RGBA), turning Cairo drawings into them, and reducing a
 // sprite's frames to its own 256-colour palette.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the game's sprite files: a frame list with a palette, every frame stored with
 // an offset-based row table so that frames can follow each other in the file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // taldrin-level-preview DATA_DIR OUT_DIR: level views painted by the game's own engine
 // from a data folder: the background when there is one, the gun at several aim indices
 // with its shells and flashes placed from the gun tables, aircraft of every kind at

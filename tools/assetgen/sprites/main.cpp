@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // taldrin-sprites DATA_DIR [--sheets DIR]: writes spr\*.spr and the gun tables under
 // dat\ into the data folder; with --sheets also a PNG sheet of every sprite.
 #include <cstdio>

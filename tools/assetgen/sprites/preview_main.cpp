@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // taldrin-sprite-preview OUT_DIR: level views composed from the generated sprites and gun
 // tables the way the level places them, as PNGs to look at.
 #include <cairo.h>

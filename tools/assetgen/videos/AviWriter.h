@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes an AVI file with libavformat and libavcodec: pictures given as 8-bit RGB,
 // encoded with one of the codecs of the era (or a few others, for tests), and a PCM
 // sound track interleaved with them. The same input gives the same bytes every time.

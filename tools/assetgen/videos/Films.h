@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stock videos: what each one shows frame by frame and what it plays under it.
 #pragma once
 

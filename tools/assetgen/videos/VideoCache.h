@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Videos already encoded, kept by a digest of everything that goes into them (the
 // painted pictures, the sound, the encoder's settings and version), so that a second
 // build of the same data set (another build folder, another CI stage) copies a file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // taldrin-videos [--reference] DIR [NAME_PART]: writes the stock videos (or those whose
 // path holds NAME_PART) into the data folder DIR, several at once. --reference writes
 // the painted pictures uncompressed instead, for measuring what the codec loses.
