@@ -24,7 +24,9 @@ constexpr uint8_t kKeyEscape = 0x01, kKeyReturn = 0x1C, kKeyP = 0x19, kKeyF10 = 
 constexpr uint8_t kKeyPause = 0xC5, kKeyUp = 0xC8, kKeyDown = 0xD0, kKeyLeft = 0xCB;
 constexpr uint8_t kKeyRight = 0xCD, kKeyEnter = 0x9C, kKeySpace = 0x39;
 
-constexpr uint32_t kRed = 255, kYellow = 65535, kGrey = 0xB0B0B0;
+// Colours as 0x00BBGGRR: the brass of the menus' buttons for the frame, the title and
+// the bars, yellow for the chosen row.
+constexpr uint32_t kBrass = 0x0048A8D8, kYellow = 65535, kGrey = 0xB0B0B0;
 
 enum Row {
     kMaster,
@@ -265,11 +267,11 @@ void Draw(POINT cursor) {
         const ptrdiff_t at = static_cast<ptrdiff_t>(top) * desc.lPitch + left * bytes;
         Dim(pixels + at, right - left, bottom - top, desc.lPitch, bytes, 1);
     }
-    const uint32_t red = g.ColourToPixel(kRed);
-    FillRect(pixels, desc.lPitch, bytes, left, top, right, top + 2, red);
-    FillRect(pixels, desc.lPitch, bytes, left, bottom - 2, right, bottom, red);
-    FillRect(pixels, desc.lPitch, bytes, left, top, left + 2, bottom, red);
-    FillRect(pixels, desc.lPitch, bytes, right - 2, top, right, bottom, red);
+    const uint32_t brass = g.ColourToPixel(kBrass);
+    FillRect(pixels, desc.lPitch, bytes, left, top, right, top + 2, brass);
+    FillRect(pixels, desc.lPitch, bytes, left, bottom - 2, right, bottom, brass);
+    FillRect(pixels, desc.lPitch, bytes, left, top, left + 2, bottom, brass);
+    FillRect(pixels, desc.lPitch, bytes, right - 2, top, right, bottom, brass);
     if (options) {
         // Volume bars under their numbers.
         for (int row : {kMaster, kMusic, kEffects}) {
@@ -278,12 +280,12 @@ void Draw(POINT cursor) {
             FillRect(pixels, desc.lPitch, bytes, kBarLeft, y, kBarRight, y + 3,
                      g.ColourToPixel(0x404040));
             FillRect(pixels, desc.lPitch, bytes, kBarLeft, y,
-                     kBarLeft + (kBarRight - kBarLeft) * value / 100, y + 3, red);
+                     kBarLeft + (kBarRight - kBarLeft) * value / 100, y + 3, brass);
         }
     }
     g.backBuffer->Unlock(nullptr);
     if (options) {
-        if (overlay.title) Centred(kPanelTop + 36, T(kTitle), overlay.title, kRed);
+        if (overlay.title) Centred(kPanelTop + 36, T(kTitle), overlay.title, kBrass);
         if (overlay.text) {
             for (int row = 0; row < kRowCount; ++row) {
                 const int y = kRowTop + row * kRowHeight;
@@ -297,7 +299,7 @@ void Draw(POINT cursor) {
                 Centred(kPanelBottom - 12, T(kNextStart), overlay.text, kGrey);
         }
     } else {
-        if (overlay.title) Centred(300, T(kPaused), overlay.title, kRed);
+        if (overlay.title) Centred(300, T(kPaused), overlay.title, kBrass);
         if (overlay.text) Centred(332, T(kResume), overlay.text, kGrey);
     }
     if (options &&
