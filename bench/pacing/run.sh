@@ -8,14 +8,20 @@ set -euo pipefail
 build=$1 repeats=${2:-5} frames=${3:-600}
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 data=$(mktemp -d)
-trap 'rm -rf "$data" "$data.time" "$data.first"' EXIT
+trap 'rm -rf "$data" "$data.time" "$data.first" "$data.err"' EXIT
 # The stock data without its videos: the start screen from the first frame.
 for d in pic spr sfx dat; do ln -s "$(realpath "$build/data/$d")" "$data/$d"; done
+# A run that fails says what it printed, so that a failure in CI can be read.
+failed() {
+    echo "pacing: $* failed; it said:" >&2
+    tail -n 20 "$data.err" >&2
+    exit 1
+}
 measure() {  # prints "wall cpu" in seconds, the best of $repeats
     local best_wall="" best_cpu=""
     for _ in $(seq "$repeats"); do
         local start=$EPOCHREALTIME
-        /usr/bin/time -o "$data.time" -f "%U %S" "$@" >/dev/null 2>&1
+        /usr/bin/time -o "$data.time" -f "%U %S" "$@" >/dev/null 2>"$data.err" || failed "$@"
         local wall
         wall=$(echo "$EPOCHREALTIME - $start" | bc)
         read -r user sys <"$data.time"
@@ -32,7 +38,8 @@ measure() {  # prints "wall cpu" in seconds, the best of $repeats
 first_frame() {  # prints the seconds from start to the first present
     rm -f "$data.first"
     local start=$EPOCHREALTIME
-    TALDRIN_REPORT_FIRST_FRAME="$data.first" "$@" >/dev/null 2>&1
+    TALDRIN_REPORT_FIRST_FRAME="$data.first" "$@" >/dev/null 2>"$data.err" || failed "$@"
+    [[ -s $data.first ]] || failed "$@"
     echo "$(cat "$data.first") - $start" | bc
 }
 best_first() {  # best_first CURRENT NEW
