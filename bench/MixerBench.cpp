@@ -12,7 +12,7 @@
 
 #include "platform/Mixer.h"
 #include "platform/SoundBus.h"
-#include "support/ToneSpectrum.h"
+#include "support/ToneAnalysis.h"
 
 namespace {
 

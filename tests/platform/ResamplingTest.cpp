@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Mixer.h"
-#include "support/ToneSpectrum.h"
+#include "support/ToneAnalysis.h"
 
 namespace {
 

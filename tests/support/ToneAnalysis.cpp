@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/ToneSpectrum.h"
+#include "support/ToneAnalysis.h"
 
 #include <algorithm>
 #include <cmath>
