@@ -6,21 +6,10 @@
 // usage: node cpu.mjs URL WORKDIR [ROUNDS] [FRAMES]
 import { mkdtempSync } from 'node:fs';
 import { join } from 'node:path';
-import { launchChromium } from './chromium.mjs';
+import { launchChromium, performanceMetrics as metrics } from './chromium.mjs';
 
 const [url, work, rounds = '3', frames = '600'] = process.argv.slice(2);
 const kWindow = Number(frames), kTimeout = 300000, kStartGame = { x: 705, y: 366 };
-
-// Chromium's own figures (Performance.getMetrics), in seconds.
-async function metrics(page) {
-    const client = page.taldrinCdp ??= await page.createCDPSession();
-    if (!page.taldrinCdpOn) {
-        await client.send('Performance.enable');
-        page.taldrinCdpOn = true;
-    }
-    const { metrics: list } = await client.send('Performance.getMetrics');
-    return Object.fromEntries(list.map((m) => [m.name, m.value]));
-}
 
 // The main thread's share of the wall clock while `count()` moves on by kWindow frames:
 // busy (its tasks' duration) and cpu (its CPU time, which a loaded machine inflates less).

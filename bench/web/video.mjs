@@ -7,20 +7,10 @@
 // usage: node video.mjs URL WORKDIR TRANSCODED [WINDOW]
 import { mkdtempSync } from 'node:fs';
 import { join } from 'node:path';
-import { launchChromium } from './chromium.mjs';
+import { launchChromium, performanceMetrics as metrics } from './chromium.mjs';
 
 const [url, work, transcoded, window_ = '4'] = process.argv.slice(2);
 const kWindow = Number(window_), kTimeout = 120000;
-
-async function metrics(page) {
-    const client = page.taldrinCdp ??= await page.createCDPSession();
-    if (!page.taldrinCdpOn) {
-        await client.send('Performance.enable');
-        page.taldrinCdpOn = true;
-    }
-    const { metrics: list } = await client.send('Performance.getMetrics');
-    return Object.fromEntries(list.map((m) => [m.name, m.value]));
-}
 
 // CPU shares while `clock()` (seconds of video played) moves on by kWindow.
 async function share(page, clock) {

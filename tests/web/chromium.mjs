@@ -24,3 +24,14 @@ export function launchChromium(profile, extra = []) {
     if (process.getuid?.() === 0) args.push('--no-sandbox');
     return puppeteer.launch({ executablePath: chromiumPath(), headless: true, args });
 }
+
+// Chromium's own figures for a page (Performance.getMetrics), times in seconds.
+export async function performanceMetrics(page) {
+    const client = page.taldrinCdp ??= await page.createCDPSession();
+    if (!page.taldrinCdpOn) {
+        await client.send('Performance.enable');
+        page.taldrinCdpOn = true;
+    }
+    const { metrics: list } = await client.send('Performance.getMetrics');
+    return Object.fromEntries(list.map((m) => [m.name, m.value]));
+}
