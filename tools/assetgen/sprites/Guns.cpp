@@ -431,24 +431,33 @@ void Shield(cairo_t* cr, const Frame& head) {
         }
 }
 
-// The water-cooling jacket's holes: rows round the tube, only the ones facing the eye.
+// The cooling jacket's holes: rows round the tube, only the ones facing the eye, each
+// narrowed across the tube as it turns away and along it as the tube points away.
 void JacketHoles(cairo_t* cr, const Frame& gun, double from, double to, double radius) {
+    Pt axis0 = Project(gun.At(from, 0, 0)), axis1 = Project(gun.At(to, 0, 0));
+    double angle = std::atan2(axis1.y - axis0.y, axis1.x - axis0.x);
     int row = 0;
-    for (double at = from; at < to; at += 7.5, ++row) {
-        for (int j = 0; j < 12; ++j) {
-            double t = (j + 0.5 * (row % 2)) * M_PI / 6;
+    for (double at = from; at < to; at += 8, ++row) {
+        V3 centre = gun.At(at, 0, 0);
+        double along = std::sqrt(std::max(0.1, 1 - std::pow(DotV(gun.a, Unit(centre)), 2)));
+        for (int j = 0; j < 10; ++j) {
+            double t = (j + 0.5 * (row % 2)) * M_PI / 5;
             V3 n = gun.s * std::cos(t) + gun.w * std::sin(t);
-            V3 p = gun.At(at, 0, 0) + n * radius;
+            V3 p = centre + n * radius;
             double facing = -DotV(n, p) / std::sqrt(DotV(p, p));
-            if (facing < 0.3) continue;
+            if (facing < 0.35) continue;
             Pt q = Project(p);
-            double k = ScaleAt(p) * 1.35;
-            Ellipse(cr, q.x, q.y, k, k * (0.45 + 0.55 * facing));
+            double k = ScaleAt(p) * 1.25;
+            cairo_save(cr);
+            cairo_translate(cr, q.x, q.y);
+            cairo_rotate(cr, angle);
+            Ellipse(cr, 0, 0, k * along, k * facing);
+            cairo_restore(cr);
             SetColour(cr, Hex(0x1A1C14), 0.9);
             cairo_fill(cr);
         }
-        if (row % 4 == 3)
-            Cylinder(cr, gun.At(at + 3, 0, 0), gun.At(at + 5, 0, 0), radius + 0.6, radius + 0.6,
+        if (row % 5 == 4)
+            Cylinder(cr, gun.At(at + 3, 0, 0), gun.At(at + 5, 0, 0), radius + 0.5, radius + 0.5,
                      Shade(kOlive, 0.8));
     }
 }
@@ -459,7 +468,8 @@ void JacketHoles(cairo_t* cr, const Frame& gun, double from, double to, double r
 // so that the barrel stays in view.
 void Gunner(cairo_t* cr, const Frame& gun, bool overGun) {
     Pt grip = Project(gun.At(-44, 0, 0));
-    double x = grip.x, y = grip.y + (overGun ? 5 : -9);
+    // Over a depressed gun he leans to its right, clear of the barrel going down.
+    double x = grip.x + std::clamp(-gun.a.y * 30, 0.0, 10.0), y = grip.y + (overGun ? 5 : -9);
     cairo_save(cr);
     cairo_rectangle(cr, -110, -290, 220, 290 + 88);
     cairo_clip(cr);
@@ -599,6 +609,10 @@ std::vector<RgbaFrame> MachineGunFrames(bool up) {
         Cylinder(cr, below(84), below(80), 28, 27, kDarkSteel);
         Cylinder(cr, below(80), below(26), 10.5, 8, Mix(kSteel, kOlive, 0.4));
         Cylinder(cr, below(60), below(56), 11.5, 11.5, kDarkSteel);  // the pedestal's collar
+        // Two stays splayed from the collar to the plate's rim, clear of the gunner.
+        for (double sx : {-1.0, 1.0})
+            Cylinder(cr, below(58) + V3{8 * sx, 0, 2}, below(82) + V3{30 * sx, 0, 10}, 2.4, 2.8,
+                     kSteel);
         Cylinder(cr, below(30), below(21), 14, 13, kDarkSteel);
         Block(cr, head, -4, 4, 12, 24, -27, -23, kDarkSteel);  // traverse lock lever
         Shield(cr, head);
