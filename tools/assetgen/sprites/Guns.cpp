@@ -657,7 +657,8 @@ std::vector<RgbaFrame> MachineGunFrames(bool up) {
 
         // The ammunition box on the left and the belt rising from it into the feed.
         Block(cr, gun, -24, 0, -24, -11, -16, 3, Shade(kOlive, 0.85));
-        Block(cr, gun, -25, 1, -25, -10, 3, 5, Shade(kOlive, 0.7));  // its lid
+        Block(cr, gun, -25, 1, -25, -10, 3, 5, Shade(kOlive, 0.7));   // its lid
+        Block(cr, gun, -24.4, -24, -22, -13, -7, -5, Hex(0xB09A52));  // a stencilled band
         for (int k = 0; k < 7; ++k) {
             double t = k / 6.0;
             Round(cr, gun, -12, -20 + 12 * t, 5.5 + 4 * std::sin(t * M_PI) + 0.5 * t);
