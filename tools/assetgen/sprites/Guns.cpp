@@ -14,6 +14,8 @@ namespace {
 // The gun's paint point in the world: the machine gun stands 33 pixels right of the
 // crosshair at y 541, the flak gun under the crosshair at y 848.
 constexpr double kMachineGunX = 33, kMachineGunY = 541;
+// The machine gun's trunnion, where its barrel leaves the mount, below the paint point.
+constexpr double kTrunnionY = 14;
 constexpr double kFlakY = 848;
 
 Pt Add(Pt a, Pt b, double k = 1) {
@@ -208,15 +210,15 @@ V3 Unit(V3 a) {
     return a * (1 / std::sqrt(DotV(a, a)));
 }
 
-// The trunnion lies kEyeDepth ahead of the eye and kEyeHeight below it, and is drawn one
-// pixel to the unit at the gun's base point.
+// The trunnion lies kEyeDepth ahead of the eye and kEyeHeight below it, and is drawn at
+// one pixel to the unit where the poses put the barrel's base.
 constexpr double kEyeDepth = 420, kEyeHeight = 110, kBarrel = 250;
 const V3 kTrunnion{0, -kEyeHeight, kEyeDepth};
 const V3 kSun = Unit({0.75, 0.5, -0.35});  // low in the east, a little behind the viewer
 const Pt kSun2{0.8, -0.6};
 
 Pt Project(V3 p) {
-    return {kEyeDepth * p.x / p.z, 14 - kEyeHeight - kEyeDepth * p.y / p.z};
+    return {kEyeDepth * p.x / p.z, kTrunnionY - kEyeHeight - kEyeDepth * p.y / p.z};
 }
 double ScaleAt(V3 p) {
     return kEyeDepth / p.z;
@@ -264,12 +266,12 @@ std::vector<Pt> Hull(std::vector<Pt> p) {
     return h;
 }
 
-// Fills the current path with a round metal look across screen direction n: shadowed on
-// one side, a highlight toward the sun, a darker rim beyond it.
-void FillRound(cairo_t* cr, Col c, Pt from, Pt to, double lit = 1) {
+// Fills the current path with a round metal look from `from` (the shadowed side) to `to`
+// (the sun's side): a highlight near the sun's side and a darker rim beyond it.
+void FillRound(cairo_t* cr, Col c, Pt from, Pt to) {
     cairo_pattern_t* g = cairo_pattern_create_linear(from.x, from.y, to.x, to.y);
     const std::pair<double, double> stops[] = {
-        {0, 0.42}, {0.3, 0.72}, {0.62, 1.05}, {0.8, 1.0 + 0.5 * lit}, {1, 0.95}};
+        {0, 0.42}, {0.3, 0.72}, {0.62, 1.05}, {0.8, 1.5}, {1, 0.95}};
     for (auto [at, k] : stops) {
         Col s = Shade(c, k);
         cairo_pattern_add_color_stop_rgb(g, at, s.r, s.g, s.b);
@@ -347,8 +349,8 @@ void Block(cairo_t* cr, const Frame& f, double a0, double a1, double s0, double 
     }
 }
 
-// A round lying on a belt: brass case and a dark bullet, along the frame's `a`.
-void Round(cairo_t* cr, const Frame& f, double along, double side, double up) {
+// A cartridge lying on a belt: brass case and a dark bullet, along the frame's `a`.
+void Cartridge(cairo_t* cr, const Frame& f, double along, double side, double up) {
     Cylinder(cr, f.At(along - 4, side, up), f.At(along + 2, side, up), 1.3, 1.3, kBrass);
     Cylinder(cr, f.At(along + 2, side, up), f.At(along + 5, side, up), 1.2, 0.5, Hex(0x6A5A3A));
 }
@@ -356,7 +358,7 @@ void Round(cairo_t* cr, const Frame& f, double along, double side, double up) {
 // The point on the line of sight through screen point m that lies a barrel's length
 // from the trunnion, the far one: the barrel points away from the viewer.
 V3 MuzzleInDepth(Pt m) {
-    V3 r{m.x / kEyeDepth, (14 - kEyeHeight - m.y) / kEyeDepth, 1};
+    V3 r{m.x / kEyeDepth, (kTrunnionY - kEyeHeight - m.y) / kEyeDepth, 1};
     double rr = DotV(r, r), rt = DotV(r, kTrunnion);
     double disc = rt * rt - rr * (DotV(kTrunnion, kTrunnion) - kBarrel * kBarrel);
     return r * ((rt + std::sqrt(std::max(disc, 0.0))) / rr);
@@ -468,10 +470,10 @@ void JacketHoles(cairo_t* cr, const Frame& gun, double from, double to, double r
 // so that the barrel stays in view.
 void Gunner(cairo_t* cr, const Frame& gun, bool overGun) {
     Pt grip = Project(gun.At(-44, 0, 0));
-    // Over a depressed gun he leans to its right, clear of the barrel going down.
+    // Behind a depressed gun he stands to its right, clear of the barrel going down.
     double x = grip.x + std::clamp(-gun.a.y * 30, 0.0, 10.0), y = grip.y + (overGun ? 5 : -9);
     cairo_save(cr);
-    cairo_rectangle(cr, -110, -290, 220, 290 + 88);
+    cairo_rectangle(cr, -1000, -1000, 2000, 1000 + 88);  // the pit's rim
     cairo_clip(cr);
     for (double side : {-1.0, 1.0}) {
         Pt hand = Project(gun.At(-44, 7 * side, 1));
@@ -545,7 +547,7 @@ GunPose MachineGunPose(int index) {
     GunPose p{};
     double cy = (MachineGunBandTop(index) + MachineGunBandTop(index + 1)) / 2;
     p.crosshair = {-kMachineGunX, cy - kMachineGunY};
-    p.base[0] = {0, 14};
+    p.base[0] = {0, kTrunnionY};
     double dist;
     Pt u = Dir(p.base[0], p.crosshair, &dist);
     // The barrel seen from behind shortens as it points away toward the horizon; its
@@ -661,7 +663,7 @@ std::vector<RgbaFrame> MachineGunFrames(bool up) {
         Block(cr, gun, -24.4, -24, -22, -13, -7, -5, Hex(0xB09A52));  // a stencilled band
         for (int k = 0; k < 7; ++k) {
             double t = k / 6.0;
-            Round(cr, gun, -12, -20 + 12 * t, 5.5 + 4 * std::sin(t * M_PI) + 0.5 * t);
+            Cartridge(cr, gun, -12, -20 + 12 * t, 5.5 + 4 * std::sin(t * M_PI) + 0.5 * t);
         }
         // The receiver with its feed cover, back plate, spade grips and trigger.
         const Col kReceiver = Hex(0x464A46);
