@@ -353,7 +353,7 @@ struct ShipArt {
             uint32_t hull, upper, deck, boot;
         };
         static const Form forms[5] = {
-            {6.0, 15, 0.45, 101, 0, -1, 0, 0x252a32, 0x3c444f, 0x7a6850, 0x15171a},
+            {6.0, 15, 0.45, 101, 0, -1, 0, 0x22272e, 0x3c444f, 0x7a6850, 0x15171a},
             {5.2, 11, 0.5, 50, 0.3, -1, 0, 0x272d36, 0x404a55, 0x72624c, 0x15171a},
             {4.2, 10, 0.35, 64, 0.45, -1, 0, 0x262c35, 0x3e4853, 0x4a4a4c, 0x15171a},
             {7.0, 14, 0.25, 88, 0.35, 11, 0.3, 0x2a2624, 0xb0a690, 0x5a4434, 0x7a2a20},
@@ -518,7 +518,7 @@ struct ShipArt {
                 Streak(
                     cr, X(s), sy, std::max(1.0, 0.5 * u), len,
                     Far(HashUnit(int(s), 4, seed) < 0.6f ? Hex(0x6a3a22) : Hex(0x141414), fog, wl),
-                    (0.25 + 0.25 * HashUnit(int(s), 5, seed)) * rust);
+                    (0.3 + 0.3 * HashUnit(int(s), 5, seed)) * rust);
                 SetColour(cr, Hex(0x0a0a0a), 0.6 * rust);
                 cairo_rectangle(cr, X(s) - 0.3 * u, sy - 0.4 * u, 0.6 * u, 0.4 * u);
                 cairo_fill(cr);
@@ -806,13 +806,13 @@ struct ShipArt {
     bool steaming = true;
     void PaintSmoke() {
         if (!steaming) return;
-        Rgb sc = Far(Hex(0x3a3634), fog * 0.7f, wl), slit = Mix(sc, lit, 0.3f * sun);
+        Rgb sc = Far(Hex(0x4a4644), fog * 0.7f, wl), slit = Mix(sc, lit, 0.3f * sun);
         for (const Puff& f : smoke)
             for (int k = 7; k >= 0; --k) {
                 double r = f.r * (1.0 + 0.7 * k);
                 double px = f.x - k * f.r * 1.5 - f.r * 0.2 * k * k * 0.3;
                 double py = f.y - f.r * 0.6 - k * f.r * (0.7 - 0.05 * k);
-                double a = 0.6 * (1 - k / 9.0) * (1 - 0.5 * fog);
+                double a = 0.42 * (1 - k / 9.0) * (1 - 0.6 * fog);
                 cairo_pattern_t* p =
                     cairo_pattern_create_radial(px + r * 0.3, py - r * 0.2, 0, px, py, r);
                 AddStop(p, 0, slit, a);
@@ -927,6 +927,32 @@ struct ShipArt {
         cairo_fill(cr);
     }
 
+    // A searchlight on its platform, its lamp's glass catching the east.
+    void Searchlight(double s, double foot) {
+        if (u < 1.5) return;
+        double cx = X(s), r = 0.8 * u;
+        Box(cr, Scale(upper, 0.8f), cx - 1.4 * u, foot - 0.3 * u, 2.8 * u, 0.3 * u);
+        SetColour(cr, Scale(upper, 0.9f));
+        cairo_arc(cr, cx, foot - r - 0.3 * u, r, 0, 2 * M_PI);
+        cairo_fill(cr);
+        SetColour(cr, Mix(upper, lit, 0.8f), 0.8 * sun);
+        cairo_arc(cr, cx + r * 0.35, foot - r - 0.3 * u, r * 0.45, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+    // A light anti-aircraft mount: twin barrels raised over a small shield.
+    void Flak(double s, double foot) {
+        if (u < 1.5) return;
+        double cx = X(s);
+        SetColour(cr, Scale(upper, 0.8f));
+        cairo_set_line_width(cr, std::max(0.6, 0.25 * u));
+        for (double k : {-0.3, 0.3}) {
+            cairo_move_to(cr, cx + k * u, foot - 1.0 * u);
+            cairo_line_to(cr, cx + (k + 2.2) * u, foot - 3.4 * u);
+        }
+        cairo_stroke(cr);
+        Block(s - 1, s + 1, foot, 1.2 * u, 0.15, Scale(upper, 0.9f));
+    }
+
     // A cargo hatch: coaming and the tarpaulin over it, lit on its east end.
     void Hatch(double s0, double s1) {
         double s = (s0 + s1) / 2;
@@ -998,7 +1024,23 @@ void ShipArt::Paint() {
             Box(cr, Scale(grey, 0.85f), X(47.5), top.y - 1.0 * u, 11 * u, 1.0 * u);  // rangefinder
             Block(47.5, 58.5, top.y, 1.0 * u, 0.1, Scale(grey, 0.85f));
             auto fore = Mast(53, top.y - 1 * u, 10, 5, false);
-            (void)wings;
+            Searchlight(47.5, wings.y - 0.2 * u);
+            Searchlight(58.5, wings.y - 0.2 * u);
+            Searchlight(36.5, sup2.y - 4 * u);
+            Searchlight(43.5, sup2.y - 4 * u);
+            Flak(31, sup.y - sup.depth * 0.4);
+            Flak(62.5, sup.y - sup.depth * 0.4);
+            // The boat crane by the mainmast, its jib topped toward the boats.
+            SetColour(cr, dark);
+            cairo_set_line_width(cr, std::max(0.8, 0.4 * u));
+            cairo_move_to(cr, X(30), sup.y);
+            cairo_line_to(cr, X(36), sup.y - 9 * u);
+            cairo_stroke(cr);
+            cairo_set_line_width(cr, 0.5);
+            cairo_move_to(cr, X(30), sup.y - 12 * u);
+            cairo_line_to(cr, X(36), sup.y - 9 * u);
+            cairo_line_to(cr, X(36), sup.y - 4 * u);
+            cairo_stroke(cr);
             Turret(34.5, -1, 3.6, 1.8, 2, 4.5, 0, sup.y - sup.depth * 0.3);
             Turret(60, 1, 3.6, 1.8, 2, 4.5, 0, sup.y - sup.depth * 0.3);
             Turret(66, 1, 9, 3.4, 3, 11, 2.6);
@@ -2107,9 +2149,15 @@ void PaintAirfield(Canvas& c, uint32_t seed) {
     // View 2, the tower and the dispersal: the control tower with its balcony, the
     // wind sock and the mast, one hangar, and a twin-engined transport on the grass.
     const double tx = 1130;
+    // The watch office at its foot, and the tower's long shadow to the west.
+    Shed(cr, 1052, 506, 74, 20, 12, {Hex(0xb8b0a0), Hex(0x4a4440), 1, 1, true}, 0.15f, seed + 32);
+    SetColour(cr, Hex(0x101008), 0.35);
+    Poly(cr, {tx, 506, tx + 60, 506, tx + 20, 511, tx - 110, 511});
+    cairo_fill(cr);
     Box(cr, Far(Hex(0x6a645a), 0.15f, 480), tx, 418, 60, 88);
     cairo_rectangle(cr, tx, 418, 60, 88);
     ShadeAndWeather(cr, tx, 418, tx + 60, 506, 5, 0.15f, seed + 31);
+    Box(cr, Far(Mix(Hex(0x6a645a), SunLight(), 0.5f), 0.15f, 480), tx + 56, 418, 4, 88);
     Box(cr, Far(Hex(0x2e3844), 0.15f, 420), tx - 6, 404, 72, 16);  // glazed room
     Box(cr, Far(Hex(0xf0c890), 0.15f, 420), tx - 2, 408, 64, 6);
     for (double mx = tx + 4; mx < tx + 60; mx += 10)
