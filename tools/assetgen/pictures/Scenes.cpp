@@ -323,6 +323,8 @@ void Streak(cairo_t* cr, double x, double y, double w, double len, Rgb col, doub
     cairo_pattern_destroy(p);
 }
 
+void Launch(cairo_t* cr, double x, double wl, double len, float fog);
+
 // One ship side-on, bow to the east (right), as the viewer on the quay sees her: from a
 // little above the water, so that a near ship shows a sliver of her deck and the tops of
 // what stands on it and a far one almost none. Places along her are in hundredths of
@@ -1051,6 +1053,25 @@ void ShipArt::Paint() {
             Stay(main, 3);
             Aerial(fore, main);
             Ensign(0.8);
+            if (u > 3) {  // her accommodation ladder down to a launch alongside
+                SetColour(cr, Far(Hex(0x8a8478), fog, wl));
+                cairo_set_line_width(cr, std::max(1.0, 0.3 * u));
+                cairo_move_to(cr, X(37), Sheer(37) + 0.3 * u);
+                cairo_line_to(cr, X(44), wl - 1.6 * u);
+                cairo_stroke(cr);
+                cairo_set_line_width(cr, 0.6);
+                for (double k = 0.1; k < 1; k += 0.12) {
+                    double lx = X(37 + 7 * k),
+                           ly = Sheer(37) + 0.3 * u + (wl - 1.6 * u - Sheer(37) - 0.3 * u) * k;
+                    cairo_move_to(cr, lx, ly);
+                    cairo_line_to(cr, lx, ly - 1.2 * u);
+                }
+                cairo_move_to(cr, X(37), Sheer(37) - 0.9 * u);
+                cairo_line_to(cr, X(44), wl - 2.8 * u);
+                cairo_stroke(cr);
+                Box(cr, Far(Hex(0x6a645a), fog, wl), X(43), wl - 1.8 * u, 3 * u, 0.5 * u);
+                Launch(cr, X(45), wl + 0.6 * u, 9 * u, fog);
+            }
             break;
         }
         case 1: {  // cruiser: four twin turrets, two funnels, a tripod foremast
