@@ -174,8 +174,7 @@ void Change(int row, int direction) {
     } else if (row == kMute) {
         run.mute = saved.mute = !run.mute;
     } else if (row == kFullscreen) {
-        run.fullscreen = saved.fullscreen = !run.fullscreen;
-        SetFullscreen(run.fullscreen);
+        ChooseFullscreen(!run.fullscreen);
     } else if (row == kVideos) {
         highScores.playVideos = highScores.playVideos ? 0 : 1;
         overlay.videosChanged = true;

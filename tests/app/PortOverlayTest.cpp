@@ -8,6 +8,10 @@
 #include <string>
 
 #include "platform/Language.h"
+#include "platform/Settings.h"
+#include "platform/TempFolder.h"
+#include "screens/ScreenRun.h"
+#include "screens/Screens.h"
 
 namespace {
 
@@ -26,6 +30,40 @@ TEST(PortOverlay, EveryTextInEveryLanguageIsDrawable) {
             EXPECT_TRUE(seen.insert(text).second) << "twice: " << text;
         }
     }
+}
+
+// The options over the start screen, from a script, with a settings file to write to;
+// the run's settings start as the defaults and are put back afterwards.
+struct OptionsRun {
+    plat::Settings run;
+    bool fileWritten = false;
+    int32_t code = -1;
+    uint64_t frames = 0;
+};
+OptionsRun RunOptions(const std::string& script) {
+    plat::ScopedTempFolder config("taldrin-settings");
+    const std::string path = config.File("taldrin/settings");
+    plat::RunSettings() = plat::SavedSettings() = plat::Settings{};
+    plat::SetSettingsPath(path);
+    OptionsRun out;
+    const ScreenOutcome screen = RunScreen(StartScreen, 0, GameSetup{script, {}, {}});
+    out.code = screen.code;
+    out.frames = screen.frames;
+    out.run = plat::RunSettings();
+    out.fileWritten = config.Exists("taldrin/settings");
+    plat::SetSettingsPath("");
+    plat::RunSettings() = plat::SavedSettings() = plat::Settings{};
+    plat::ApplySoundSettings();
+    return out;
+}
+
+// A replayed game plays with what its script chose and leaves the player's file alone.
+TEST(PortOverlay, AReplayChangesTheRunsSettingsNotTheFile) {
+    const OptionsRun r = RunOptions(KeyPress(10, "F10") + KeyPress(20, "LEFT") +
+                                    KeyPress(30, "ESCAPE") + KeyPress(40, "ESCAPE"));
+    EXPECT_NE(r.code, -1);
+    EXPECT_EQ(r.run.masterVolume, 90);
+    EXPECT_FALSE(r.fileWritten);
 }
 
 }  // namespace

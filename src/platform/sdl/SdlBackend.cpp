@@ -685,7 +685,10 @@ class SdlBackend : public Backend {
                               (key.keysym.mod & KMOD_ALT);
         if (!altEnter && code != SDL_SCANCODE_F12) return portKeyHeld_[code];
         if (!key.repeat) {
-            if (altEnter) ToggleFullscreen();
+            // Kept for the next start as the options' row keeps it; the browser's page
+            // has its own full screen, which no start can ask for.
+            if (altEnter && browser::kInBrowser) ToggleFullscreen();
+            if (altEnter && !browser::kInBrowser) ChooseFullscreen(!fullscreen_);
             if (code == SDL_SCANCODE_F12) screenshotWanted_ = true;
         }
         portKeyHeld_[code] = true;
