@@ -308,7 +308,15 @@ void Draw(POINT cursor) {
     }
 }
 
-void Key(uint8_t key) {
+// A held key's repeats move through the rows and sweep a number; the other keys act
+// once a press.
+void Key(uint8_t key, bool repeat) {
+    if (repeat) {
+        const bool sweeps = NumberOf(RunSettings(), overlay.row) != nullptr;
+        const bool moves = key == kKeyUp || key == kKeyDown;
+        const bool steps = (key == kKeyLeft || key == kKeyRight) && sweeps;
+        if (overlay.mode != Mode::Options || (!moves && !steps)) return;
+    }
     if (overlay.mode == Mode::Paused) {
         if (key == kKeyP || key == kKeyPause || key == kKeyEscape) overlay.leave = true;
         if (key == kKeyF10) overlay.mode = Mode::Options;
@@ -426,10 +434,12 @@ bool PortOverlayMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {
     (void)wParam;
     if (message == WM_KEYDOWN) {
         const auto key = static_cast<uint8_t>((lParam >> 16) & 0xFF);
+        const bool repeat = (lParam & kKeyWasDown) != 0;
         if (overlay.mode != Mode::Closed) {
-            Key(key);
+            Key(key, repeat);
             return true;
         }
+        if (repeat) return false;  // a held F10 or P opens once
         const bool typing = NameEntryActive();
         if (key == kKeyF10) {
             Run(Mode::Options);

@@ -123,12 +123,13 @@ bool ScriptReader::Line(std::string_view text, std::string* error) {
             return fail("move needs X and Y");
         e.type = ScriptEventType::Move;
     } else if (verb == "key") {
-        if (args != 2) return fail("key needs NAME and down or up");
+        if (args != 2) return fail("key needs NAME and down, up or repeat");
         e.key = KeyCodeFromName(w[2]);
         if (e.key == 0) return fail("unknown key " + w[2]);
-        if (w[3] != "down" && w[3] != "up") return fail("key needs down or up");
-        e.down = w[3] == "down";
-        e.type = ScriptEventType::Key;
+        if (w[3] != "down" && w[3] != "up" && w[3] != "repeat")
+            return fail("key needs down, up or repeat");
+        e.down = w[3] != "up";
+        e.type = w[3] == "repeat" ? ScriptEventType::KeyRepeat : ScriptEventType::Key;
     } else if (verb == "pad") {
         if (args != 2) return fail("pad needs BUTTON and down or up");
         const PadButton button = PadButtonFromName(w[2]);
@@ -258,6 +259,8 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
             return s + "move " + std::to_string(e.x) + " " + std::to_string(e.y);
         case ScriptEventType::Key:
             return s + "key " + std::string(KeyNameFromCode(e.key)) + (e.down ? " down" : " up");
+        case ScriptEventType::KeyRepeat:
+            return s + "key " + std::string(KeyNameFromCode(e.key)) + " repeat";
         case ScriptEventType::PadButton:
             return s + "pad " + std::string(PadButtonName(static_cast<PadButton>(e.key))) +
                    (e.down ? " down" : " up");

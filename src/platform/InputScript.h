@@ -19,6 +19,7 @@ enum class ScriptEventType {
     RightDown,
     RightUp,
     Key,
+    KeyRepeat,  // a held key's repeat from the keyboard (key)
     Minimise,
     Restore,
     LoseSurfaces,

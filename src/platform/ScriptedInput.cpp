@@ -28,6 +28,9 @@ void PlayScriptEvent(const ScriptEvent& e, POINT cursor, ScriptedInput& input, M
                 input.keys.Release(e.key, !input.minimised);
             }
             break;
+        case ScriptEventType::KeyRepeat:
+            sink.Post(WM_KEYDOWN, 0, (static_cast<LPARAM>(e.key) << 16) | kKeyWasDown);
+            break;
         case ScriptEventType::Minimise:
             input.minimised = true;
             ++input.focusLosses;

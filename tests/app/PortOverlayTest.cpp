@@ -66,4 +66,26 @@ TEST(PortOverlay, AReplayChangesTheRunsSettingsNotTheFile) {
     EXPECT_FALSE(r.fileWritten);
 }
 
+// A held key's repeats sweep a number and move through the rows; they change no other
+// row and neither open nor close the overlay.
+TEST(PortOverlay, RepeatsOfAHeldKeySweepANumber) {
+    std::string script = KeyPress(10, "F10") + "20 key LEFT down\n";
+    for (int f = 21; f <= 25; ++f)
+        script += std::to_string(f) + " key LEFT repeat\n";
+    script +=
+        "26 key LEFT up\n"
+        "27 key F10 repeat\n"   // held since it opened: stays open
+        "28 key DOWN repeat\n"  // music
+        "29 key LEFT repeat\n"
+        "30 key DOWN repeat\n31 key DOWN repeat\n"  // mute
+        "32 key LEFT repeat\n33 key RETURN repeat\n" +
+        KeyPress(40, "ESCAPE") + "45 key F10 repeat\n" +  // after it closed: stays closed
+        KeyPress(50, "ESCAPE");
+    const OptionsRun r = RunOptions(script);
+    EXPECT_LT(r.frames, 100u) << "the last Escape did not end the start screen";
+    EXPECT_EQ(r.run.masterVolume, 40);
+    EXPECT_EQ(r.run.musicVolume, 90);
+    EXPECT_FALSE(r.run.mute);
+}
+
 }  // namespace

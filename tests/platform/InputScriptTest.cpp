@@ -23,13 +23,14 @@ TEST(InputScript, ParsesEveryEventAndKeepsFrameOrder) {
         "11 lup\n"
         "12 rdown\n12 rup\n"
         "20 key LSHIFT up\n"
+        "21 key LEFT repeat\n"
         "30 minimise\n31 restore\n32 lose-surfaces\n40 quit\n"
         "41 clock 2 59.7014923\n";
     plat::InputScript script;
     std::string error;
     ASSERT_TRUE(plat::ParseInputScript(text, &script, &error)) << error;
     EXPECT_EQ(script.seed, 42u);
-    ASSERT_EQ(script.events.size(), 12u);
+    ASSERT_EQ(script.events.size(), 13u);
     EXPECT_EQ(script.events[0].frame, 3u);
     EXPECT_EQ(script.events[0].type, ScriptEventType::Key);
     EXPECT_EQ(script.events[0].key, 0x01);
@@ -37,10 +38,12 @@ TEST(InputScript, ParsesEveryEventAndKeepsFrameOrder) {
     EXPECT_EQ(script.events[1].type, ScriptEventType::Move);  // same frame: file order
     EXPECT_EQ(script.events[1].x, 400);
     EXPECT_EQ(script.events[2].type, ScriptEventType::LeftDown);
-    EXPECT_EQ(script.events[10].type, ScriptEventType::Quit);
-    EXPECT_EQ(script.events[11].type, ScriptEventType::Clock);
-    EXPECT_EQ(script.events[11].ticks, 2u);
-    EXPECT_EQ(script.events[11].rate, 59.7014923f);
+    EXPECT_EQ(script.events[7].type, ScriptEventType::KeyRepeat);
+    EXPECT_EQ(script.events[7].key, 0xCB);
+    EXPECT_EQ(script.events[11].type, ScriptEventType::Quit);
+    EXPECT_EQ(script.events[12].type, ScriptEventType::Clock);
+    EXPECT_EQ(script.events[12].ticks, 2u);
+    EXPECT_EQ(script.events[12].rate, 59.7014923f);
     // Formatting gives lines that parse back to the same events.
     std::string again;
     for (const auto& e : script.events)
@@ -105,7 +108,7 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
         {"x ldown", "line 1: expected FRAME EVENT"},
         {"1 move 3", "line 1: move needs X and Y"},
         {"1 key F13 down", "line 1: unknown key F13"},
-        {"1 key A sideways", "line 1: key needs down or up"},
+        {"1 key A sideways", "line 1: key needs down, up or repeat"},
         {"1 ldown now", "line 1: ldown takes no arguments"},
         {"1 quit\nseed 3", "line 2: seed must come first, once"},
         {"-1 quit", "line 1: expected FRAME EVENT"},

@@ -999,7 +999,11 @@ class SdlBackend : public Backend {
             case SDL_KEYUP: {
                 if (HandlePortKey(e.key) || replaying_) break;
                 if (e.key.repeat) {
-                    sink.Post(WM_KEYDOWN, VirtualKeyFromSdl(e.key.keysym.sym), 0);
+                    // At the desktop's pace; recorded, so that a replay repeats alike.
+                    const uint8_t dik = DikFromSdlScancode(e.key.keysym.scancode);
+                    if (dik) Record(ScriptEventType::KeyRepeat, dik, true);
+                    sink.Post(WM_KEYDOWN, VirtualKeyFromSdl(e.key.keysym.sym),
+                              (static_cast<LPARAM>(dik) << 16) | kKeyWasDown);
                     break;
                 }
                 bool down = e.type == SDL_KEYDOWN;
