@@ -66,6 +66,18 @@ TEST(PortOverlay, AReplayChangesTheRunsSettingsNotTheFile) {
     EXPECT_FALSE(r.fileWritten);
 }
 
+// A recording carries the settings the options show and step from: its replay starts
+// there, not from the player's.
+TEST(PortOverlay, AReplayStepsFromTheRecordedSettings) {
+    const OptionsRun r =
+        RunOptions("volume 80 60 100\nmute yes\nfullscreen no\n" + KeyPress(10, "F10") +
+                   KeyPress(20, "LEFT") + KeyPress(30, "ESCAPE") + KeyPress(40, "ESCAPE"));
+    EXPECT_EQ(r.run.masterVolume, 70);
+    EXPECT_EQ(r.run.musicVolume, 60);
+    EXPECT_TRUE(r.run.mute);
+    EXPECT_FALSE(r.run.fullscreen);
+}
+
 // A held key's repeats sweep a number and move through the rows; they change no other
 // row and neither open nor close the overlay.
 TEST(PortOverlay, RepeatsOfAHeldKeySweepANumber) {

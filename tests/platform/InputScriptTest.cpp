@@ -67,14 +67,17 @@ TEST(InputScript, ClockLinesAtTheBoundsAreTaken) {
 
 TEST(InputScript, PadLinesAndTheRecordingsHeader) {
     const char* text =
-        "seed 1\nlanguage holland\nsensitivity 150\npadspeed 75\n"
-        "5 stick -32768 32767\n6 pad rt down\n7 pad start up\n";
+        "seed 1\nlanguage holland\nsensitivity 150\npadspeed 75\nvolume 0 35 100\nmute yes\n"
+        "fullscreen no\n5 stick -32768 32767\n6 pad rt down\n7 pad start up\n";
     plat::InputScript script;
     std::string error;
     ASSERT_TRUE(plat::ParseInputScript(text, &script, &error)) << error;
     EXPECT_EQ(script.language, 3);
     EXPECT_EQ(script.mouseSensitivity, 150);
     EXPECT_EQ(script.gamepadSpeed, 75);
+    EXPECT_EQ(script.volumes, (std::array<int, 3>{0, 35, 100}));
+    EXPECT_EQ(script.mute, true);
+    EXPECT_EQ(script.fullscreen, false);
     ASSERT_EQ(script.events.size(), 3u);
     EXPECT_EQ(script.events[0].type, ScriptEventType::PadStick);
     EXPECT_EQ(script.events[0].x, -32768);
@@ -130,6 +133,11 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
         {"1 quit\nlanguage us", "line 2: language must come first, once"},
         {"sensitivity 10", "line 1: sensitivity needs a percentage from 25 to 400"},
         {"padspeed 50\npadspeed 60", "line 2: padspeed must come first, once"},
+        {"volume 100 100", "line 1: volume needs three percentages from 0 to 100"},
+        {"volume 100 101 100", "line 1: volume needs three percentages from 0 to 100"},
+        {"1 quit\nvolume 1 2 3", "line 2: volume must come first, once"},
+        {"mute maybe", "line 1: mute needs yes or no"},
+        {"fullscreen yes\nfullscreen no", "line 2: fullscreen must come first, once"},
     };
     for (const Case& c : cases) {
         plat::InputScript script;

@@ -241,7 +241,11 @@ class SdlBackend : public Backend {
             record_ << "seed " << RandomSeed() << "\n"
                     << "language " << kLanguageNames[GameLanguage()] << "\n"
                     << "sensitivity " << RunSettings().mouseSensitivity << "\n"
-                    << "padspeed " << RunSettings().gamepadSpeed << "\n";
+                    << "padspeed " << RunSettings().gamepadSpeed << "\n"
+                    << "volume " << RunSettings().masterVolume << " " << RunSettings().musicVolume
+                    << " " << RunSettings().effectsVolume << "\n"
+                    << "mute " << (RunSettings().mute ? "yes" : "no") << "\n"
+                    << "fullscreen " << (fullscreen_ ? "yes" : "no") << "\n";
             seedWritten_ = true;
         }
         const POINT pad = PadFrame(input_, presentedFrames);
