@@ -9,6 +9,7 @@
 #include "core/FramePacer.h"
 #include "core/Services.h"
 #include "core/WindowState.h"
+#include "platform/Clock.h"
 #include "platform/KeyNames.h"
 #include "platform/Language.h"
 #include "platform/Platform.h"
@@ -87,7 +88,8 @@ enum class Mode { Closed, Paused, Options };
 
 struct Overlay {
     Mode mode = Mode::Closed;
-    int row = 0;
+    int row = 0;            // kept from one opening to the next of a platform start
+    uint64_t rowStart = 0;  // ... that one
     bool leave = false;
     bool changed = false;
     bool videosChanged = false;
@@ -369,6 +371,10 @@ void Click(int x, int y, int direction) {
 
 void Run(Mode mode) {
     if (!gGraphics || !CaptureFrame()) return;
+    if (overlay.rowStart != ClockStarts()) {
+        overlay.rowStart = ClockStarts();
+        overlay.row = 0;
+    }
     overlay.mode = mode;
     overlay.leave = false;
     overlay.changed = overlay.videosChanged = false;

@@ -64,10 +64,10 @@ void PlayScriptEvent(const ScriptEvent& e, POINT cursor, ScriptedInput& input, M
     }
 }
 
-POINT PadFrame(ScriptedInput& input, uint64_t presentedFrames) {
+POINT PadFrame(ScriptedInput& input, uint64_t presentedFrames, MessageSink& sink) {
     if (input.minimised || presentedFrames == input.padFrame) return POINT{0, 0};
     input.padFrame = presentedFrames;
-    return input.pad.Frame(RunSettings().gamepadSpeed, input.keys);
+    return input.pad.Frame(RunSettings().gamepadSpeed, input.keys, sink);
 }
 
 }  // namespace plat

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "platform/Gamepad.h"
 #include "platform/Language.h"
 #include "platform/Settings.h"
 #include "platform/TempFolder.h"
@@ -98,6 +99,17 @@ TEST(PortOverlay, RepeatsOfAHeldKeySweepANumber) {
     EXPECT_EQ(r.run.masterVolume, 40);
     EXPECT_EQ(r.run.musicVolume, 90);
     EXPECT_FALSE(r.run.mute);
+}
+
+// The pad has no repeat of its own: a held d-pad direction repeats after kPadRepeatDelay
+// frames, then every kPadRepeatEvery.
+TEST(PortOverlay, AHeldDpadSweepsANumberToo) {
+    const int held = plat::kPadRepeatDelay + 3 * plat::kPadRepeatEvery;  // four repeats
+    const OptionsRun r = RunOptions("10 pad start down\n11 pad start up\n20 pad left down\n" +
+                                    std::to_string(20 + held) + " pad left up\n" +
+                                    KeyPress(100, "ESCAPE") + KeyPress(110, "ESCAPE"));
+    EXPECT_LT(r.frames, 200u);
+    EXPECT_EQ(r.run.masterVolume, 50);
 }
 
 }  // namespace

@@ -248,7 +248,7 @@ class SdlBackend : public Backend {
                     << "fullscreen " << (fullscreen_ ? "yes" : "no") << "\n";
             seedWritten_ = true;
         }
-        const POINT pad = PadFrame(input_, presentedFrames);
+        const POINT pad = PadFrame(input_, presentedFrames, sink);
         if (pad.x || pad.y) {
             cx_ += static_cast<float>(pad.x);
             cy_ += static_cast<float>(pad.y);
