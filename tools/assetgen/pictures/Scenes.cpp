@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace art {
 namespace {
@@ -296,159 +298,1071 @@ void LitBox(cairo_t* cr, Rgb col, Rgb lit, double x, double y, double w, double 
     cairo_fill(cr);
 }
 
-// Side view of a ship, bow to the right. kind 0 battleship, 1 cruiser, 2 destroyer,
-// 3 freighter, 4 tanker.
-void Ship(Canvas& c, int kind, double x, double wl, double len, float fog) {
-    cairo_t* cr = c.cr();
-    double u = len / 100.0;
-    Rgb hull = Far(Hex(kind >= 3 ? 0x2e2824 : 0x2c3440), fog, wl);
-    Rgb deck = Far(Hex(kind >= 3 ? 0x54483a : 0x46505c), fog, wl);
-    Rgb dark = Far(Hex(0x22262c), fog, wl);
-    Rgb lit = Far(Hex(0xe8a070), fog * 0.8f, wl);
-    double fb = (kind == 2 ? 5 : (kind >= 3 ? 9 : 7)) * u;  // freeboard
-    // Hull with a raised bow.
-    SetColour(cr, hull);
-    cairo_move_to(cr, x, wl - fb * 0.9);
-    cairo_curve_to(cr, x + 30 * u, wl - fb * 0.85, x + 70 * u, wl - fb, x + 100 * u,
-                   wl - fb * 1.35);
-    cairo_line_to(cr, x + 94 * u, wl);
-    cairo_line_to(cr, x + 3 * u, wl);
-    cairo_close_path(cr);
-    cairo_fill_preserve(cr);
-    ShadeAndWeather(cr, x, wl - fb * 1.35, x + 100 * u, wl, u > 1.2 ? 2.6 * u : 0, fog,
-                    uint32_t(x * 7 + kind));
-    Box(cr, Far(Hex(kind >= 3 ? 0x6a2a22 : 0x1a1c20), fog, wl), x + 3 * u, wl - 1.6 * u, 91 * u,
-        1.6 * u);
-    if (u > 1.5) {
-        // A row of portholes along the hull and a lighter sheer strake.
-        Box(cr, Far(Hex(0x5a6470), fog, wl), x + 2 * u, wl - fb * 0.9, 92 * u,
-            std::max(1.0, 0.4 * u));
-        SetColour(cr, Far(Hex(0x101214), fog, wl));
-        for (double px = x + 8 * u; px < x + 88 * u; px += 3.2 * u) {
-            cairo_arc(cr, px, wl - fb * 0.55, std::max(0.6, 0.35 * u), 0, 2 * M_PI);
+// The low sun of the background being painted: the colour it gives what faces east and
+// how strongly it shows through the weather.
+Rgb SunLight() {
+    return Mix(Hex(0xf0a872), Hex(gLook->stratus[1]), 0.35f);
+}
+float SunStrength() {
+    return 0.35f + 0.65f * gLook->sunGlow;
+}
+
+void AddStop(cairo_pattern_t* p, double at, Rgb c, double a = 1) {
+    cairo_pattern_add_color_stop_rgba(p, at, c.r / 255, c.g / 255, c.b / 255, a);
+}
+
+// A soft streak running down from (x, y), as rust weeps from a scupper or a hawse pipe.
+void Streak(cairo_t* cr, double x, double y, double w, double len, Rgb col, double a) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + len);
+    AddStop(p, 0, col, a);
+    AddStop(p, 0.5, col, a * 0.5);
+    AddStop(p, 1, col, 0);
+    cairo_set_source(cr, p);
+    Poly(cr, {x - w / 2, y, x + w / 2, y, x + w * 0.3, y + len, x - w * 0.3, y + len});
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+void Launch(cairo_t* cr, double x, double wl, double len, float fog);
+
+// One ship side-on, bow to the east (right), as the viewer on the quay sees her: from a
+// little above the water, so that a near ship shows a sliver of her deck and the tops of
+// what stands on it and a far one almost none. Places along her are in hundredths of
+// her length from the stern (`u` pixels each).
+struct ShipArt {
+    cairo_t* cr;
+    int kind;  // 0 battleship, 1 cruiser, 2 destroyer, 3 freighter, 4 tanker
+    double x, wl, u;
+    float fog;
+    double fb = 0, beam = 0, bowRise = 0;  // freeboard and beam in pixels
+    double fcFrom = 101, fcRise = 0, poopTo = -1, poopRise = 0;
+    double tilt = 0, deckDepth = 0;  // how much of a level surface the viewer sees
+    float sun = 0;
+    Rgb hull, upper, deck, dark, lit, boot;
+    uint32_t seed;
+    std::vector<double> stations;
+
+    ShipArt(Canvas& c, int k, double x0, double waterline, double len, float f)
+        : cr(c.cr()),
+          kind(k),
+          x(x0),
+          wl(waterline),
+          u(len / 100),
+          fog(f),
+          seed(uint32_t(x0 * 7 + k)) {
+        struct Form {
+            double fb, beam, bowRise, fcFrom, fcRise, poopTo, poopRise;
+            uint32_t hull, upper, deck, boot;
+        };
+        static const Form forms[5] = {
+            {6.0, 15, 0.45, 101, 0, -1, 0, 0x22272e, 0x3c444f, 0x7a6850, 0x15171a},
+            {5.2, 11, 0.5, 50, 0.3, -1, 0, 0x272d36, 0x404a55, 0x72624c, 0x15171a},
+            {4.2, 10, 0.35, 64, 0.45, -1, 0, 0x262c35, 0x3e4853, 0x4a4a4c, 0x15171a},
+            {7.0, 14, 0.25, 88, 0.35, 11, 0.3, 0x2a2624, 0xb0a690, 0x5a4434, 0x7a2a20},
+            {4.8, 14, 0.2, 92, 0.45, 16, 0.45, 0x2e2c2c, 0xb4aa94, 0x4e3c30, 0x7a2a20},
+        };
+        const Form& fm = forms[std::clamp(k, 0, 4)];
+        fb = fm.fb * u;
+        beam = fm.beam * u;
+        bowRise = fm.bowRise;
+        fcFrom = fm.fcFrom;
+        fcRise = fm.fcRise;
+        poopTo = fm.poopTo;
+        poopRise = fm.poopRise;
+        // The lower below the horizon she floats, the nearer she is and the more of
+        // her deck shows from the quay.
+        tilt = std::clamp((wl - kHorizon) / 800.0 * 1.1, 0.0, 0.25);
+        deckDepth = beam * tilt;
+        sun = SunStrength() * (1 - 0.8f * fog);
+        hull = Far(Hex(fm.hull), fog, wl);
+        upper = Far(Hex(fm.upper), fog, wl);
+        deck = Far(Hex(fm.deck), fog, wl);
+        boot = Far(Hex(fm.boot), fog, wl);
+        dark = Far(Hex(0x1e2024), fog, wl);
+        lit = Far(SunLight(), fog * 0.8f, wl);
+        for (double s = 0; s <= 100; s += 0.5)
+            stations.push_back(s);
+        for (double s : {fcFrom - 0.01, poopTo + 0.01})
+            if (s > 0 && s < 100) stations.push_back(s);
+        std::sort(stations.begin(), stations.end());
+    }
+
+    double X(double s) const { return x + s * u; }
+    // Half-breadth of the hull in plan, 0 to 1: a fine bow and a rounded stern.
+    double Breadth(double s) const {
+        double bow = s > 62 ? std::sqrt(std::max(0.0, (100 - s) / 38)) : 1;
+        double stern = s < 14 ? 0.55 + 0.45 * std::sin(s / 14 * M_PI / 2) : 1;
+        return bow * stern;
+    }
+    // The sheer line without the breaks of forecastle and poop: it rises to the bow.
+    double SmoothSheer(double s) const {
+        double fore = std::max(0.0, (s - 40) / 60), aft = std::max(0.0, (18 - s) / 18);
+        return wl - fb * (1 + bowRise * fore * fore + 0.12 * aft * aft);
+    }
+    double Sheer(double s) const {
+        return SmoothSheer(s) - (s >= fcFrom ? fcRise * fb : 0) - (s <= poopTo ? poopRise * fb : 0);
+    }
+    // A point on the deck: f 0 at the near edge, 0.5 the centre line, 1 the far edge.
+    double Deck(double s, double f) const { return Sheer(s) - deckDepth * Breadth(s) * f; }
+    // The foot of the near face of something `df` of the deck's breadth wide on the centre line.
+    double Foot(double s, double df) const { return Deck(s, 0.5 - df / 2); }
+    double TopDepth(double s, double df) const { return deckDepth * Breadth(s) * df; }
+    float Detail(float from, float to) const { return Smooth(from, to, float(u)); }
+
+    void HullPath() {
+        double t = Sheer(100);
+        cairo_move_to(cr, X(2.6), wl);
+        cairo_curve_to(cr, X(1.0), wl - 0.25 * fb, X(0), Sheer(0) + 0.4 * fb, X(0), Sheer(0));
+        for (double s : stations)
+            cairo_line_to(cr, X(s), Sheer(s));
+        cairo_curve_to(cr, X(99.0), t + 0.45 * (wl - t), X(97.4), wl - 0.12 * (wl - t), X(96.2),
+                       wl);
+        cairo_close_path(cr);
+    }
+    void DeckPath() {
+        cairo_move_to(cr, X(0), Sheer(0));
+        for (double s : stations)
+            cairo_line_to(cr, X(s), Deck(s, 0));
+        for (auto it = stations.rbegin(); it != stations.rend(); ++it)
+            cairo_line_to(cr, X(*it), Deck(*it, 1));
+        cairo_close_path(cr);
+    }
+    // A line along the ship at a fraction of the hull side or of the deck.
+    void SideLine(double s0, double s1, double frac) {
+        cairo_move_to(cr, X(s0), wl - (wl - SmoothSheer(s0)) * frac);
+        for (double s = s0; s <= s1; s += 1)
+            cairo_line_to(cr, X(s), wl - (wl - SmoothSheer(s)) * frac);
+    }
+    void DeckLine(double s0, double s1, double f) {
+        cairo_move_to(cr, X(s0), Deck(s0, f));
+        for (double s = s0; s <= s1; s += 0.5)
+            cairo_line_to(cr, X(s), Deck(s, f));
+    }
+
+    void PaintHull() {
+        SetColour(cr, hull);
+        HullPath();
+        cairo_fill(cr);
+        cairo_save(cr);
+        HullPath();
+        cairo_clip(cr);
+        double top = Sheer(100);
+        // The upper side takes the pale sky, the lower is in the water's shadow, and the
+        // flare of the bow turns toward the sun.
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, top, 0, wl);
+        AddStop(p, 0, Far(Hex(0xb8a8b0), fog, wl), 0.1);
+        AddStop(p, 0.6, hull, 0);
+        AddStop(p, 1, Hex(0x000000), 0.35 * (1 - fog));
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+        p = cairo_pattern_create_linear(X(80), 0, X(100), 0);
+        AddStop(p, 0, lit, 0);
+        AddStop(p, 1, lit, 0.3 * sun);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+        HullPath();
+        ShadeAndWeather(cr, x, top, X(100), wl, 0, fog, seed);
+        float seams = Detail(1.4f, 3.0f);
+        if (seams > 0) {
+            // Plating: strakes along the side, each lap's lower lip catching the sky,
+            // and the butts of the plates staggered from strake to strake.
+            cairo_set_line_width(cr, 1);
+            const double strakes[] = {0.28, 0.52, 0.76};
+            for (double f : strakes) {
+                SetColour(cr, Hex(0x08090c), 0.3 * seams);
+                SideLine(0, 100, f);
+                cairo_stroke(cr);
+                SetColour(cr, Far(Hex(0xa0a4b0), fog, wl), 0.1 * seams);
+                cairo_save(cr);
+                cairo_translate(cr, 0, 1);
+                SideLine(0, 100, f);
+                cairo_restore(cr);
+                cairo_stroke(cr);
+            }
+            SetColour(cr, Hex(0x08090c), 0.18 * seams);
+            for (int band = 0; band < 4; ++band) {
+                double f0 = band == 0 ? 0.0 : strakes[band - 1],
+                       f1 = band == 3 ? 1.1 : strakes[band];
+                for (double s = 3 + band * 2.3; s < 97; s += 7) {
+                    cairo_move_to(cr, X(s) + 0.5, wl - (wl - SmoothSheer(s)) * f0);
+                    cairo_line_to(cr, X(s) + 0.5, wl - (wl - SmoothSheer(s)) * f1);
+                }
+            }
+            cairo_stroke(cr);
+        }
+        // The boot-topping band where she meets the water, and the wet line under it.
+        double bt = std::max(1.0, 1.2 * u);
+        cairo_pattern_t* b = cairo_pattern_create_linear(0, wl - bt, 0, wl);
+        AddStop(b, 0, Mix(boot, lit, 0.15f * sun));
+        AddStop(b, 1, Scale(boot, 0.7f));
+        cairo_set_source(cr, b);
+        cairo_rectangle(cr, x, wl - bt, 100 * u, bt);
+        cairo_fill(cr);
+        cairo_pattern_destroy(b);
+        SetColour(cr, Far(Hex(0xd0b8a8), fog, wl), 0.35);
+        cairo_rectangle(cr, x, wl - bt - 0.8, 100 * u, std::max(0.6, 0.12 * u));
+        cairo_fill(cr);
+        if (kind >= 3) {  // merchants carry a pale line along the sheer
+            SetColour(cr, Far(Hex(0xc8bca0), fog, wl), 0.8);
+            cairo_set_line_width(cr, std::max(0.6, 0.3 * u));
+            SideLine(0, 100, 0.9);
+            cairo_stroke(cr);
+        }
+        float rust = Detail(1.2f, 2.5f);
+        if (rust > 0) {
+            // Scuppers under the deck edge, each weeping rust down the side; portholes.
+            for (double s = 5 + 3 * HashUnit(1, 1, seed); s < 92;
+                 s += 4.5 + 3 * HashUnit(int(s), 2, seed)) {
+                double sy = Sheer(s) + 0.9 * u;
+                double len = (wl - sy) * (0.3 + 0.6 * HashUnit(int(s), 3, seed));
+                Streak(
+                    cr, X(s), sy, std::max(1.0, 0.5 * u), len,
+                    Far(HashUnit(int(s), 4, seed) < 0.6f ? Hex(0x6a3a22) : Hex(0x141414), fog, wl),
+                    (0.3 + 0.3 * HashUnit(int(s), 5, seed)) * rust);
+                SetColour(cr, Hex(0x0a0a0a), 0.6 * rust);
+                cairo_rectangle(cr, X(s) - 0.3 * u, sy - 0.4 * u, 0.6 * u, 0.4 * u);
+                cairo_fill(cr);
+            }
+            if (kind != 2 && kind != 4) {
+                SetColour(cr, Far(Hex(0x0c0e10), fog, wl), rust);
+                for (double s = 8; s < 90; s += kind >= 3 ? 4.0 : 3.2) {
+                    if (kind == 3 && s > 30 && s < 70 && std::fmod(s, 8) > 4) continue;
+                    cairo_arc(cr, X(s), wl - (wl - SmoothSheer(s)) * 0.62, std::max(0.6, 0.32 * u),
+                              0, 2 * M_PI);
+                    cairo_fill(cr);
+                }
+            }
+            // The hawse pipe and its anchor, with the rust the chain leaves below it.
+            double hx = X(kind >= 3 ? 95 : 93.5), hy = Sheer(kind >= 3 ? 95 : 93.5) + 0.28 * fb;
+            Streak(cr, hx, hy, std::max(1.5, 1.2 * u), wl - hy, Far(Hex(0x6a3420), fog, wl),
+                   0.45 * rust);
+            SetColour(cr, Hex(0x060606), rust);
+            cairo_save(cr);
+            cairo_translate(cr, hx, hy);
+            cairo_scale(cr, 0.9 * u, 0.6 * u);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            cairo_fill(cr);
+            SetColour(cr, Far(Hex(0x22201e), fog, wl), rust);
+            cairo_rectangle(cr, hx - 0.3 * u, hy + 0.4 * u, 0.6 * u, 2.2 * u);
+            cairo_fill(cr);
+            Poly(cr, {hx - 1.2 * u, hy + 2.2 * u, hx + 1.2 * u, hy + 2.2 * u, hx + 0.3 * u,
+                      hy + 3.0 * u, hx - 0.3 * u, hy + 3.0 * u});
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+        // The stem's edge, turned to the sun.
+        SetColour(cr, lit, 0.75 * sun);
+        cairo_set_line_width(cr, std::max(1.0, u * 0.45));
+        cairo_move_to(cr, X(100), Sheer(100));
+        cairo_curve_to(cr, X(99.0), Sheer(100) + 0.45 * (wl - Sheer(100)), X(97.4),
+                       wl - 0.12 * (wl - Sheer(100)), X(96.2), wl);
+        cairo_stroke(cr);
+    }
+
+    void PaintDeck() {
+        if (deckDepth < 0.4) {
+            SetColour(cr, lit, 0.5 * sun);
+            cairo_set_line_width(cr, 1);
+            DeckLine(0, 100, 0);
+            cairo_stroke(cr);
+            return;
+        }
+        SetColour(cr, deck);
+        DeckPath();
+        cairo_fill(cr);
+        cairo_save(cr);
+        DeckPath();
+        cairo_clip(cr);
+        // Grazing light from the east along the deck; the camber's crown brighter.
+        cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, X(100), 0);
+        AddStop(p, 0, Hex(0x000000), 0.25);
+        AddStop(p, 0.5, Hex(0x000000), 0);
+        AddStop(p, 1, lit, 0.35 * sun);
+        cairo_set_source(cr, p);
+        cairo_paint(cr);
+        cairo_pattern_destroy(p);
+        cairo_set_line_width(cr, std::max(1.0, deckDepth * 0.3));
+        SetColour(cr, Mix(deck, lit, 0.4f), 0.25 * sun);
+        DeckLine(0, 100, 0.5);
+        cairo_stroke(cr);
+        if (deckDepth > 2.5 && (kind == 0 || kind == 1)) {  // planking
+            cairo_set_line_width(cr, 0.6);
+            SetColour(cr, Hex(0x1a1410), 0.3);
+            for (double f = 0.12; f < 1; f += 0.14) {
+                DeckLine(0, 100, f);
+                cairo_stroke(cr);
+            }
+        }
+        // The far deck edge against the sky, and a dark waterway along the near one.
+        SetColour(cr, Scale(deck, 0.55f), 0.8);
+        cairo_set_line_width(cr, 1);
+        DeckLine(0, 100, 0.04);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        SetColour(cr, lit, 0.45 * sun);
+        cairo_set_line_width(cr, std::max(0.8, 0.25 * u));
+        DeckLine(0, 100, 0);
+        cairo_stroke(cr);
+    }
+
+    struct Top {
+        double y, depth;  // the front edge of a block's roof and how much of it shows
+    };
+    // A deckhouse or a storey of the superstructure from s0 to s1, `h` pixels tall on
+    // `foot`, `df` of the deck's breadth deep, with `rows` rows of windows.
+    Top Block(double s0, double s1, double foot, double h, double df, Rgb col, int rows = 0,
+              bool portholes = false) {
+        double x0 = X(s0), w = (s1 - s0) * u, y = foot - h;
+        double td = TopDepth((s0 + s1) / 2, df);
+        Box(cr, col, x0, y, w, h);
+        if (w > 6 && h > 3) {
+            cairo_rectangle(cr, x0, y, w, h);
+            ShadeAndWeather(cr, x0, y, x0 + w, foot, w > 30 && u > 1.5 ? 3.0 : 0, fog,
+                            seed + uint32_t(s0 * 13));
+        }
+        if (td >= 0.5) {
+            Rgb roof = Mix(col, Far(SkyAt(float(x0), 250), fog, wl), 0.3f);
+            cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x0 + w, 0);
+            AddStop(p, 0, Scale(roof, 0.8f));
+            AddStop(p, 1, Mix(roof, lit, 0.35f * sun));
+            cairo_set_source(cr, p);
+            cairo_rectangle(cr, x0, y - td, w, td);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+        }
+        // The sun on its east end and along the roof's edge.
+        double face = std::clamp(w * 0.06, 1.0, 0.7 * u + 0.5);
+        SetColour(cr, Mix(col, lit, 0.6f), 0.7 * sun);
+        cairo_rectangle(cr, x0 + w - face, y - td, face, h + td);
+        cairo_fill(cr);
+        SetColour(cr, lit, 0.4 * sun);
+        cairo_rectangle(cr, x0, y, w, std::max(0.6, 0.15 * u));
+        cairo_fill(cr);
+        if (u >= 1.3 && rows > 0) {
+            Rgb glass = Far(Hex(0x12161c), fog, wl);
+            double ww = std::max(1.0, (portholes ? 0.6 : 0.9) * u),
+                   wh = std::max(1.0, (portholes ? 0.6 : 1.0) * u);
+            double gap = portholes ? 2.2 * u : 1.6 * u;
+            for (int r = 0; r < rows; ++r) {
+                double wy = y + h * (rows == 1 ? 0.3 : 0.18 + 0.45 * r);
+                int i = 0;
+                for (double wx = x0 + 0.8 * u; wx + ww < x0 + w - face - 0.3 * u; wx += gap, ++i) {
+                    // Some panes give back the bright east.
+                    float g = HashUnit(i + r * 31, int(s0), seed + 5);
+                    Box(cr, g < 0.2f ? Mix(glass, lit, 0.55f * sun) : glass, wx, wy, ww, wh);
+                }
+            }
+        }
+        return {y, td};
+    }
+    // A storey set on the roof of `below`, set back to `df` of the deck's breadth.
+    Top Storey(Top below, double s0, double s1, double h, double df, Rgb col, int rows = 0) {
+        double td = TopDepth((s0 + s1) / 2, df);
+        return Block(s0, s1, below.y - std::max(0.0, (below.depth - td) / 2), h, df, col, rows);
+    }
+
+    // A gun house on its barbette, `dir` +1 for the guns to the bow, -1 to the stern.
+    // Sizes in `u`: house length, height, barrel count and length, and how high its
+    // barbette lifts it over the deck (or `foot` when given).
+    void Turret(double s, int dir, double len, double ht, int barrels, double blen, double raise,
+                double foot = -1) {
+        double cx = X(s), hw = len * u / 2, h = ht * u;
+        double td = TopDepth(s, 0.5);
+        double base = foot >= 0 ? foot : Foot(s, 0.5) - raise * u;
+        if (raise > 0 && foot < 0) {
+            double bw = hw * 0.8;
+            cairo_pattern_t* p = cairo_pattern_create_linear(cx - bw, 0, cx + bw, 0);
+            AddStop(p, 0, Scale(upper, 0.6f));
+            AddStop(p, 0.75, upper);
+            AddStop(p, 0.92, Mix(upper, lit, 0.5f * sun));
+            AddStop(p, 1, Scale(upper, 0.8f));
+            cairo_set_source(cr, p);
+            cairo_rectangle(cr, cx - bw, base, 2 * bw, Foot(s, 0.5) - base + 0.5);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+        }
+        // The barrels, the farthest (highest) first, each lit along its top.
+        double bt = std::max(1.0, 0.17 * ht * u);
+        for (int i = barrels - 1; i >= 0; --i) {
+            double off = barrels > 1 ? td * 0.8 * i / (barrels - 1) : 0;
+            double x0 = cx + dir * hw * 0.4, y0 = base - h * 0.5 - off;
+            double x1 = x0 + dir * blen * u, y1 = y0 - blen * u * 0.05;
+            Rgb bc = Scale(upper, 0.85f - 0.1f * i);
+            SetColour(cr, bc);
+            Poly(cr, {x0, y0 - bt / 2, x1, y1 - bt * 0.38, x1, y1 + bt * 0.38, x0, y0 + bt / 2});
+            cairo_fill(cr);
+            SetColour(cr, Mix(bc, lit, 0.6f), 0.6 * sun);
+            cairo_set_line_width(cr, std::max(0.5, bt * 0.25));
+            cairo_move_to(cr, x0, y0 - bt * 0.4);
+            cairo_line_to(cr, x1, y1 - bt * 0.3);
+            cairo_stroke(cr);
+            SetColour(cr, Scale(bc, 0.5f));
+            cairo_rectangle(cr, x1 - dir * 0.3 * u - (dir > 0 ? 0 : 0.6), y1 - bt * 0.45,
+                            std::max(0.6, 0.3 * u), bt * 0.9);
+            cairo_fill(cr);
+        }
+        // The house: a sloped face toward its guns, a flat roof seen a little from above.
+        double rear = cx - dir * hw, front = cx + dir * hw;
+        auto house = [&] {
+            Poly(cr, {rear, base, rear, base - h * 0.95, cx + dir * hw * 0.3, base - h, front,
+                      base - h * 0.4, front, base});
+        };
+        SetColour(cr, upper);
+        house();
+        cairo_fill(cr);
+        house();
+        ShadeAndWeather(cr, cx - hw, base - h, cx + hw, base, 0, fog, seed + uint32_t(s));
+        if (td >= 0.5) {
+            SetColour(cr, Mix(upper, Far(SkyAt(float(cx), 250), fog, wl), 0.3f));
+            RoundRect(cr, cx - hw + (dir < 0 ? hw * 0.6 : 0), base - h - td, hw * 1.4, td + 0.5,
+                      td / 2);
+            cairo_fill(cr);
+        }
+        // The sloped face of a bow-facing house looks east into the sun.
+        if (dir > 0) {
+            SetColour(cr, Mix(upper, lit, 0.6f), 0.7 * sun);
+            Poly(cr, {cx + hw * 0.3, base - h, front, base - h * 0.4, front, base - h * 0.3,
+                      cx + hw * 0.3, base - h * 0.9});
+            cairo_fill(cr);
+        } else {
+            SetColour(cr, Mix(upper, lit, 0.6f), 0.6 * sun);
+            cairo_rectangle(cr, rear - std::max(1.0, 0.4 * u), base - h * 0.95,
+                            std::max(1.0, 0.4 * u), h * 0.95);
+            cairo_fill(cr);
+        }
+        SetColour(cr, lit, 0.35 * sun);
+        cairo_rectangle(cr, cx - hw, base - h, 2 * hw * 0.65, std::max(0.6, 0.15 * u));
+        cairo_fill(cr);
+        if (u > 2.5 && ht > 2.5) {  // the rangefinder's hoods on each side of the roof
+            Box(cr, Scale(upper, 0.8f), cx - dir * hw * 0.7 - 1.2 * u, base - h * 0.75, 2.4 * u,
+                1.0 * u);
+        }
+    }
+
+    // A raked funnel standing on `foot`, with its cap, its opening seen from above, and
+    // the smoke the wind takes west.
+    void Funnel(double s, double w, double h, double foot, double rake, Rgb body, Rgb cap,
+                Rgb band = {-1, 0, 0}) {
+        double bx = X(s), hw = w * u / 2, top = foot - h * u, sh = rake * h * u;
+        auto outline = [&](double y0, double y1) {
+            double k0 = (foot - y0) / (foot - top), k1 = (foot - y1) / (foot - top);
+            Poly(cr, {bx - hw - sh * k1, y1, bx - hw - sh * k0, y0, bx + hw - sh * k0, y0,
+                      bx + hw - sh * k1, y1});
+        };
+        auto cylinder = [&](Rgb c) {
+            cairo_pattern_t* p = cairo_pattern_create_linear(bx - hw - sh, 0, bx + hw, 0);
+            AddStop(p, 0, Scale(c, 0.55f));
+            AddStop(p, 0.45, c);
+            AddStop(p, 0.8, Mix(c, lit, 0.45f * sun));
+            AddStop(p, 0.93, Mix(c, lit, 0.75f * sun));
+            AddStop(p, 1, Scale(c, 0.85f));
+            cairo_set_source(cr, p);
+            return p;
+        };
+        cairo_pattern_t* p = cylinder(body);
+        outline(top, foot);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        outline(top, foot);
+        ShadeAndWeather(cr, bx - hw - sh, top, bx + hw, foot, u > 2 ? 2.0 : 0, fog,
+                        seed + uint32_t(s * 3));
+        if (band.r >= 0) {
+            p = cylinder(band);
+            outline(top + 0.22 * h * u, top + 0.36 * h * u);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+        }
+        p = cylinder(cap);
+        outline(top, top + 0.14 * h * u);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        double e = 2 * hw * tilt * 1.2;
+        if (e >= 0.7) {
+            cairo_save(cr);
+            cairo_translate(cr, bx - sh, top);
+            cairo_scale(cr, hw, e / 2);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            SetColour(cr, Hex(0x0a0908));
+            cairo_fill_preserve(cr);
+            SetColour(cr, Mix(cap, lit, 0.4f), 0.7);
+            cairo_set_line_width(cr, std::max(0.5, 0.2 * u));
+            cairo_stroke(cr);
+        }
+        if (u > 1.3) {  // the steam pipe up its after side
+            SetColour(cr, Scale(body, 0.7f));
+            cairo_set_line_width(cr, std::max(0.6, 0.25 * u));
+            cairo_move_to(cr, bx - hw - sh * 0.2 - 0.4 * u, foot - h * u * 0.2);
+            cairo_line_to(cr, bx - hw - sh - 0.4 * u, top - 0.8 * u);
+            cairo_stroke(cr);
+        }
+        smoke.push_back({bx - sh, top, hw});
+    }
+    struct Puff {
+        double x, y, r;
+    };
+    std::vector<Puff> smoke;
+    bool steaming = true;
+    void PaintSmoke() {
+        if (!steaming) return;
+        Rgb sc = Far(Hex(0x4a4644), fog * 0.7f, wl), slit = Mix(sc, lit, 0.3f * sun);
+        for (const Puff& f : smoke)
+            for (int k = 7; k >= 0; --k) {
+                double r = f.r * (1.0 + 0.7 * k);
+                double px = f.x - k * f.r * 1.5 - f.r * 0.2 * k * k * 0.3;
+                double py = f.y - f.r * 0.6 - k * f.r * (0.7 - 0.05 * k);
+                double a = 0.42 * (1 - k / 9.0) * (1 - 0.6 * fog);
+                cairo_pattern_t* p =
+                    cairo_pattern_create_radial(px + r * 0.3, py - r * 0.2, 0, px, py, r);
+                AddStop(p, 0, slit, a);
+                AddStop(p, 0.6, sc, a * 0.6);
+                AddStop(p, 1, sc, 0);
+                cairo_set_source(cr, p);
+                cairo_arc(cr, px, py, r, 0, 2 * M_PI);
+                cairo_fill(cr);
+                cairo_pattern_destroy(p);
+            }
+    }
+
+    // A pole mast from `foot` with a topmast, yards and a lit east side; its head is
+    // returned for the rigging.
+    std::pair<double, double> Mast(double s, double foot, double h, double yard, bool tripod) {
+        double mx = X(s), top = foot - h * u;
+        double lw = std::max(0.8, 0.4 * u);
+        SetColour(cr, dark);
+        if (tripod) {
+            cairo_set_line_width(cr, lw * 0.8);
+            cairo_move_to(cr, mx - 3 * u, foot);
+            cairo_line_to(cr, mx, foot - h * u * 0.6);
+            cairo_move_to(cr, mx + 3 * u, foot);
+            cairo_line_to(cr, mx, foot - h * u * 0.6);
+            cairo_stroke(cr);
+        }
+        cairo_set_line_width(cr, lw);
+        cairo_move_to(cr, mx, foot);
+        cairo_line_to(cr, mx, foot - h * u * 0.75);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, lw * 0.55);
+        cairo_move_to(cr, mx, foot - h * u * 0.75);
+        cairo_line_to(cr, mx, top);
+        cairo_stroke(cr);
+        SetColour(cr, lit, 0.5 * sun);
+        cairo_set_line_width(cr, std::max(0.5, lw * 0.3));
+        cairo_move_to(cr, mx + lw * 0.35, foot);
+        cairo_line_to(cr, mx + lw * 0.35, foot - h * u * 0.75);
+        cairo_stroke(cr);
+        SetColour(cr, dark);
+        cairo_set_line_width(cr, std::max(0.6, 0.25 * u));
+        double yy = foot - h * u * 0.7;
+        cairo_move_to(cr, mx - yard * u, yy);
+        cairo_line_to(cr, mx + yard * u, yy);
+        cairo_move_to(cr, mx - yard * u * 0.55, yy - h * u * 0.12);
+        cairo_line_to(cr, mx + yard * u * 0.55, yy - h * u * 0.12);
+        cairo_stroke(cr);
+        if (u >= 1.3) {  // signal halyards from the yardarms
+            SetColour(cr, dark, 0.4);
+            cairo_set_line_width(cr, 0.5);
+            for (double side : {-1.0, 1.0}) {
+                cairo_move_to(cr, mx + side * yard * u, yy);
+                cairo_line_to(cr, mx + side * yard * u * 0.4, foot);
+            }
+            cairo_stroke(cr);
+        }
+        return {mx, top};
+    }
+    // Rigging from a masthead down to the deck at s, or to another head.
+    void Stay(std::pair<double, double> head, double s) {
+        if (u < 0.9) return;
+        SetColour(cr, dark, 0.55);
+        cairo_set_line_width(cr, 0.6);
+        cairo_move_to(cr, head.first, head.second + 0.5 * u);
+        cairo_line_to(cr, X(s), Deck(s, 0.5));
+        cairo_stroke(cr);
+    }
+    void Aerial(std::pair<double, double> a, std::pair<double, double> b) {
+        if (u < 1.2) return;
+        SetColour(cr, dark, 0.45);
+        cairo_set_line_width(cr, 0.5);
+        double sag = std::fabs(a.first - b.first) * 0.03;
+        cairo_move_to(cr, a.first, a.second + u);
+        cairo_curve_to(cr, a.first * 0.7 + b.first * 0.3, a.second + u + sag,
+                       a.first * 0.3 + b.first * 0.7, b.second + u + sag, b.first, b.second + u);
+        cairo_stroke(cr);
+    }
+
+    // A boat hung in its davits, its keel at `keel`, `len` long.
+    void Boat(double s, double len, double keel) {
+        double bx = X(s), hl = len * u / 2, bh = std::max(1.0, 0.85 * u);
+        Rgb white = Far(Hex(kind >= 3 ? 0xc8c0ac : 0x8a9098), fog, wl);
+        SetColour(cr, dark);
+        cairo_set_line_width(cr, std::max(0.6, 0.3 * u));
+        for (double side : {-1.0, 1.0}) {
+            double dx = bx + side * hl * 0.7;
+            cairo_move_to(cr, dx, keel + 2.0 * u);
+            cairo_line_to(cr, dx, keel - bh - 1.2 * u);
+            cairo_line_to(cr, dx - side * 0.7 * u, keel - bh - 1.4 * u);
+            cairo_move_to(cr, dx - side * 0.6 * u, keel - bh - 1.4 * u);
+            cairo_line_to(cr, dx - side * 0.6 * u, keel - bh);
+        }
+        cairo_stroke(cr);
+        // Her hull with a little sheer, pointed at the bow, the canvas cover over it.
+        SetColour(cr, white);
+        cairo_move_to(cr, bx - hl, keel - bh * 1.1);
+        cairo_curve_to(cr, bx - hl * 0.3, keel - bh * 0.95, bx + hl * 0.4, keel - bh * 0.95,
+                       bx + hl, keel - bh * 1.25);
+        cairo_curve_to(cr, bx + hl * 0.8, keel - bh * 0.2, bx + hl * 0.5, keel, bx + hl * 0.2,
+                       keel);
+        cairo_line_to(cr, bx - hl * 0.7, keel);
+        cairo_curve_to(cr, bx - hl * 0.9, keel, bx - hl, keel - bh * 0.5, bx - hl, keel - bh * 1.1);
+        cairo_close_path(cr);
+        cairo_fill_preserve(cr);
+        ShadeAndWeather(cr, bx - hl, keel - bh, bx + hl, keel, 0, fog, seed + uint32_t(s));
+        SetColour(cr, Far(Hex(0x4a4c40), fog, wl));
+        RoundRect(cr, bx - hl * 0.85, keel - bh * 1.05 - 0.6 * u, hl * 1.7, 0.7 * u, 0.3 * u);
+        cairo_fill(cr);
+        SetColour(cr, lit, 0.5 * sun);
+        cairo_rectangle(cr, bx - hl * 0.85, keel - bh * 1.05 - 0.6 * u, hl * 1.7,
+                        std::max(0.5, 0.15 * u));
+        cairo_fill(cr);
+    }
+
+    // A searchlight on its platform, its lamp's glass catching the east.
+    void Searchlight(double s, double foot) {
+        if (u < 1.5) return;
+        double cx = X(s), r = 0.8 * u;
+        Box(cr, Scale(upper, 0.8f), cx - 1.4 * u, foot - 0.3 * u, 2.8 * u, 0.3 * u);
+        SetColour(cr, Scale(upper, 0.9f));
+        cairo_arc(cr, cx, foot - r - 0.3 * u, r, 0, 2 * M_PI);
+        cairo_fill(cr);
+        SetColour(cr, Mix(upper, lit, 0.8f), 0.8 * sun);
+        cairo_arc(cr, cx + r * 0.35, foot - r - 0.3 * u, r * 0.45, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+    // A light anti-aircraft mount: twin barrels raised over a small shield.
+    void Flak(double s, double foot) {
+        if (u < 1.5) return;
+        double cx = X(s);
+        SetColour(cr, Scale(upper, 0.8f));
+        cairo_set_line_width(cr, std::max(0.6, 0.25 * u));
+        for (double k : {-0.3, 0.3}) {
+            cairo_move_to(cr, cx + k * u, foot - 1.0 * u);
+            cairo_line_to(cr, cx + (k + 2.2) * u, foot - 3.4 * u);
+        }
+        cairo_stroke(cr);
+        Block(s - 1, s + 1, foot, 1.2 * u, 0.15, Scale(upper, 0.9f));
+    }
+
+    // A cargo hatch: coaming and the tarpaulin over it, lit on its east end.
+    void Hatch(double s0, double s1) {
+        double s = (s0 + s1) / 2;
+        Block(s0, s1, Foot(s, 0.6), 1.4 * u, 0.6, Far(Hex(0x4a3c30), fog, wl));
+        double td = TopDepth(s, 0.6);
+        if (td > 0.8) {
+            SetColour(cr, Far(Hex(0x5a6048), fog, wl));
+            cairo_rectangle(cr, X(s0) + 0.3 * u, Foot(s, 0.6) - 1.4 * u - td, (s1 - s0 - 0.6) * u,
+                            td);
             cairo_fill(cr);
         }
     }
-    // Sunlit bow edge and deck line.
-    SetColour(cr, lit, 0.7);
-    cairo_set_line_width(cr, std::max(1.0, u * 0.5));
-    cairo_move_to(cr, x + 100 * u, wl - fb * 1.35);
-    cairo_line_to(cr, x + 94 * u, wl);
-    cairo_stroke(cr);
-    double d = wl - fb;  // deck height, roughly
-    auto turret = [&](double tx, bool fore) {
-        LitBox(cr, deck, lit, tx, d - 3.2 * u, 6 * u, 3.2 * u);
-        SetColour(cr, deck);
-        cairo_set_line_width(cr, std::max(1.0, 0.9 * u));
-        cairo_move_to(cr, tx + (fore ? 6 : 0) * u, d - 2.2 * u);
-        cairo_line_to(cr, tx + (fore ? 12 : -6) * u, d - 2.6 * u);
+    // A derrick's boom from the foot of a mast, topped up toward its head.
+    void Derrick(double s, double foot, std::pair<double, double> head, double to) {
+        double mx = X(s), ex = X(to), ey = foot - 10 * u;
+        SetColour(cr, Far(Hex(0x6a5e4a), fog, wl));
+        cairo_set_line_width(cr, std::max(0.7, 0.35 * u));
+        cairo_move_to(cr, mx, foot - 1.5 * u);
+        cairo_line_to(cr, ex, ey);
         cairo_stroke(cr);
-    };
-    cairo_set_line_width(cr, std::max(1.0, 0.6 * u));
+        SetColour(cr, dark, 0.5);
+        cairo_set_line_width(cr, 0.5);
+        cairo_move_to(cr, head.first, head.second + 2 * u);
+        cairo_line_to(cr, ex, ey);
+        cairo_line_to(cr, ex, Foot(to, 0.6) - 1.6 * u);
+        cairo_stroke(cr);
+    }
+
+    void Rail() {
+        if (u < 1.6) return;
+        double h = 0.6 * u;
+        SetColour(cr, Far(Hex(0x8a929a), fog, wl), 0.65);
+        cairo_set_line_width(cr, std::max(0.5, 0.12 * u));
+        cairo_move_to(cr, X(1), Deck(1, 0) - h);
+        for (double s : stations)
+            if (s >= 1 && s <= 98) cairo_line_to(cr, X(s), Deck(s, 0) - h);
+        cairo_stroke(cr);
+        for (double s = 1; s < 98; s += 2.2) {
+            cairo_move_to(cr, X(s), Deck(s, 0));
+            cairo_line_to(cr, X(s), Deck(s, 0) - h);
+        }
+        cairo_stroke(cr);
+    }
+
+    void Ensign(double s) {
+        double fx = X(s), fy = Deck(s, 0.5);
+        Box(cr, dark, fx, fy - 5.5 * u, std::max(0.6, 0.25 * u), 5.5 * u);
+        Box(cr, Far(Hex(0x2a3a7a), fog, wl), fx - 3 * u, fy - 5.5 * u, 3 * u, 2 * u);
+        Box(cr, Far(Hex(0xe8c23a), fog, wl), fx - 2 * u, fy - 5.0 * u, 1 * u, 1 * u);
+    }
+
+    void Paint();
+};
+
+void ShipArt::Paint() {
+    PaintHull();
+    PaintDeck();
+    const Rgb grey = upper, black = Far(Hex(0x141414), fog, wl);
     switch (kind) {
-        case 0:
-            turret(70 * u + x, true);
-            turret(60 * u + x, true);
-            turret(18 * u + x, false);
-            LitBox(cr, deck, lit, x + 30 * u, d - 6 * u, 26 * u, 6 * u);
-            LitBox(cr, deck, lit, x + 45 * u, d - 17 * u, 8 * u, 11 * u);  // tower
-            LitBox(cr, deck, lit, x + 43 * u, d - 20 * u, 11 * u, 3 * u);
-            LitBox(cr, hull, lit, x + 36 * u, d - 13 * u, 6 * u, 7 * u);  // funnel
+        case 0: {  // battleship: three triple turrets, a tower bridge, one great funnel
+            Turret(19, -1, 9, 3.4, 3, 11, 0);
+            Top sup = Block(29, 60, Foot(45, 0.62), 5.5 * u, 0.62, grey, 1, true);
+            Top sup2 = Storey(sup, 33, 58, 3.5 * u, 0.5, grey, 1);
+            auto main = Mast(30, sup.y, 17, 3.5, false);
+            Funnel(40, 7, 10, sup2.y, 0.06, grey, black);
+            Top tower = Storey(sup2, 49, 57, 9 * u, 0.35, grey, 2);
+            Top wings = Block(47, 59, tower.y + 2.2 * u, 1.8 * u, 0.55, grey, 1);
+            Top top = Storey(tower, 50, 56, 2.4 * u, 0.3, grey, 0);
+            Box(cr, Scale(grey, 0.85f), X(47.5), top.y - 1.0 * u, 11 * u, 1.0 * u);  // rangefinder
+            Block(47.5, 58.5, top.y, 1.0 * u, 0.1, Scale(grey, 0.85f));
+            auto fore = Mast(53, top.y - 1 * u, 10, 5, false);
+            Searchlight(47.5, wings.y - 0.2 * u);
+            Searchlight(58.5, wings.y - 0.2 * u);
+            Searchlight(36.5, sup2.y - 4 * u);
+            Searchlight(43.5, sup2.y - 4 * u);
+            Flak(31, sup.y - sup.depth * 0.4);
+            Flak(62.5, sup.y - sup.depth * 0.4);
+            // The boat crane by the mainmast, its jib topped toward the boats.
             SetColour(cr, dark);
-            cairo_move_to(cr, x + 49 * u, d - 20 * u);
-            cairo_line_to(cr, x + 49 * u, d - 30 * u);
+            cairo_set_line_width(cr, std::max(0.8, 0.4 * u));
+            cairo_move_to(cr, X(30), sup.y);
+            cairo_line_to(cr, X(36), sup.y - 9 * u);
             cairo_stroke(cr);
-            break;
-        case 1:
-            turret(72 * u + x, true);
-            turret(16 * u + x, false);
-            LitBox(cr, deck, lit, x + 28 * u, d - 6 * u, 34 * u, 6 * u);
-            LitBox(cr, deck, lit, x + 52 * u, d - 13 * u, 8 * u, 7 * u);
-            LitBox(cr, hull, lit, x + 36 * u, d - 13 * u, 5 * u, 7 * u);
-            LitBox(cr, hull, lit, x + 44 * u, d - 13 * u, 5 * u, 7 * u);
-            SetColour(cr, dark);
-            cairo_move_to(cr, x + 56 * u, d - 13 * u);
-            cairo_line_to(cr, x + 56 * u, d - 26 * u);
-            cairo_move_to(cr, x + 24 * u, d);
-            cairo_line_to(cr, x + 24 * u, d - 18 * u);
+            cairo_set_line_width(cr, 0.5);
+            cairo_move_to(cr, X(30), sup.y - 12 * u);
+            cairo_line_to(cr, X(36), sup.y - 9 * u);
+            cairo_line_to(cr, X(36), sup.y - 4 * u);
             cairo_stroke(cr);
+            Turret(34.5, -1, 3.6, 1.8, 2, 4.5, 0, sup.y - sup.depth * 0.3);
+            Turret(60, 1, 3.6, 1.8, 2, 4.5, 0, sup.y - sup.depth * 0.3);
+            Turret(66, 1, 9, 3.4, 3, 11, 2.6);
+            Turret(77, 1, 9, 3.4, 3, 11, 0);
+            Boat(31.5, 4.5, sup.y + 3.2 * u);
+            Boat(45.5, 5, sup.y + 3.2 * u);
+            Stay(fore, 97);
+            Stay(main, 3);
+            Aerial(fore, main);
+            Ensign(0.8);
+            if (u > 3) {  // her accommodation ladder down to a launch alongside
+                SetColour(cr, Far(Hex(0x8a8478), fog, wl));
+                cairo_set_line_width(cr, std::max(1.0, 0.3 * u));
+                cairo_move_to(cr, X(37), Sheer(37) + 0.3 * u);
+                cairo_line_to(cr, X(44), wl - 1.6 * u);
+                cairo_stroke(cr);
+                cairo_set_line_width(cr, 0.6);
+                for (double k = 0.1; k < 1; k += 0.12) {
+                    double lx = X(37 + 7 * k),
+                           ly = Sheer(37) + 0.3 * u + (wl - 1.6 * u - Sheer(37) - 0.3 * u) * k;
+                    cairo_move_to(cr, lx, ly);
+                    cairo_line_to(cr, lx, ly - 1.2 * u);
+                }
+                cairo_move_to(cr, X(37), Sheer(37) - 0.9 * u);
+                cairo_line_to(cr, X(44), wl - 2.8 * u);
+                cairo_stroke(cr);
+                Box(cr, Far(Hex(0x6a645a), fog, wl), X(43), wl - 1.8 * u, 3 * u, 0.5 * u);
+                Launch(cr, X(45), wl + 0.6 * u, 9 * u, fog);
+            }
             break;
-        case 2:
-            turret(80 * u + x, true);
-            turret(10 * u + x, false);
-            LitBox(cr, deck, lit, x + 55 * u, d - 8 * u, 14 * u, 8 * u);
-            LitBox(cr, hull, lit, x + 38 * u, d - 10 * u, 5 * u, 10 * u);
-            LitBox(cr, hull, lit, x + 28 * u, d - 10 * u, 5 * u, 10 * u);
-            SetColour(cr, dark);
-            cairo_move_to(cr, x + 62 * u, d - 8 * u);
-            cairo_line_to(cr, x + 62 * u, d - 22 * u);
+        }
+        case 1: {  // cruiser: four twin turrets, two funnels, a tripod foremast
+            Turret(13, -1, 6.5, 2.8, 2, 8, 0);
+            Turret(22, -1, 6.5, 2.8, 2, 8, 2.2);
+            Top sup = Block(27, 62, Foot(45, 0.6), 4.2 * u, 0.6, grey, 1, true);
+            auto main = Mast(28.5, sup.y, 14, 3, false);
+            Top bridge = Storey(sup, 53, 62, 4.5 * u, 0.45, grey, 1);
+            Top upperBridge = Storey(bridge, 54, 61, 2.2 * u, 0.4, grey, 1);
+            Block(56, 60, upperBridge.y, 1.6 * u, 0.2, Scale(grey, 0.85f));
+            Funnel(37, 4.6, 9, sup.y, 0.12, grey, black);
+            Funnel(45, 4.6, 9, sup.y, 0.12, grey, black, Far(Hex(0xd8d8d0), fog, wl));
+            auto fore = Mast(57.5, upperBridge.y, 12, 4, true);
+            Boat(41, 4, sup.y + 2.6 * u);
+            Boat(50, 4, sup.y + 2.6 * u);
+            Turret(69, 1, 6.5, 2.8, 2, 8, 2.2);
+            Turret(78, 1, 6.5, 2.8, 2, 8, 0);
+            Stay(fore, 97);
+            Stay(main, 3);
+            Aerial(fore, main);
+            Ensign(0.8);
+            break;
+        }
+        case 2: {  // destroyer: single shielded guns, two raked funnels, torpedo tubes
+            Turret(8, -1, 4, 2.2, 1, 6, 0);
+            Top aft = Block(17, 26, Foot(21, 0.5), 2.4 * u, 0.5, grey, 1, true);
+            Turret(21.5, -1, 4, 2.2, 1, 6, 0, aft.y - aft.depth * 0.3);
+            // The torpedo tubes, trained fore and aft on their mount.
+            Box(cr, Scale(grey, 0.8f), X(31), Foot(33, 0.3) - 1.2 * u, 5 * u, 1.2 * u);
+            for (int t = 0; t < 3; ++t)
+                Box(cr, Scale(grey, 1.0f - 0.1f * t), X(28), Foot(33, 0.3) - (2.0 + 0.4 * t) * u,
+                    11 * u, 0.6 * u);
+            Top house = Block(39, 60, Foot(50, 0.45), 2.6 * u, 0.45, grey, 1, true);
+            Funnel(44, 3.4, 7.5, house.y, 0.16, grey, black);
+            Funnel(53, 3.4, 7.5, house.y, 0.16, grey, black);
+            Boat(58.5, 3.5, house.y + 1.6 * u);
+            Top bridge = Block(64, 72, Foot(68, 0.5), 3.6 * u, 0.5, grey, 1);
+            Top wheel = Storey(bridge, 65, 71, 2.2 * u, 0.45, grey, 1);
+            auto mast = Mast(66, wheel.y, 12, 3.5, false);
+            Turret(75, 1, 4, 2.2, 1, 6, 0, bridge.y + 1.0 * u);
+            Turret(84, 1, 4, 2.2, 1, 6, 0);
+            Stay(mast, 98);
+            Stay(mast, 3);
+            Ensign(0.8);
+            break;
+        }
+        case 3: {  // freighter: three islands, derricks at her hatches, a company funnel
+            Block(1, 10, Foot(5, 0.7), 2.4 * u, 0.7, upper, 1, true);
+            Hatch(15, 23);
+            Hatch(29, 36);
+            Hatch(63, 71);
+            Hatch(76, 84);
+            auto aftMast = Mast(26, Foot(26, 0.5), 17, 3, false);
+            auto foreMast = Mast(73.5, Foot(73.5, 0.5), 19, 3.5, false);
+            Derrick(26, Foot(26, 0.5), aftMast, 19);
+            Derrick(26, Foot(26, 0.5), aftMast, 33);
+            Derrick(73.5, Foot(73.5, 0.5), foreMast, 67);
+            Derrick(73.5, Foot(73.5, 0.5), foreMast, 80);
+            Top casing = Block(39, 47, Foot(43, 0.5), 3 * u, 0.5, upper, 1, true);
+            Funnel(42.5, 6, 8, casing.y, 0.08, Far(Hex(0xb8985c), fog, wl), black,
+                   Far(Hex(0xa03a2a), fog, wl));
+            Top house = Block(46, 58, Foot(52, 0.75), 4.2 * u, 0.75, upper, 2);
+            Top bridge = Storey(house, 48, 57, 2.8 * u, 0.65, upper, 1);
+            Storey(bridge, 51, 56.5, 2.0 * u, 0.4, upper, 1);
+            Boat(48.5, 4, house.y + 2.4 * u);
+            Boat(55.5, 4, house.y + 2.4 * u);
+            Stay(foreMast, 99);
+            Stay(aftMast, 2);
+            Aerial(foreMast, aftMast);
+            break;
+        }
+        default: {  // tanker: bridge amidships, engines and funnel aft, a catwalk between
+            // Pipelines along the deck and the catwalk over them.
+            if (deckDepth > 1.5) {
+                SetColour(cr, Far(Hex(0x3a3430), fog, wl));
+                cairo_set_line_width(cr, std::max(0.6, 0.3 * u));
+                for (double f : {0.35, 0.6}) {
+                    DeckLine(16, 92, f);
+                    cairo_stroke(cr);
+                }
+            }
+            for (double s = 20; s < 90; s += 6)
+                if (s < 48 || s > 60)
+                    Box(cr, Far(Hex(0x4a3a30), fog, wl), X(s), Foot(s, 0.3) - 0.8 * u, 2 * u,
+                        0.8 * u);
+            SetColour(cr, Far(Hex(0x6a625a), fog, wl));
+            cairo_set_line_width(cr, std::max(0.6, 0.3 * u));
+            cairo_move_to(cr, X(16), Foot(16, 0.2) - 2.4 * u);
+            for (double s = 16; s <= 92; s += 1)
+                cairo_line_to(cr, X(s), Foot(s, 0.2) - 2.4 * u);
             cairo_stroke(cr);
-            break;
-        case 3:
-            LitBox(cr, deck, lit, x + 10 * u, d - 9 * u, 18 * u, 9 * u);  // bridge aft
-            LitBox(cr, hull, lit, x + 16 * u, d - 15 * u, 5 * u, 6 * u);
-            SetColour(cr, dark);
-            for (double mx : {45.0, 72.0}) {
-                cairo_move_to(cr, x + mx * u, d);
-                cairo_line_to(cr, x + mx * u, d - 24 * u);
-                cairo_move_to(cr, x + mx * u, d - 20 * u);
-                cairo_line_to(cr, x + (mx + 14) * u, d - 3 * u);
-                cairo_move_to(cr, x + mx * u, d - 20 * u);
-                cairo_line_to(cr, x + (mx - 14) * u, d - 3 * u);
+            cairo_set_line_width(cr, std::max(0.5, 0.15 * u));
+            for (double s = 17; s < 92; s += 3) {
+                cairo_move_to(cr, X(s), Foot(s, 0.2));
+                cairo_line_to(cr, X(s), Foot(s, 0.2) - 2.4 * u);
             }
             cairo_stroke(cr);
-            Box(cr, Far(Hex(0x5a4a3a), fog, wl), x + 35 * u, d - 4 * u, 20 * u, 4 * u);
-            Box(cr, Far(Hex(0x4a5a4a), fog, wl), x + 62 * u, d - 4 * u, 20 * u, 4 * u);
+            Top aft = Block(1, 16, Foot(8, 0.8), 4.4 * u, 0.8, upper, 2, true);
+            Top aft2 = Storey(aft, 3, 13, 2.6 * u, 0.6, upper, 1);
+            Funnel(7.5, 5.5, 7, aft2.y, 0.1, Far(Hex(0x302c2a), fog, wl), black,
+                   Far(Hex(0xb03a28), fog, wl));
+            auto aftMast = Mast(14, aft2.y, 8, 2, false);
+            Boat(4.5, 3.6, aft.y + 2.2 * u);
+            Boat(12, 3.6, aft.y + 2.2 * u);
+            Top house = Block(49, 59, Foot(54, 0.7), 3.6 * u, 0.7, upper, 1, true);
+            Top bridge = Storey(house, 50, 58, 2.6 * u, 0.6, upper, 1);
+            auto mid = Mast(54, bridge.y, 7, 2, false);
+            auto fore = Mast(86, Foot(86, 0.5), 14, 2.5, false);
+            Derrick(86, Foot(86, 0.5), fore, 80);
+            Stay(fore, 99);
+            Aerial(fore, mid);
+            Aerial(mid, aftMast);
             break;
-        default:
-            LitBox(cr, deck, lit, x + 6 * u, d - 8 * u, 14 * u, 8 * u);
-            LitBox(cr, deck, lit, x + 50 * u, d - 7 * u, 8 * u, 7 * u);
-            LitBox(cr, hull, lit, x + 10 * u, d - 13 * u, 5 * u, 5 * u);
-            SetColour(cr, deck);
-            cairo_move_to(cr, x + 20 * u, d - 2 * u);
-            cairo_line_to(cr, x + 96 * u, d - 2 * u);
+        }
+    }
+    Rail();
+    PaintSmoke();
+}
+
+// `steaming` puts smoke over her funnels: not for a ship laid up in the dry dock.
+void Ship(Canvas& c, int kind, double x, double wl, double len, float fog, bool steaming = true) {
+    ShipArt art(c, kind, x, wl, len, fog);
+    art.steaming = steaming;
+    art.Paint();
+}
+
+// A harbour shed or store as seen from the quay: its long wall to the viewer with doors
+// and windows, the near slope of its roof seen a little from above, its east gable end in
+// the low sun and its shadow thrown west. `depth` is how far back it reaches.
+struct ShedLook {
+    Rgb wall, roof;
+    int doors = 1;       // wide cargo doors along the wall
+    int storeys = 1;     // rows of windows
+    bool brick = false;  // else corrugated iron
+};
+void Shed(cairo_t* cr, double x, double base, double w, double h, double depth, ShedLook look,
+          float fog, uint32_t seed) {
+    const float sun = SunStrength() * (1 - 0.8f * fog);
+    const Rgb lit = Far(SunLight(), fog * 0.8f, float(base));
+    const Rgb wall = Far(look.wall, fog, float(base)), roof = Far(look.roof, fog, float(base));
+    const double e = depth * 0.35, d = depth * 0.22, gable = std::min(w, depth) * 0.3;
+    const double top = base - h, ridge = top - d / 2 - gable;
+    SetColour(cr, Hex(0x100c08), 0.35 * (1 - fog));
+    Poly(cr, {x, base, x + w, base, x + w * 0.8, base + 4, x - w * 0.35, base + 4});
+    cairo_fill(cr);
+    // The gable end, facing east into the sun.
+    auto end = [&] {
+        Poly(cr, {x + w, base, x + w + e, base - d, x + w + e, top - d, x + w + e / 2, ridge, x + w,
+                  top});
+    };
+    SetColour(cr, Mix(wall, lit, 0.5f * sun));
+    end();
+    cairo_fill(cr);
+    end();
+    ShadeAndWeather(cr, x + w, ridge, x + w + e, base, 0, fog, seed + 1);
+    // The long wall, in the shade of the morning.
+    Box(cr, wall, x, top, w, h);
+    cairo_save(cr);
+    cairo_rectangle(cr, x, top, w, h);
+    cairo_clip(cr);
+    cairo_set_line_width(cr, 1);
+    if (look.brick) {
+        SetColour(cr, Hex(0x000000), 0.12 * (1 - fog));
+        for (double y = top + 2.5; y < base; y += 3) {
+            cairo_move_to(cr, x, std::floor(y) + 0.5);
+            cairo_line_to(cr, x + w, std::floor(y) + 0.5);
+        }
+        cairo_stroke(cr);
+    } else {
+        for (double cx = x + 1; cx < x + w; cx += 3) {
+            SetColour(cr, Hex(0x000000), 0.16 * (1 - fog));
+            cairo_move_to(cr, std::floor(cx) + 0.5, top);
+            cairo_line_to(cr, std::floor(cx) + 0.5, base);
             cairo_stroke(cr);
-            break;
+            SetColour(cr, lit, 0.08 * sun);
+            cairo_move_to(cr, std::floor(cx) + 1.5, top);
+            cairo_line_to(cr, std::floor(cx) + 1.5, base);
+            cairo_stroke(cr);
+        }
     }
-    if (kind > 2 || u < 1.2) return;
-    // Close enough to see how she is fitted: the guard rail along the deck, the bridge's
-    // windows, black funnel caps, boats in their davits, the mast's yard, her ensign.
-    SetColour(cr, Far(Hex(0x8a929a), fog, wl), 0.8);
-    cairo_set_line_width(cr, std::max(0.6, 0.15 * u));
-    cairo_move_to(cr, x + 2 * u, d - 1.8 * u);
-    cairo_line_to(cr, x + 97 * u, d - 1.8 * u - (kind == 2 ? 0.5 : 1.2) * u);
-    for (double sx = x + 3 * u; sx < x + 96 * u; sx += 2.5 * u) {
-        cairo_move_to(cr, sx, d - 0.2 * u);
-        cairo_line_to(cr, sx, d - 1.8 * u);
+    cairo_rectangle(cr, x, top, w, h);
+    ShadeAndWeather(cr, x, top, x + w, base, 4.0, fog, seed);
+    // Grime splashed up along the foot and the shadow under the eaves.
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, base - h * 0.25, 0, base);
+    AddStop(p, 0, Hex(0x1a140e), 0);
+    AddStop(p, 1, Hex(0x1a140e), 0.35 * (1 - fog));
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    Box(cr, Scale(wall, 0.5f), x, top, w, std::max(1.0, h * 0.06));
+    cairo_restore(cr);
+    // Doors: wide plank doors on their track, and a small door for the men.
+    const Rgb doorCol = Far(Mix(look.wall, Hex(0x1e1a14), 0.7f), fog, float(base));
+    double dh = h * (look.storeys > 1 ? 0.45 : 0.72), dw = std::min(w * 0.22, dh * 1.3);
+    for (int i = 0; i < look.doors; ++i) {
+        double dx = x + w * (i + 0.5) / look.doors - dw / 2;
+        Box(cr, Scale(doorCol, 0.6f), dx - 1, base - dh - 1, dw + 2, dh + 1);
+        Box(cr, doorCol, dx, base - dh, dw, dh);
+        SetColour(cr, Hex(0x000000), 0.3 * (1 - fog));
+        for (double px = dx + 2.5; px < dx + dw; px += 3) {
+            cairo_move_to(cr, std::floor(px) + 0.5, base - dh);
+            cairo_line_to(cr, std::floor(px) + 0.5, base);
+        }
+        cairo_move_to(cr, dx, base - dh * 0.5);
+        cairo_line_to(cr, dx + dw, base - dh * 0.5);
+        cairo_stroke(cr);
+        if (i == 0 && look.doors == 1) {  // one leaf pushed open on the dark inside
+            Box(cr, Far(Hex(0x0e0c0a), fog, float(base)), dx + dw * 0.55, base - dh, dw * 0.45, dh);
+        }
+        Box(cr, Far(Hex(0x2a2624), fog, float(base)), dx - 2, base - dh - 2, dw + 4, 1.2);
+        Box(cr, lit, dx + dw - 1, base - dh, 1, dh);
+    }
+    Box(cr, Scale(doorCol, 0.8f), x + w * 0.06, base - std::min(h * 0.5, 9.0), 4,
+        std::min(h * 0.5, 9.0));
+    // Windows in a row under the eaves (or by storey), some catching the sky.
+    const Rgb glass = Far(Hex(0x1c2028), fog, float(base));
+    for (int st = 0; st < look.storeys; ++st) {
+        double wy = top + h * (look.storeys > 1 ? 0.12 + 0.42 * st : 0.14);
+        double wh = std::max(2.0, h * (look.storeys > 1 ? 0.18 : 0.14));
+        int i = 0;
+        for (double wx = x + 6; wx + 4 < x + w - 3; wx += 9, ++i) {
+            bool overDoor = false;
+            for (int k = 0; k < look.doors; ++k)
+                overDoor |= st == look.storeys - 1 && look.storeys > 1 &&
+                            std::fabs(wx + 2 - (x + w * (k + 0.5) / look.doors)) < dw / 2 + 3;
+            if (overDoor) continue;
+            Box(cr, Far(Mix(look.wall, Hex(0xe8dcc8), 0.4f), fog, float(base)), wx - 1, wy - 1, 6,
+                wh + 2);  // the frame
+            float g = HashUnit(i, st, seed + 3);
+            Box(cr, g < 0.25f ? Mix(glass, lit, 0.5f * sun) : glass, wx, wy, 4, wh);
+            Box(cr, Scale(glass, 0.6f), wx + 1.7, wy, 0.6, wh);
+        }
+    }
+    // The roof's near slope, corrugated or tiled, warmer toward the sun, its ridge lit.
+    auto slope = [&] {
+        Poly(cr, {x - 2, top, x + w + 1, top, x + w + e / 2 + 1, ridge, x + e / 2 - 2, ridge});
+    };
+    p = cairo_pattern_create_linear(x, 0, x + w + e, 0);
+    AddStop(p, 0, Scale(roof, 0.75f));
+    AddStop(p, 0.6, roof);
+    AddStop(p, 1, Mix(roof, lit, 0.4f * sun));
+    cairo_set_source(cr, p);
+    slope();
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_save(cr);
+    slope();
+    cairo_clip(cr);
+    cairo_set_line_width(cr, 1);
+    SetColour(cr, Hex(0x000000), 0.2 * (1 - fog));
+    for (double rx = x; rx < x + w + e; rx += 3) {
+        cairo_move_to(cr, std::floor(rx) + 0.5, top);
+        cairo_line_to(cr, std::floor(rx + e / 2) + 0.5, ridge);
     }
     cairo_stroke(cr);
-    const double bridgeX = kind == 0 ? 45 : kind == 1 ? 52 : 55;
-    const double bridgeY = kind == 0 ? 15 : kind == 1 ? 11 : 6;
-    for (double wx = x + (bridgeX + 1) * u; wx < x + (bridgeX + 7) * u; wx += 1.6 * u)
-        Box(cr, Far(Hex(0x141820), fog, wl), wx, d - bridgeY * u, 0.9 * u, 1.1 * u);
-    const double funnels[3][2] = {{36, 0}, {36, 44}, {28, 38}};
-    const double funnelTop = kind == 0 ? 13 : kind == 1 ? 13 : 10;
-    for (double fx : funnels[kind])
-        if (fx > 0)
-            Box(cr, Far(Hex(0x121214), fog, wl), x + fx * u, d - funnelTop * u, 5 * u, 1.4 * u);
-    for (double bx : {kind == 2 ? 46.0 : 33.0, kind == 2 ? 50.0 : 52.0}) {
-        SetColour(cr, Far(Hex(0xc8c0b0), fog, wl));  // a boat under its davit
-        cairo_save(cr);
-        cairo_translate(cr, x + bx * u, d - (kind == 2 ? 2.0 : 7.0) * u);
-        cairo_scale(cr, 2.6 * u, 0.8 * u);
-        cairo_arc(cr, 0, 0, 1, 0, M_PI);
-        cairo_restore(cr);
-        cairo_fill(cr);
-    }
-    const double mastX = kind == 0 ? 49 : kind == 1 ? 56 : 62;
-    const double mastTop = kind == 0 ? 30 : kind == 1 ? 26 : 22;
-    SetColour(cr, dark);
-    cairo_set_line_width(cr, std::max(0.6, 0.3 * u));
-    cairo_move_to(cr, x + (mastX - 4) * u, d - (mastTop - 4) * u);
-    cairo_line_to(cr, x + (mastX + 4) * u, d - (mastTop - 4) * u);
+    slope();
+    ShadeAndWeather(cr, x, ridge, x + w + e, top, 5.0, fog, seed + 2);
+    cairo_restore(cr);
+    SetColour(cr, lit, 0.6 * sun);
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, x + e / 2 - 2, ridge + 0.5);
+    cairo_line_to(cr, x + w + e / 2 + 1, ridge + 0.5);
+    cairo_move_to(cr, x + w + e / 2 + 1, ridge);
+    cairo_line_to(cr, x + w + e + 1, top - d);
     cairo_stroke(cr);
-    Box(cr, Far(Hex(0x2a3a7a), fog, wl), x + 0.5 * u, d - 5 * u, 3 * u, 2 * u);  // ensign
-    Box(cr, dark, x + 3.3 * u, d - 5.5 * u, std::max(0.6, 0.25 * u), 5.5 * u);
+    // A downpipe at the corner and a ventilator on the ridge.
+    Box(cr, Far(Hex(0x1e1c1a), fog, float(base)), x + w - 2, top, 1.5, h);
+    if (w > 60) Box(cr, Scale(roof, 0.7f), x + w * 0.5 + e / 2 - 3, ridge - 4, 6, 4);
+}
+
+// A motor launch riding at the water line `wl`, bow to the right, `len` long.
+void Launch(cairo_t* cr, double x, double wl, double len, float fog) {
+    const float sun = SunStrength() * (1 - 0.8f * fog);
+    const Rgb lit = Far(SunLight(), fog * 0.8f, float(wl));
+    double h = len * 0.16;
+    SetColour(cr, Far(Hex(0x2a2e34), fog, float(wl)));
+    cairo_move_to(cr, x, wl - h * 0.9);
+    cairo_curve_to(cr, x + len * 0.4, wl - h * 0.9, x + len * 0.8, wl - h, x + len, wl - h * 1.3);
+    cairo_curve_to(cr, x + len * 0.95, wl - h * 0.4, x + len * 0.9, wl, x + len * 0.8, wl);
+    cairo_line_to(cr, x + len * 0.05, wl);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    Box(cr, Far(Hex(0xc8c0b0), fog, float(wl)), x, wl - h * 0.95, len * 0.92, 1);
+    double cx = x + len * 0.3, cw = len * 0.34, ch = h * 1.3;
+    Box(cr, Far(Hex(0x8a7a60), fog, float(wl)), cx, wl - h * 0.9 - ch, cw, ch);
+    Box(cr, Mix(Far(Hex(0x8a7a60), fog, float(wl)), lit, 0.6f * sun), cx + cw - 1.5,
+        wl - h * 0.9 - ch, 1.5, ch);
+    for (double wx = cx + 2; wx < cx + cw - 4; wx += 4.5)
+        Box(cr, Far(Hex(0x1c2028), fog, float(wl)), wx, wl - h * 0.9 - ch * 0.75, 3, ch * 0.35);
+    Box(cr, Far(Hex(0x5a4a38), fog, float(wl)), cx - 1, wl - h * 0.9 - ch - 1.5, cw + 2, 1.5);
+    Box(cr, Far(Hex(0x1a1a1a), fog, float(wl)), cx + cw * 0.3, wl - h * 0.9 - ch - 5, 2, 4);
 }
 
 // Lattice crane: tower of height h at x with a jib reaching `reach` to the left or right.
@@ -994,6 +1908,61 @@ void PaintForeground(Canvas& c, int kind, uint32_t seed) {
     }
 }
 
+// A pier on its piles: the planked deck from `deck` to `edge` as the quay sees it, the
+// lit edge of its front beam down to `face`, and piles to the water at `water`.
+void PierDeck(cairo_t* cr, double x0, double x1, double deck, double edge, double face,
+              double water, uint32_t seed) {
+    const float sun = SunStrength();
+    const Rgb lit = SunLight();
+    for (double x = x0 + 6; x < x1; x += 24)
+        Box(cr, Hex(0x241c18), x, face, 5, water - face);
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, 0, x1, 0);
+    AddStop(p, 0, Hex(0x4a3e32));
+    AddStop(p, 1, Mix(Hex(0x6a5844), lit, 0.25f * sun));
+    cairo_set_source(cr, p);
+    cairo_rectangle(cr, x0, deck, x1 - x0, edge - deck);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_set_line_width(cr, 1);
+    for (double x = x0 + 2; x < x1; x += 4) {  // the planks, laid across it
+        SetColour(cr, Hex(0x000000), 0.12 + 0.14 * HashUnit(int(x), 1, seed));
+        cairo_move_to(cr, std::floor(x) + 0.5, deck);
+        cairo_line_to(cr, std::floor(x) + 0.5, edge);
+        cairo_stroke(cr);
+    }
+    SetColour(cr, Hex(0x0a0806), 0.4);
+    cairo_rectangle(cr, x0, deck, x1 - x0, 1);
+    cairo_fill(cr);
+    Box(cr, Hex(0x3a3028), x0, edge, x1 - x0, face - edge);
+    Box(cr, Hex(0xc08a66), x0, edge, x1 - x0, 1.5);
+    for (double x = x0 + 30; x < x1 - 10; x += 90) {  // bollards
+        Box(cr, Hex(0x1a1614), x, edge - 4, 5, 5);
+        Box(cr, lit, x + 4, edge - 4, 1, 5);
+    }
+}
+
+// Cases, crates and drums waiting on a pier at `base`, lit from the east.
+void Cargo(cairo_t* cr, double x, double base, uint32_t seed) {
+    SetColour(cr, Hex(0x100c08), 0.35);
+    Poly(cr, {x, base, x + 40, base, x + 30, base + 3, x - 18, base + 3});
+    cairo_fill(cr);
+    for (int k = 0; k < 4; ++k) {
+        double w = 9 + 6 * HashUnit(k, 1, seed), h = 6 + 4 * HashUnit(k, 2, seed);
+        double cx = x + k * 10 - (k == 3 ? 26 : 0), cy = base - (k == 3 ? 9 : 0);
+        LitBox(cr, Hex(k % 2 ? 0x6a5438 : 0x4e5236), Hex(0xd09a6a), cx, cy - h, w, h);
+        SetColour(cr, Hex(0x1a140e), 0.6);
+        cairo_set_line_width(cr, 1);
+        cairo_rectangle(cr, cx + 0.5, cy - h + 0.5, w - 1, h - 1);
+        cairo_stroke(cr);
+    }
+    for (int k = 0; k < 3; ++k) {  // oil drums, stood on end
+        double dx = x + 44 + k * 6;
+        Box(cr, Hex(0x2e3a2a), dx, base - 7, 5, 7);
+        Box(cr, Hex(0xb08a60), dx + 4, base - 7, 1, 7);
+        Box(cr, Hex(0x1a2016), dx, base - 4, 5, 0.8);
+    }
+}
+
 void PaintAnchorage(Canvas& c, uint32_t seed) {
     cairo_t* cr = c.cr();
     PaintHills(c, kHorizon + 2, 150, 230, seed + 1, Hex(0x5a4c78), 0.55f, [](float x) {
@@ -1015,8 +1984,8 @@ void PaintAnchorage(Canvas& c, uint32_t seed) {
     Poly(cr, {1372, 446, 1384, 434, 1700, 434, 1722, 446});
     cairo_fill(cr);
     Box(cr, Far(Hex(0xd09070), 0.35f, 440), 1384, 434, 316, 1);
-    Box(cr, Far(Hex(0x3c3836), 0.3f, 430), 1460, 424, 60, 10);
-    Box(cr, Far(Hex(0x3c3836), 0.3f, 430), 1480, 416, 22, 8);
+    Shed(cr, 1458, 437, 64, 11, 8, {Hex(0x6a625a), Hex(0x3a3634), 1, 1, true}, 0.3f, seed + 61);
+    Shed(cr, 1480, 427, 22, 9, 6, {Hex(0x6a625a), Hex(0x3a3634), 0, 1, true}, 0.3f, seed + 62);
     Box(cr, Far(Hex(0xe0e0d8), 0.3f, 400), 1688, 404, 8, 30);
     Box(cr, Far(Hex(0xb0402a), 0.3f, 400), 1688, 410, 8, 5);
     Box(cr, Far(Hex(0xb0402a), 0.3f, 400), 1688, 422, 8, 5);
@@ -1035,22 +2004,19 @@ void PaintAnchorage(Canvas& c, uint32_t seed) {
     // The main pier with cranes and a destroyer alongside.
     Ship(c, 2, 850, 556, 300, 0.06f);
     Reflect(c, 850, 1155, 556, 30, 600, 0.5f);
-    Rgb pier = Hex(0x3a3028);
-    Box(cr, pier, 760, 560, 720, 10);
-    Box(cr, Hex(0xc08a66), 760, 560, 720, 2);
-    for (double x = 766; x < 1480; x += 24)
-        Box(cr, Hex(0x241c18), x, 570, 5, 30);
-    Crane(cr, 900, 560, 140, 110, Hex(0x2c2a2c), 2);
-    Crane(cr, 1300, 560, 170, -130, Hex(0x2c2a2c), 2);
-    Box(cr, Hex(0x4a3e34), 1360, 530, 100, 30);  // warehouse on the pier
-    Box(cr, Hex(0xc89070), 1455, 530, 5, 30);
-    SetColour(cr, Hex(0x5a4a3e));
-    Poly(cr, {1356, 530, 1410, 516, 1464, 530});
-    cairo_fill(cr);
-    // A second pier to the east.
-    Box(cr, pier, 1660, 584, 600, 8);
-    for (double x = 1664; x < 2260; x += 24)
-        Box(cr, Hex(0x241c18), x, 592, 4, 8);
+    // The main pier, its planked deck seen from the quay, with cranes, the transit shed,
+    // the harbour office and cargo waiting on it.
+    PierDeck(cr, 760, 1480, 551, 560, 570, 600, seed + 63);
+    Crane(cr, 900, 556, 144, 110, Hex(0x2c2a2c), 2);
+    Shed(cr, 1170, 557, 54, 34, 14, {Hex(0x8a4e3c), Hex(0x3a3436), 1, 2, true}, 0.0f, seed + 64);
+    Crane(cr, 1300, 556, 174, -130, Hex(0x2c2a2c), 2);
+    Shed(cr, 1342, 557, 112, 30, 18, {Hex(0x6a6054), Hex(0x4e4640), 2, 1, false}, 0.0f, seed + 65);
+    Cargo(cr, 1236, 557, seed + 66);
+    Cargo(cr, 1070, 557, seed + 67);
+    // A second pier to the east, with its store.
+    PierDeck(cr, 1660, 2260, 577, 584, 592, 600, seed + 68);
+    Shed(cr, 1690, 581, 104, 26, 14, {Hex(0x5a5e60), Hex(0x44403e), 2, 1, false}, 0.0f, seed + 69);
+    Cargo(cr, 1830, 581, seed + 70);
     Crane(cr, 2150, 584, 120, -90, Hex(0x2c2a2c), 2);
 }
 
@@ -1204,9 +2170,15 @@ void PaintAirfield(Canvas& c, uint32_t seed) {
     // View 2, the tower and the dispersal: the control tower with its balcony, the
     // wind sock and the mast, one hangar, and a twin-engined transport on the grass.
     const double tx = 1130;
+    // The watch office at its foot, and the tower's long shadow to the west.
+    Shed(cr, 1052, 506, 74, 20, 12, {Hex(0xb8b0a0), Hex(0x4a4440), 1, 1, true}, 0.15f, seed + 32);
+    SetColour(cr, Hex(0x101008), 0.35);
+    Poly(cr, {tx, 506, tx + 60, 506, tx + 20, 511, tx - 110, 511});
+    cairo_fill(cr);
     Box(cr, Far(Hex(0x6a645a), 0.15f, 480), tx, 418, 60, 88);
     cairo_rectangle(cr, tx, 418, 60, 88);
     ShadeAndWeather(cr, tx, 418, tx + 60, 506, 5, 0.15f, seed + 31);
+    Box(cr, Far(Mix(Hex(0x6a645a), SunLight(), 0.5f), 0.15f, 480), tx + 56, 418, 4, 88);
     Box(cr, Far(Hex(0x2e3844), 0.15f, 420), tx - 6, 404, 72, 16);  // glazed room
     Box(cr, Far(Hex(0xf0c890), 0.15f, 420), tx - 2, 408, 64, 6);
     for (double mx = tx + 4; mx < tx + 60; mx += 10)
@@ -1251,20 +2223,25 @@ void PaintAirfield(Canvas& c, uint32_t seed) {
     for (int i = 0; i < 2; ++i)
         Tank(cr, 1640 + i * 48, 506, 40, 30, 0.1f);
     Hangar(cr, 1750, 507, 200, 78, 0.12f, true, seed + 25);
-    // A jetty out into the bay, on its piles, with the flying boat moored beside it.
-    SetColour(cr, Hex(0x2a2420));
-    for (double px = 1992; px < 2100; px += 12)
-        cairo_rectangle(cr, px, 500, 2, 14);
+    SetColour(cr, Hex(0x5a5650), 0.8);  // the concrete apron before it
+    Poly(cr, {1762, 507, 1940, 507, 1960, 516, 1748, 517});
     cairo_fill(cr);
-    Box(cr, Hex(0x5a4a38), 1980, 498, 124, 4);
-    Box(cr, Hex(0xc8966a), 1980, 498, 124, 1);
+    // The station's office and mess, whitewashed under red tiles, with its flag.
+    Shed(cr, 1600, 510, 62, 26, 12, {Hex(0xc8c0b0), Hex(0x8a3a2a), 1, 2, true}, 0.08f, seed + 27);
+    Box(cr, Hex(0x2a2a2a), 1736, 458, 2, 50);
+    Box(cr, Hex(0xd8b088), 1737, 458, 1, 50);
+    Box(cr, Hex(0x2a3a7a), 1738, 459, 14, 9);
+    Box(cr, Hex(0xe8c23a), 1742, 462, 5, 3);
+    // A jetty out into the bay, on its piles, with its hut; the flying boat moored by it.
+    PierDeck(cr, 1976, 2108, 494, 499, 503, 514, seed + 28);
+    Shed(cr, 2072, 496, 22, 11, 6, {Hex(0x5a5e60), Hex(0x3a3634), 1, 1, false}, 0.1f, seed + 29);
     c.Flush();
-    c.Dirty();
+    Reflect(c, 1976, 2110, 503, 10, 545, 0.4f);
     DrawFlyingBoat(c, 2190, 514, 2.4);
     // A launch at the buoy.
-    Box(cr, Hex(0x2a2e30), 2330, 496, 26, 4);
-    Box(cr, Hex(0x6a5a40), 2340, 491, 9, 5);
-    Box(cr, Hex(0xe0a878), 2347, 491, 2, 5);
+    Launch(cr, 2326, 498, 34, 0.15f);
+    c.Flush();
+    Reflect(c, 2324, 2362, 498, 6, 545, 0.4f);
 }
 
 void PaintDocks(Canvas& c, uint32_t seed) {
@@ -1336,7 +2313,7 @@ void PaintDocks(Canvas& c, uint32_t seed) {
             8 + HashUnit(k, 72, seed) * 20, 1);
     LitBox(cr, Hex(0x3a3634), Hex(0x9a8470), 1634, 514, 18, 54);  // the caisson
     Box(cr, Hex(0x807060), 1640, 520, 700, 3);
-    Ship(c, 1, 1700, 546, 420, 0.05f);
+    Ship(c, 1, 1700, 546, 420, 0.05f, false);
     // Keel blocks under the hull and timber shores from the altars to its side.
     for (double kx = 1720; kx < 2100; kx += 34)
         LitBox(cr, Hex(0x4a3a2a), Hex(0x9a7a58), kx, 554, 12, 8);
