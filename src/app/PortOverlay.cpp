@@ -9,6 +9,7 @@
 #include "core/FramePacer.h"
 #include "core/Services.h"
 #include "core/WindowState.h"
+#include "platform/Clock.h"
 #include "platform/KeyNames.h"
 #include "platform/Language.h"
 #include "platform/Platform.h"
@@ -87,7 +88,8 @@ enum class Mode { Closed, Paused, Options };
 
 struct Overlay {
     Mode mode = Mode::Closed;
-    int row = 0;
+    int row = 0;            // kept from one opening to the next of a platform start
+    uint64_t rowStart = 0;  // ... that one
     bool leave = false;
     bool changed = false;
     bool videosChanged = false;
@@ -174,8 +176,7 @@ void Change(int row, int direction) {
     } else if (row == kMute) {
         run.mute = saved.mute = !run.mute;
     } else if (row == kFullscreen) {
-        run.fullscreen = saved.fullscreen = !run.fullscreen;
-        SetFullscreen(run.fullscreen);
+        ChooseFullscreen(!run.fullscreen);
     } else if (row == kVideos) {
         highScores.playVideos = highScores.playVideos ? 0 : 1;
         overlay.videosChanged = true;
@@ -309,7 +310,15 @@ void Draw(POINT cursor) {
     }
 }
 
-void Key(uint8_t key) {
+// A held key's repeats move through the rows and sweep a number; the other keys act
+// once a press.
+void Key(uint8_t key, bool repeat) {
+    if (repeat) {
+        const bool sweeps = NumberOf(RunSettings(), overlay.row) != nullptr;
+        const bool moves = key == kKeyUp || key == kKeyDown;
+        const bool steps = (key == kKeyLeft || key == kKeyRight) && sweeps;
+        if (overlay.mode != Mode::Options || (!moves && !steps)) return;
+    }
     if (overlay.mode == Mode::Paused) {
         if (key == kKeyP || key == kKeyPause || key == kKeyEscape) overlay.leave = true;
         if (key == kKeyF10) overlay.mode = Mode::Options;
@@ -362,6 +371,10 @@ void Click(int x, int y, int direction) {
 
 void Run(Mode mode) {
     if (!gGraphics || !CaptureFrame()) return;
+    if (overlay.rowStart != ClockStarts()) {
+        overlay.rowStart = ClockStarts();
+        overlay.row = 0;
+    }
     overlay.mode = mode;
     overlay.leave = false;
     overlay.changed = overlay.videosChanged = false;
@@ -427,10 +440,12 @@ bool PortOverlayMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {
     (void)wParam;
     if (message == WM_KEYDOWN) {
         const auto key = static_cast<uint8_t>((lParam >> 16) & 0xFF);
+        const bool repeat = (lParam & kKeyWasDown) != 0;
         if (overlay.mode != Mode::Closed) {
-            Key(key);
+            Key(key, repeat);
             return true;
         }
+        if (repeat) return false;  // a held F10 or P opens once
         const bool typing = NameEntryActive();
         if (key == kKeyF10) {
             Run(Mode::Options);

@@ -2,7 +2,9 @@
 // The port's pause and options overlay, over the dimmed last frame. Both run inside
 // the window procedure, as a modal dialog would: the screen that pumped the key stands
 // still until they close, and its pacer starts afresh (no burst of ticks, the level's
-// clock untouched).
+// clock untouched). A held key's repeats (WM_KEYDOWN with kKeyWasDown: the keyboard's,
+// recorded in a recording, or the pad's, counted in frames) step the rows and the
+// numbers. What is changed is saved when it closes, unless a script is replayed.
 #pragma once
 
 #include <cstdint>

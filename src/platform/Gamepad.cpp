@@ -149,8 +149,11 @@ void PadInput::Button(PadButton button, bool down, POINT cursor, KeyTracker& key
             if (down) {
                 keys.Press(key);
                 sink.Post(WM_KEYDOWN, 0, static_cast<LPARAM>(key) << 16);
+                repeating_ = button;
+                heldFrames_ = 0;
             } else {
                 keys.Release(key, true);
+                if (repeating_ == button) repeating_ = PadButton::Count;
             }
             break;
         }
@@ -166,7 +169,15 @@ void PadInput::Unplug(POINT cursor, KeyTracker& keys, MessageSink& sink) {
     letter_ = -1;
 }
 
-POINT PadInput::Frame(int speedPercent, KeyTracker& keys) {
+POINT PadInput::Frame(int speedPercent, KeyTracker& keys, MessageSink& sink) {
+    if (repeating_ != PadButton::Count && ++heldFrames_ >= kPadRepeatDelay &&
+        (heldFrames_ - kPadRepeatDelay) % kPadRepeatEvery == 0) {
+        const uint8_t key = repeating_ == PadButton::Up     ? kUp
+                            : repeating_ == PadButton::Down ? kDown
+                            : repeating_ == PadButton::Left ? kLeft
+                                                            : kRight;
+        sink.Post(WM_KEYDOWN, 0, (static_cast<LPARAM>(key) << 16) | kKeyWasDown);
+    }
     if (!typed_.empty()) {
         // A gap between two keystrokes, as the name entry takes a key once per press.
         if (gap_) {

@@ -4,7 +4,8 @@
 // player's pad, the headless one from an input script's `pad` and `stick` lines, so a
 // recorded pad game replays exactly.
 //   left stick: the pointer, with an acceleration curve for fine aiming
-//   d-pad: the arrow keys (the options overlay's rows and values)
+//   d-pad: the arrow keys (the options overlay's rows and values); held, it repeats
+//     as a held key does, counted in presented frames
 //   right trigger, A: the left button (fire, choose)
 //   left trigger, X, Y, shoulders: the right button (switch guns)
 //   B, Back: Escape          Start: the options overlay (F10)
@@ -58,8 +59,8 @@ class PadInput {
         stickY_ = y;
     }
     // Once a presented frame: the pointer's move in whole pixels (the rest is kept) at
-    // `speedPercent`, and the name entry's next keystroke.
-    POINT Frame(int speedPercent, KeyTracker& keys);
+    // `speedPercent`, the name entry's next keystroke and a held d-pad's repeat.
+    POINT Frame(int speedPercent, KeyTracker& keys, MessageSink& sink);
 
   private:
     void Keystroke(uint8_t key, KeyTracker& keys, MessageSink* sink);
@@ -71,7 +72,12 @@ class PadInput {
     int letter_ = -1;            // the name entry's letter not yet taken, into kLetters
     std::deque<uint8_t> typed_;  // name-entry keys, one every second frame
     bool gap_ = false;
+    PadButton repeating_ = PadButton::Count;  // the d-pad direction held last
+    int heldFrames_ = 0;
 };
+
+// A held d-pad direction repeats after this many frames, then every kPadRepeatEvery.
+inline constexpr int kPadRepeatDelay = 24, kPadRepeatEvery = 4;
 
 // The pointer's speed in pixels a frame for a stick value (-32768..32767) at 100 %.
 float StickSpeed(int value);

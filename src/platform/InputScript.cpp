@@ -114,6 +114,24 @@ bool ScriptReader::Line(std::string_view text, std::string* error) {
         field = percent;
         return true;
     }
+    if (w[0] == "volume") {
+        std::array<int, 3> v{};
+        if (sawEvent_ || result_.volumes) return fail("volume must come first, once");
+        bool good = w.size() == 4;
+        for (size_t i = 0; good && i < 3; ++i)
+            good = Number(w[i + 1], &v[i]) && v[i] >= 0 && v[i] <= 100;
+        if (!good) return fail("volume needs three percentages from 0 to 100");
+        result_.volumes = v;
+        return true;
+    }
+    if (w[0] == "mute" || w[0] == "fullscreen") {
+        std::optional<bool>& field = w[0] == "mute" ? result_.mute : result_.fullscreen;
+        if (sawEvent_ || field) return fail(w[0] + " must come first, once");
+        if (w.size() != 2 || (w[1] != "yes" && w[1] != "no"))
+            return fail(w[0] + " needs yes or no");
+        field = w[1] == "yes";
+        return true;
+    }
     ScriptEvent e;
     if (w.size() < 2 || !Number(w[0], &e.frame)) return fail("expected FRAME EVENT");
     const std::string& verb = w[1];
@@ -123,12 +141,13 @@ bool ScriptReader::Line(std::string_view text, std::string* error) {
             return fail("move needs X and Y");
         e.type = ScriptEventType::Move;
     } else if (verb == "key") {
-        if (args != 2) return fail("key needs NAME and down or up");
+        if (args != 2) return fail("key needs NAME and down, up or repeat");
         e.key = KeyCodeFromName(w[2]);
         if (e.key == 0) return fail("unknown key " + w[2]);
-        if (w[3] != "down" && w[3] != "up") return fail("key needs down or up");
-        e.down = w[3] == "down";
-        e.type = ScriptEventType::Key;
+        if (w[3] != "down" && w[3] != "up" && w[3] != "repeat")
+            return fail("key needs down, up or repeat");
+        e.down = w[3] != "up";
+        e.type = w[3] == "repeat" ? ScriptEventType::KeyRepeat : ScriptEventType::Key;
     } else if (verb == "pad") {
         if (args != 2) return fail("pad needs BUTTON and down or up");
         const PadButton button = PadButtonFromName(w[2]);
@@ -231,6 +250,15 @@ bool LoadInputScript(const std::string& path, InputScript* script, std::string* 
     if (script->language) SetGameLanguage(*script->language);
     if (script->mouseSensitivity) RunSettings().mouseSensitivity = *script->mouseSensitivity;
     if (script->gamepadSpeed) RunSettings().gamepadSpeed = *script->gamepadSpeed;
+    Settings& run = RunSettings();
+    if (script->volumes) {
+        run.masterVolume = (*script->volumes)[0];
+        run.musicVolume = (*script->volumes)[1];
+        run.effectsVolume = (*script->volumes)[2];
+    }
+    if (script->mute) run.mute = *script->mute;
+    if (script->fullscreen) run.fullscreen = *script->fullscreen;
+    ApplySoundSettings();
     return true;
 }
 
@@ -258,6 +286,8 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
             return s + "move " + std::to_string(e.x) + " " + std::to_string(e.y);
         case ScriptEventType::Key:
             return s + "key " + std::string(KeyNameFromCode(e.key)) + (e.down ? " down" : " up");
+        case ScriptEventType::KeyRepeat:
+            return s + "key " + std::string(KeyNameFromCode(e.key)) + " repeat";
         case ScriptEventType::PadButton:
             return s + "pad " + std::string(PadButtonName(static_cast<PadButton>(e.key))) +
                    (e.down ? " down" : " up");

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The input script: one event a line, `FRAME EVENT [ARGS]`, `#` starts a comment, and
-// optional first lines `seed N`, `language NAME`, `sensitivity PERCENT` and
-// `padspeed PERCENT`. Written by --record, played by the
-// headless backend.
+// optional first lines `seed N`, `language NAME`, `sensitivity PERCENT`,
+// `padspeed PERCENT`, `volume MASTER MUSIC EFFECTS`, `mute yes|no` and
+// `fullscreen yes|no` (the settings the options show and step from, so that a replay
+// shows, steps and sounds as the recorded game did). Written by --record, played by
+// the headless backend and in the window.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +22,7 @@ enum class ScriptEventType {
     RightDown,
     RightUp,
     Key,
+    KeyRepeat,  // a held key's repeat from the keyboard (key)
     Minimise,
     Restore,
     LoseSurfaces,
@@ -47,6 +51,10 @@ struct InputScript {
     // The settings that turn the player's motion into the pointer's, as recorded.
     std::optional<int> mouseSensitivity;
     std::optional<int> gamepadSpeed;
+    // The options' other settings, as recorded.
+    std::optional<std::array<int, 3>> volumes;  // master, music, effects
+    std::optional<bool> mute;
+    std::optional<bool> fullscreen;
     std::vector<ScriptEvent> events;  // in frame order; equal frames keep file order
 };
 

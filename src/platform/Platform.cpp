@@ -194,6 +194,9 @@ Backend* ActiveBackend() {
 const PortOptions& ActiveOptions() {
     return options;
 }
+bool ReplayingScript() {
+    return backend && !options.inputScript.empty();
+}
 
 void SetScriptSeed(uint32_t scriptSeed) {
     if (!options.seed) options.seed = scriptSeed;

@@ -21,6 +21,9 @@ void StopPlatform();
 bool PlatformStarted();
 Backend* ActiveBackend();
 const PortOptions& ActiveOptions();
+// The running platform plays an input script (a replay, headless or in the window):
+// what the script changes stays in the run and never reaches the player's settings.
+bool ReplayingScript();
 
 // Presents a finished frame: counts it, writes it when --capture lists it, and hands
 // it to the backend (which waits for the display's retrace). With what the display

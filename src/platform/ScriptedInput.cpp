@@ -28,6 +28,9 @@ void PlayScriptEvent(const ScriptEvent& e, POINT cursor, ScriptedInput& input, M
                 input.keys.Release(e.key, !input.minimised);
             }
             break;
+        case ScriptEventType::KeyRepeat:
+            sink.Post(WM_KEYDOWN, 0, (static_cast<LPARAM>(e.key) << 16) | kKeyWasDown);
+            break;
         case ScriptEventType::Minimise:
             input.minimised = true;
             ++input.focusLosses;
@@ -61,10 +64,10 @@ void PlayScriptEvent(const ScriptEvent& e, POINT cursor, ScriptedInput& input, M
     }
 }
 
-POINT PadFrame(ScriptedInput& input, uint64_t presentedFrames) {
+POINT PadFrame(ScriptedInput& input, uint64_t presentedFrames, MessageSink& sink) {
     if (input.minimised || presentedFrames == input.padFrame) return POINT{0, 0};
     input.padFrame = presentedFrames;
-    return input.pad.Frame(RunSettings().gamepadSpeed, input.keys);
+    return input.pad.Frame(RunSettings().gamepadSpeed, input.keys, sink);
 }
 
 }  // namespace plat

@@ -27,7 +27,7 @@ struct ScriptedInput {
 void PlayScriptEvent(const ScriptEvent& event, POINT cursor, ScriptedInput& input,
                      MessageSink& sink);
 // The pad's pointer move once a presented frame (none while minimised), at the
-// settings' gamepad speed.
-POINT PadFrame(ScriptedInput& input, uint64_t presentedFrames);
+// settings' gamepad speed; a held d-pad's repeats go to `sink`.
+POINT PadFrame(ScriptedInput& input, uint64_t presentedFrames, MessageSink& sink);
 
 }  // namespace plat

@@ -14,6 +14,7 @@
 #include "platform/Browser.h"
 #include "platform/Language.h"
 #include "platform/Options.h"
+#include "platform/Platform.h"
 #include "platform/SoundBus.h"
 #include "platform/UserFolders.h"
 
@@ -210,10 +211,16 @@ void ApplySoundSettings() {
 }
 
 void SaveRunSettings() {
-    if (settingsPath.empty()) return;
+    if (settingsPath.empty() || ReplayingScript()) return;
     std::string error;
     if (!SaveSettings(settingsPath, savedSettings, &error))
         std::fprintf(stderr, "taldrin: settings: %s\n", error.c_str());
+}
+
+void ChooseFullscreen(bool fullscreen) {
+    runSettings.fullscreen = savedSettings.fullscreen = fullscreen;
+    SetFullscreen(fullscreen);
+    SaveRunSettings();
 }
 
 }  // namespace plat

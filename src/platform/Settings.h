@@ -45,8 +45,12 @@ bool SaveSettings(const std::string& path, const Settings& settings, std::string
 Settings& RunSettings();
 Settings& SavedSettings();
 // Writes SavedSettings() to SettingsPath() when the run has one (none for tests in
-// process); failure is logged.
+// process) and is no replay; failure is logged.
 void SaveRunSettings();
+// Full screen or a window chosen while playing (Alt+Enter or the options): switched,
+// and kept for this run and the next start, whatever the command line asked for this
+// one, as every change made while playing is.
+void ChooseFullscreen(bool fullscreen);
 void SetSettingsPath(const std::string& path);
 // Hands RunSettings()'s volumes and mute to the mixer's buses. A percentage p is the
 // gain (p/100)^2, so that the steps sound about even.

@@ -42,6 +42,8 @@ inline constexpr uint32_t WM_CLOSE = 0x0010;
 inline constexpr uint32_t WM_QUIT = 0x0012;
 inline constexpr uint32_t WM_SETCURSOR = 0x0020;
 inline constexpr uint32_t WM_KEYDOWN = 0x0100;
+// WM_KEYDOWN's lParam: the key was down already (a held key's repeat).
+inline constexpr intptr_t kKeyWasDown = intptr_t{1} << 30;
 inline constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
 inline constexpr uint32_t WM_LBUTTONUP = 0x0202;
 inline constexpr uint32_t WM_RBUTTONDOWN = 0x0204;

@@ -10,6 +10,7 @@
 #include "core/Services.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Platform.h"
 
 HighScoreTable highScores;
 
@@ -190,6 +191,10 @@ int LoadHighScores() {
 
 void SaveHighScores() {
     bool* added = AddedRows();
+    // A replay's choice of videos stays in the run: a file there keeps the player's.
+    const bool replay = plat::ReplayingScript();
+    const uint32_t runVideos = highScores.playVideos;
+    uint32_t fileVideos = runVideos;
     // Two copies of the game may save at once: each reads the table again under the
     // lock, and puts its own new rows into what the other saved.
     const int lock = plat::LockUserFolder();
@@ -197,7 +202,8 @@ void SaveHighScores() {
     if (Exists(kHighScoreFile)) {
         if (ReadTable(onDisk)) {
             bool flags[kRankedEntries] = {};
-            onDisk.playVideos = highScores.playVideos;
+            if (!replay) onDisk.playVideos = runVideos;
+            fileVideos = onDisk.playVideos;
             // The lowest first, so that each of them goes above the one before on a tie.
             for (int i = kRankedEntries - 1; i >= 0; --i) {
                 if (!added[i]) continue;
@@ -212,8 +218,10 @@ void SaveHighScores() {
             return;
         }
     }
+    highScores.playVideos = fileVideos;
     uint8_t bytes[kHighScoreFileBytes];
     PackHighScores(highScores, bytes);
+    highScores.playVideos = runVideos;
     if (gFileAccess->WriteCryptFile(kHighScoreFile, bytes, kHighScoreFileBytes))
         std::fill(added, added + kRankedEntries, false);
     if (lock >= 0) plat::Close(lock);

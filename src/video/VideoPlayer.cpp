@@ -201,6 +201,10 @@ void PassOnClose(HWND mainWindow) {
 LRESULT VideoWindowProc(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_KEYDOWN:
+            // A key held from the video before skips that one alone.
+            if (lParam & plat::kKeyWasDown) break;
+            videoDone = 1;
+            break;
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
             videoDone = 1;

@@ -46,12 +46,24 @@ check "the left trigger switched guns" \
     bash -c "grep -q 'mg1.wav' '$work/headless.wav.txt' && grep -q 'Flak2_1.wav' '$work/headless.wav.txt'"
 
 # The options from the pad: Start opens them, the d-pad picks the effects row and turns
-# it down, B closes.
+# it down (drawn as the keys do it), B closes.
 printf '%s\n' '10 pad start down' '11 pad start up' '20 pad down down' '21 pad down up' \
     '24 pad down down' '25 pad down up' '30 pad left down' '31 pad left up' '40 pad b down' \
     '41 pad b up' >"$work/options.script"
 run options --backend headless --input "$work/options.script" --frames 60
-check "the pad changes the options" grep -qx 'effects_volume = 90' "$work/config/taldrin/settings"
+printf '%s\n' '10 key F10 down' '11 key F10 up' '20 key DOWN down' '21 key DOWN up' \
+    '24 key DOWN down' '25 key DOWN up' '30 key LEFT down' '31 key LEFT up' >"$work/keys.script"
+for s in options keys; do
+    rm -rf "$work/$s-drawn"
+    "$taldrin" --backend headless --data "$work/data" --input "$work/$s.script" --frames 36 \
+        --capture 35 "$work/$s-drawn" 2>/dev/null
+done
+check "the pad changes the options as the keys do" \
+    cmp -s "$work/options-drawn/frame-000035.png" "$work/keys-drawn/frame-000035.png"
+rm -rf "$work/untouched-drawn"
+"$taldrin" --backend headless --data "$work/data" --input <(head -6 "$work/keys.script") \
+    --frames 36 --capture 35 "$work/untouched-drawn" 2>/dev/null
+check "... which shows" bash -c "! cmp -s '$work/keys-drawn/frame-000035.png' '$work/untouched-drawn/frame-000035.png'"
 check "... and B closes them without leaving the start screen" \
     test "$(cat "$work/options.trace")" = "2 3"
 

@@ -3,7 +3,8 @@
 # The pause key and the options overlay through the headless backend's input scripts:
 # a level paused for 100 frames (or with the overlay open as long) goes on afterwards
 # frame for frame and sample for sample as the same game without the pause, 100 frames
-# later; the overlay's changes reach the settings file and the high-score table.
+# later; the overlay's changes hold for the run, but a replayed script leaves the
+# player's settings file and the videos' choice in the high-score table as they were.
 # usage: overlay.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -74,13 +75,14 @@ check "Escape in the overlay does not leave the level" cmp -s "$work/plain.trace
 for f in 500 600; do
     check "after the overlay the level goes on as without it (frame $f)" same plain $f options $((f + 100))
 done
-check "the overlay's changes are in the settings file" \
-    grep -qx 'master_volume = 90' "$work/config/taldrin/settings"
-check "... mute too" grep -qx 'mute = yes' "$work/config/taldrin/settings"
+check "a replay writes no settings file" test ! -e "$work/config/taldrin/settings"
 check "each change is drawn at once" bash -c "! cmp -s '$(frame options 305)' '$(frame options 350)'"
 
-# Restore defaults: Up twice from the first row, Enter. The videos come back on too.
+# Restore defaults (Up twice from the first row, Enter) in a replay: the file and the
+# table's videos (off in the fixture) stay as they were.
+mkdir -p "$work/config/taldrin"
 printf 'master_volume = 30\nlanguage = german\n' >"$work/config/taldrin/settings"
+cp "$work/config/taldrin/settings" "$work/settings.before"
 cat >"$work/defaults.script" <<'EOF2'
 10 key F10 down
 11 key F10 up
@@ -94,11 +96,11 @@ cat >"$work/defaults.script" <<'EOF2'
 41 key F10 up
 EOF2
 run defaults 60 50
-check "restore defaults writes the defaults" grep -qx 'master_volume = 100' "$work/config/taldrin/settings"
-check "... the language too" grep -qx 'language = auto' "$work/config/taldrin/settings"
+check "restore defaults in a replay leaves the settings file" \
+    cmp -s "$work/settings.before" "$work/config/taldrin/settings"
 "$datatool" unpack "$work/data/scores" "$work/table" >/dev/null
-check "... and the videos are on in the high-score table" \
-    test "$(tail -c 4 "$work/table" | od -An -tu4 | tr -d ' ')" = 1
+check "... and the videos off in the high-score table" \
+    test "$(tail -c 4 "$work/table" | od -An -tu4 | tr -d ' ')" = 0
 
 # The volume changed in the overlay while the start screen's music plays: five steps
 # left on the master volume (50 %, a gain of 0.25) against the overlay left alone.
@@ -117,7 +119,7 @@ ratio() { awk -v a="$(rms half "$1")" -v b="$(rms loud "$1")" 'BEGIN {print (b >
 within() { awk -v r="$1" -v lo="$2" -v hi="$3" 'BEGIN {exit !(r >= lo && r <= hi)}'; }
 check "the music plays in the overlay at full volume before the change" within "$(ratio 2.3)" 0.999 1.001
 check "after the change at a quarter of it (ratio $(ratio 4.0))" within "$(ratio 4.0)" 0.24 0.26
-check "the changed volume is kept" grep -qx 'master_volume = 50' "$work/config/taldrin/settings"
+check "... and not kept by the replay" test ! -e "$work/config/taldrin/settings"
 
 echo "$failures failed"
 ((failures == 0))

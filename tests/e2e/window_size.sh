@@ -4,7 +4,9 @@
 # screen: a window larger than the screen becomes the largest 4:3 size shown whole, it
 # is first seen with its icon and final size, and the pointer put on known game pixels
 # is where the game sees its cursor (the recording's move lines), the black bars
-# beside the picture included; once also after Alt+Enter to full screen and back. Every step waits for what it needs, never a fixed time.
+# beside the picture included; once also after Alt+Enter to full screen and back, each
+# switch kept in the settings file for the next start. Every step waits for what it
+# needs, never a fixed time.
 # usage: window_size.sh TALDRIN TALDRIN_DATA WORKDIR STOCK_DATA
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -14,6 +16,7 @@ for tool in Xvfb xdotool xwininfo xprop; do
     command -v $tool >/dev/null || fail "$tool is not installed (scripts/bootstrap)"
 done
 export SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME="$work/config"
 # Under the sanitizers: Mesa's drivers, loaded for the X window, keep allocations that
 # LeakSanitizer reports from no module once they are unloaded; leaks are looked for
 # in the headless and dummy-driver runs of the other tests.
@@ -109,10 +112,16 @@ play() {
     probe "$what"
     if [[ -n "${toggle:-}" ]]; then
         xdotool key alt+Return
-        wait_for 60 sized "$wid" "$sw" "$sh" || echo "FAIL: $what: Alt+Enter: not full screen"
+        wait_for 60 sized "$wid" "$sw" "$sh" ||
+            { echo "FAIL: $what: Alt+Enter: not full screen"; failures=$((failures + 1)); }
+        wait_for 60 grep -qx "fullscreen = yes" "$XDG_CONFIG_HOME/taldrin/settings" ||
+            { echo "FAIL: $what: Alt+Enter: full screen not kept"; failures=$((failures + 1)); }
         probe "$what, full screen"
         xdotool key alt+Return
-        wait_for 60 sized "$wid" "$want_w" "$want_h" || echo "FAIL: $what: Alt+Enter: not back"
+        wait_for 60 sized "$wid" "$want_w" "$want_h" ||
+            { echo "FAIL: $what: Alt+Enter: not back"; failures=$((failures + 1)); }
+        wait_for 60 grep -qx "fullscreen = no" "$XDG_CONFIG_HOME/taldrin/settings" ||
+            { echo "FAIL: $what: Alt+Enter: the window not kept"; failures=$((failures + 1)); }
         check "$what: back whole on the screen" test "$x" -ge 0 -a "$y" -ge 0 \
             -a $((x + ww)) -le "$sw" -a $((y + wh)) -le "$sh"
         probe "$what, back"

@@ -23,13 +23,14 @@ TEST(InputScript, ParsesEveryEventAndKeepsFrameOrder) {
         "11 lup\n"
         "12 rdown\n12 rup\n"
         "20 key LSHIFT up\n"
+        "21 key LEFT repeat\n"
         "30 minimise\n31 restore\n32 lose-surfaces\n40 quit\n"
         "41 clock 2 59.7014923\n";
     plat::InputScript script;
     std::string error;
     ASSERT_TRUE(plat::ParseInputScript(text, &script, &error)) << error;
     EXPECT_EQ(script.seed, 42u);
-    ASSERT_EQ(script.events.size(), 12u);
+    ASSERT_EQ(script.events.size(), 13u);
     EXPECT_EQ(script.events[0].frame, 3u);
     EXPECT_EQ(script.events[0].type, ScriptEventType::Key);
     EXPECT_EQ(script.events[0].key, 0x01);
@@ -37,10 +38,12 @@ TEST(InputScript, ParsesEveryEventAndKeepsFrameOrder) {
     EXPECT_EQ(script.events[1].type, ScriptEventType::Move);  // same frame: file order
     EXPECT_EQ(script.events[1].x, 400);
     EXPECT_EQ(script.events[2].type, ScriptEventType::LeftDown);
-    EXPECT_EQ(script.events[10].type, ScriptEventType::Quit);
-    EXPECT_EQ(script.events[11].type, ScriptEventType::Clock);
-    EXPECT_EQ(script.events[11].ticks, 2u);
-    EXPECT_EQ(script.events[11].rate, 59.7014923f);
+    EXPECT_EQ(script.events[7].type, ScriptEventType::KeyRepeat);
+    EXPECT_EQ(script.events[7].key, 0xCB);
+    EXPECT_EQ(script.events[11].type, ScriptEventType::Quit);
+    EXPECT_EQ(script.events[12].type, ScriptEventType::Clock);
+    EXPECT_EQ(script.events[12].ticks, 2u);
+    EXPECT_EQ(script.events[12].rate, 59.7014923f);
     // Formatting gives lines that parse back to the same events.
     std::string again;
     for (const auto& e : script.events)
@@ -64,14 +67,17 @@ TEST(InputScript, ClockLinesAtTheBoundsAreTaken) {
 
 TEST(InputScript, PadLinesAndTheRecordingsHeader) {
     const char* text =
-        "seed 1\nlanguage holland\nsensitivity 150\npadspeed 75\n"
-        "5 stick -32768 32767\n6 pad rt down\n7 pad start up\n";
+        "seed 1\nlanguage holland\nsensitivity 150\npadspeed 75\nvolume 0 35 100\nmute yes\n"
+        "fullscreen no\n5 stick -32768 32767\n6 pad rt down\n7 pad start up\n";
     plat::InputScript script;
     std::string error;
     ASSERT_TRUE(plat::ParseInputScript(text, &script, &error)) << error;
     EXPECT_EQ(script.language, 3);
     EXPECT_EQ(script.mouseSensitivity, 150);
     EXPECT_EQ(script.gamepadSpeed, 75);
+    EXPECT_EQ(script.volumes, (std::array<int, 3>{0, 35, 100}));
+    EXPECT_EQ(script.mute, true);
+    EXPECT_EQ(script.fullscreen, false);
     ASSERT_EQ(script.events.size(), 3u);
     EXPECT_EQ(script.events[0].type, ScriptEventType::PadStick);
     EXPECT_EQ(script.events[0].x, -32768);
@@ -105,7 +111,7 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
         {"x ldown", "line 1: expected FRAME EVENT"},
         {"1 move 3", "line 1: move needs X and Y"},
         {"1 key F13 down", "line 1: unknown key F13"},
-        {"1 key A sideways", "line 1: key needs down or up"},
+        {"1 key A sideways", "line 1: key needs down, up or repeat"},
         {"1 ldown now", "line 1: ldown takes no arguments"},
         {"1 quit\nseed 3", "line 2: seed must come first, once"},
         {"-1 quit", "line 1: expected FRAME EVENT"},
@@ -127,6 +133,11 @@ TEST(InputScript, BadLinesAreReportedWithTheirNumber) {
         {"1 quit\nlanguage us", "line 2: language must come first, once"},
         {"sensitivity 10", "line 1: sensitivity needs a percentage from 25 to 400"},
         {"padspeed 50\npadspeed 60", "line 2: padspeed must come first, once"},
+        {"volume 100 100", "line 1: volume needs three percentages from 0 to 100"},
+        {"volume 100 101 100", "line 1: volume needs three percentages from 0 to 100"},
+        {"1 quit\nvolume 1 2 3", "line 2: volume must come first, once"},
+        {"mute maybe", "line 1: mute needs yes or no"},
+        {"fullscreen yes\nfullscreen no", "line 2: fullscreen must come first, once"},
     };
     for (const Case& c : cases) {
         plat::InputScript script;

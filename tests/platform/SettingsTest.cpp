@@ -138,6 +138,33 @@ TEST(Settings, CommandLineOverridesTheFileForOneRun) {
     EXPECT_FALSE(plat::ParsePortOptions({"--language", "latin"}, &o, &error));
 }
 
+// Alt+Enter and the options' row: the run and the file take the choice over a
+// command line's --window, and the file keeps what else it held, not the run's
+// command-line values.
+TEST(Settings, FullScreenChosenWhilePlayingIsSavedForTheNextStart) {
+    TempFolder folder;
+    plat::Settings saved = Unusual();
+    saved.fullscreen = true;
+    plat::Settings run = saved;
+    run.fullscreen = false;  // --window
+    run.mute = false;        // as with --mute off
+    plat::SavedSettings() = saved;
+    plat::RunSettings() = run;
+    plat::SetSettingsPath(folder.File("settings"));
+    plat::ChooseFullscreen(true);
+    EXPECT_TRUE(plat::RunSettings().fullscreen);
+    plat::ChooseFullscreen(false);
+    plat::SetSettingsPath("");
+    EXPECT_FALSE(plat::RunSettings().fullscreen);
+    plat::Settings back;
+    std::vector<std::string> messages;
+    plat::LoadSettings(folder.File("settings"), &back, &messages);
+    EXPECT_FALSE(back.fullscreen);
+    back.fullscreen = true;
+    EXPECT_EQ(back, saved);
+    plat::RunSettings() = plat::SavedSettings() = plat::Settings{};
+}
+
 TEST(Language, LocaleTable) {
     struct Case {
         const char* locale;

@@ -204,6 +204,14 @@ TEST_F(Playback, KeyOnTheFirstFrameEndsAfterThatFrame) {
     EXPECT_EQ(Indices(), std::vector<int>{0});
 }
 
+// A key held on from the video before repeats into this one: that skips nothing.
+TEST_F(Playback, AHeldKeysRepeatsDoNotEndIt) {
+    Video("a.avi");
+    Start("0 key SPACE repeat\n3 key SPACE repeat\n5 key SPACE down\n");
+    PlayVideo(*gGraphics, "a.avi");
+    EXPECT_EQ(reds_.size(), 6u);
+}
+
 TEST_F(Playback, MouseButtonsEndItToo) {
     Video("a.avi");
     Start("5 rdown\n6 rup\n");

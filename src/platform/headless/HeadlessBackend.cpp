@@ -67,7 +67,7 @@ class HeadlessBackend : public Backend {
             }
             return;
         }
-        const POINT pad = PadFrame(input_, presentedFrames);
+        const POINT pad = PadFrame(input_, presentedFrames, sink);
         if (pad.x || pad.y) cursor_ = Confine(cursor_.x + pad.x, cursor_.y + pad.y);
         while (next_ < script_.events.size() && script_.events[next_].frame <= presentedFrames) {
             const ScriptEvent& e = script_.events[next_++];

@@ -241,10 +241,14 @@ class SdlBackend : public Backend {
             record_ << "seed " << RandomSeed() << "\n"
                     << "language " << kLanguageNames[GameLanguage()] << "\n"
                     << "sensitivity " << RunSettings().mouseSensitivity << "\n"
-                    << "padspeed " << RunSettings().gamepadSpeed << "\n";
+                    << "padspeed " << RunSettings().gamepadSpeed << "\n"
+                    << "volume " << RunSettings().masterVolume << " " << RunSettings().musicVolume
+                    << " " << RunSettings().effectsVolume << "\n"
+                    << "mute " << (RunSettings().mute ? "yes" : "no") << "\n"
+                    << "fullscreen " << (fullscreen_ ? "yes" : "no") << "\n";
             seedWritten_ = true;
         }
-        const POINT pad = PadFrame(input_, presentedFrames);
+        const POINT pad = PadFrame(input_, presentedFrames, sink);
         if (pad.x || pad.y) {
             cx_ += static_cast<float>(pad.x);
             cy_ += static_cast<float>(pad.y);
@@ -685,7 +689,10 @@ class SdlBackend : public Backend {
                               (key.keysym.mod & KMOD_ALT);
         if (!altEnter && code != SDL_SCANCODE_F12) return portKeyHeld_[code];
         if (!key.repeat) {
-            if (altEnter) ToggleFullscreen();
+            // Kept for the next start as the options' row keeps it; the browser's page
+            // has its own full screen, which no start can ask for.
+            if (altEnter && browser::kInBrowser) ToggleFullscreen();
+            if (altEnter && !browser::kInBrowser) ChooseFullscreen(!fullscreen_);
             if (code == SDL_SCANCODE_F12) screenshotWanted_ = true;
         }
         portKeyHeld_[code] = true;
@@ -996,7 +1003,11 @@ class SdlBackend : public Backend {
             case SDL_KEYUP: {
                 if (HandlePortKey(e.key) || replaying_) break;
                 if (e.key.repeat) {
-                    sink.Post(WM_KEYDOWN, VirtualKeyFromSdl(e.key.keysym.sym), 0);
+                    // At the desktop's pace; recorded, so that a replay repeats alike.
+                    const uint8_t dik = DikFromSdlScancode(e.key.keysym.scancode);
+                    if (dik) Record(ScriptEventType::KeyRepeat, dik, true);
+                    sink.Post(WM_KEYDOWN, VirtualKeyFromSdl(e.key.keysym.sym),
+                              (static_cast<LPARAM>(dik) << 16) | kKeyWasDown);
                     break;
                 }
                 bool down = e.type == SDL_KEYDOWN;
