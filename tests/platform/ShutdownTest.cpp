@@ -8,12 +8,20 @@
 
 #include <csignal>
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
+
+// A runner started in the background of a script, or under nohup, hands its children
+// SIGINT or SIGHUP ignored; these cases are about signals that arrive.
+void DefaultCloseSignals() {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
+}
 
 TEST(CloseSignals, EachSignalIsTakenOnce) {
     EXPECT_EXIT(
         {
+            DefaultCloseSignals();
             plat::CatchCloseSignals();
             std::raise(SIGTERM);
             const bool first = plat::TakeCloseSignal();
@@ -29,6 +37,7 @@ TEST(CloseSignals, EachSignalIsTakenOnce) {
 TEST(CloseSignals, ASecondSignalBeforeThePumpTookTheFirstEndsTheProcess) {
     EXPECT_EXIT(
         {
+            DefaultCloseSignals();
             plat::CatchCloseSignals();
             std::raise(SIGINT);
             std::raise(SIGINT);
