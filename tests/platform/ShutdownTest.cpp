@@ -15,7 +15,8 @@ namespace {
 // A runner started in the background of a script, or under nohup, hands its children
 // SIGINT or SIGHUP ignored; these cases are about signals that arrive.
 void DefaultCloseSignals() {
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        std::signal(signal, SIG_DFL);
 }
 
 TEST(CloseSignals, EachSignalIsTakenOnce) {
