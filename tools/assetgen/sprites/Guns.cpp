@@ -91,6 +91,17 @@ void Rivets(cairo_t* cr, std::initializer_list<Pt> at) {
     }
 }
 
+// Where the low sun catches a curved plate: a warm glow fading out from `at`, painted
+// inside the current clip.
+void SunGlow(cairo_t* cr, Pt at, double inner, double outer, double alpha) {
+    cairo_pattern_t* sun = cairo_pattern_create_radial(at.x, at.y, inner, at.x, at.y, outer);
+    cairo_pattern_add_color_stop_rgba(sun, 0, 1, 0.9, 0.7, alpha);
+    cairo_pattern_add_color_stop_rgba(sun, 1, 1, 0.9, 0.7, 0);
+    cairo_set_source(cr, sun);
+    cairo_paint(cr);
+    cairo_pattern_destroy(sun);
+}
+
 // Paint worn by weather on a plate: blotches a shade darker and lighter, chips of
 // bare metal, a grime line at the foot. Drawn inside the current clip.
 void Weathered(cairo_t* cr, double x0, double y0, double x1, double y1, Col base, uint32_t seed) {
@@ -393,13 +404,7 @@ void Shield(cairo_t* cr, const Frame& head) {
     cairo_scale(cr, 0.4, 0.4);
     Weathered(cr, top.x / 0.4, top.y / 0.4, foot.x / 0.4, foot.y / 0.4, kOlive, 0x3C7);
     cairo_restore(cr);
-    Pt glow = at(28, 14);
-    cairo_pattern_t* sun = cairo_pattern_create_radial(glow.x, glow.y, 2, glow.x, glow.y, 40);
-    cairo_pattern_add_color_stop_rgba(sun, 0, 1, 0.9, 0.7, 0.3);
-    cairo_pattern_add_color_stop_rgba(sun, 1, 1, 0.9, 0.7, 0);
-    cairo_set_source(cr, sun);
-    cairo_paint(cr);
-    cairo_pattern_destroy(sun);
+    SunGlow(cr, at(28, 14), 2, 40, 0.3);
     // Welded seams between the centre plate and the wings, each with a lit lip.
     for (double s : {-24.0, 24.0}) {
         Pt a = at(s, kTop), b = at(s, kFoot);
@@ -719,12 +724,7 @@ std::vector<RgbaFrame> FlakFrames(bool up) {
         cairo_clip(cr);
         Weathered(cr, -116, -200, 116, 0, kOlive, 0x5A1E);
         // The plate's curve catches the low sun on its right.
-        cairo_pattern_t* sun = cairo_pattern_create_radial(70, -150, 4, 70, -150, 110);
-        cairo_pattern_add_color_stop_rgba(sun, 0, 1, 0.9, 0.7, 0.22);
-        cairo_pattern_add_color_stop_rgba(sun, 1, 1, 0.9, 0.7, 0);
-        cairo_set_source(cr, sun);
-        cairo_paint(cr);
-        cairo_pattern_destroy(sun);
+        SunGlow(cr, {70, -150}, 4, 110, 0.22);
         // Welded seams between the three plates, each with a lit lip.
         for (double sx : {-58.0, 58.0}) {
             cairo_set_line_width(cr, 2);
