@@ -9,17 +9,20 @@
 
 #include <string>
 
-#include "platform/TempFolder.h"
-
 class StockDataView {
   public:
     // A private folder with a link to every folder in `stock` and nothing else; removed
-    // (the links, never what they point to) with this.
+    // (the links, never what they point to) with this, by the process that made it: a
+    // death test's child leaves through exit() too.
     explicit StockDataView(const std::string& stock);
-    const std::string& path() const { return folder_.path(); }
+    ~StockDataView();
+    StockDataView(const StockDataView&) = delete;
+    StockDataView& operator=(const StockDataView&) = delete;
+    const std::string& path() const { return path_; }
 
   private:
-    plat::ScopedTempFolder folder_;
+    std::string path_;
+    int owner_;
 };
 
 // The view of the build's data set, made at the first call and gone at the process's end.

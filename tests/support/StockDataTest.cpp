@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,12 @@ TEST(StockData, TheViewHoldsTheDataSetsFoldersAlone) {
         ++folders;
     }
     EXPECT_GE(folders, 5);  // pic, spr, sfx, dat, video
+}
+
+TEST(StockData, AChildThatExitsLeavesTheViewToItsMaker) {
+    const std::string view = StockDataFolder();
+    EXPECT_EXIT(std::exit(0), testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(fs::is_directory(view + "/pic"));
 }
 
 TEST(StockData, APlayersFilesBesideTheDataSetAreNeitherReadNorChanged) {
