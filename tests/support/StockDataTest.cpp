@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "core/Services.h"
 #include "platform/Files.h"
+#include "res/FileAccess.h"
 #include "scores/HighScoreTable.h"
 #include "support/GameRun.h"
 #include "support/StockData.h"
@@ -48,17 +50,20 @@ TEST(StockData, AChildThatExitsLeavesTheViewToItsMaker) {
 
 TEST(StockData, APlayersFilesBesideTheDataSetAreNeitherReadNorChanged) {
     // A data folder as a game started from the build leaves it: the data set, the
-    // player's table (saved by the game), a damaged one moved aside, the last messages.
+    // player's table in the game's container, a damaged one moved aside, the last messages.
     TempFolder player;
     const fs::path data = fs::path(player.path()) / "data";
     fs::create_directories(data);
     for (const fs::directory_entry& e : fs::directory_iterator(StockDataFolder()))
         fs::create_directory_symlink(fs::read_symlink(e.path()), data / e.path().filename());
     plat::SetFolders(data.string(), data.string());
-    FillDefaultHighScores(highScores);
-    highScores.entries[0].score = 23450;
-    std::memcpy(highScores.entries[0].name, "PLAYER1", 8);
-    SaveHighScores();
+    HighScoreTable table;
+    FillDefaultHighScores(table);
+    table.entries[0].score = 23450;
+    std::memcpy(table.entries[0].name, "PLAYER1", 8);
+    uint8_t bytes[kHighScoreFileBytes];
+    PackHighScores(table, bytes);
+    ASSERT_EQ(FileAccess().WriteCryptFile(kHighScoreFile, bytes, kHighScoreFileBytes), 1);
     player.Write("data/scores.damaged", "a table that did not read");
     player.Write("data/ERROR.TXT", "Warning : No Soundcard detected\n");
     const std::map<std::string, std::string> before = TopFiles(data);
@@ -75,13 +80,13 @@ TEST(StockData, APlayersFilesBesideTheDataSetAreNeitherReadNorChanged) {
         const int rank = InsertScore(5000, 2);
         EXPECT_EQ(rank, 5);
         SaveHighScores();  // reads the table again before it writes
-        run.Finish();
         EXPECT_TRUE(run.Folder().Exists("scores"));
-        EXPECT_TRUE(run.Folder().Exists("ERROR.TXT"));
         plat::SetFolders(run.Folder().path(), run.Folder().path());
         ASSERT_EQ(LoadHighScores(), 1);
         EXPECT_EQ(highScores.entries[0].score, 10000);
         EXPECT_EQ(highScores.entries[rank].score, 5000);
+        run.Finish();
+        EXPECT_TRUE(run.Folder().Exists("ERROR.TXT"));
     }
     EXPECT_EQ(TopFiles(data), before);
 }
