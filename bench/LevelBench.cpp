@@ -26,6 +26,7 @@
 #include "platform/Random.h"
 #include "platform/TempFolder.h"
 #include "platform/Win32Types.h"
+#include "support/StockData.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ namespace {
 // the services of their own in between.
 struct LevelWorld {
     LevelWorld() {
-        plat::SetFolders(TALDRIN_STOCK_DATA_DIR, user.path());
+        plat::SetFolders(StockDataFolder(), user.path());
         plat::PortOptions options;
         options.backend = "headless";
         std::string error;
@@ -341,7 +342,7 @@ void BM_SdlLevelFiles(benchmark::State& state) {
         state.SkipWithError("the level did not set up");
         return;
     }
-    const std::string data = TALDRIN_STOCK_DATA_DIR;
+    const std::string data = StockDataFolder();
     struct Anim {
         std::string path;
         std::vector<size_t> headers;

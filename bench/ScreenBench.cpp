@@ -27,10 +27,11 @@
 #include "platform/TempFolder.h"
 #include "scores/HighScoreTable.h"
 #include "screens/Screens.h"
+#include "support/StockData.h"
 
 namespace {
 
-const std::string kData = TALDRIN_STOCK_DATA_DIR;
+const std::string kData = StockDataFolder();
 
 // In memory where there is such a folder: leaving the start screen saves the high
 // scores, and the save's wait for the disk (fsync) lets the processor idle and slows

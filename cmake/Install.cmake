@@ -5,8 +5,11 @@
 # its own folder, so the prefix can be anything.
 install(TARGETS taldrin taldrin-data RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A game run from the build tree keeps its scores and messages beside its data: those
-# are the developer's, not the package's.
-install(DIRECTORY ${TALDRIN_DATA_DIR}/ DESTINATION ${TALDRIN_INSTALL_DATADIR}
+# are the developer's, not the package's. The data folder of a build on another build's
+# data set (TALDRIN_DATA_FROM) is a link, which would be installed as that link: the
+# installed game then wrote into, and moved tables out of, the other build's folder.
+file(REAL_PATH ${TALDRIN_DATA_DIR} TALDRIN_DATA_SOURCE)
+install(DIRECTORY ${TALDRIN_DATA_SOURCE}/ DESTINATION ${TALDRIN_INSTALL_DATADIR}
     PATTERN "scores*" EXCLUDE
     PATTERN "ERROR.TXT*" EXCLUDE
     PATTERN "*.tmp" EXCLUDE)

@@ -179,13 +179,15 @@ const std::vector<StockFile>& FilesRead() {
                 readerOf.emplace(p, &reader);
         }
         std::vector<StockFile> out;
-        const fs::path root = fs::canonical(StockDataFolder());
-        for (const auto& e : fs::recursive_directory_iterator(root)) {
+        // Named as the game names them, under the view (its folders are links).
+        const fs::path root = StockDataFolder();
+        for (const auto& e : fs::recursive_directory_iterator(
+                 root, fs::directory_options::follow_directory_symlink)) {
             if (!e.is_regular_file()) continue;
-            const std::string path = e.path().string();
+            const std::string path = fs::canonical(e.path()).string();  // as Note() has it
             auto found = readerOf.find(path);
             if (found == readerOf.end()) continue;
-            std::string game = fs::relative(e.path(), root).string();
+            std::string game = e.path().lexically_relative(root).string();
             std::replace(game.begin(), game.end(), '/', '\\');
             out.push_back({game, path, found->second});
         }
@@ -248,12 +250,11 @@ TEST(DamagedData, EveryFileTheGameReadsHasAReader) {
         read.insert(f.game);
     const char* languages[] = {"german", "english", "us", "holland", "ungarn"};
     const std::string own = languages[build::kLanguage];
-    for (const auto& e : fs::recursive_directory_iterator(StockDataFolder())) {
+    const fs::path root = StockDataFolder();
+    for (const auto& e :
+         fs::recursive_directory_iterator(root, fs::directory_options::follow_directory_symlink)) {
         if (!e.is_regular_file()) continue;
-        const fs::path relative = fs::relative(e.path(), StockDataFolder());
-        // The files the game writes ("scores", ERROR.TXT) sit at the top, beside the
-        // data when that folder is writable.
-        if (relative.parent_path().empty()) continue;
+        const fs::path relative = e.path().lexically_relative(root);
         const std::string folder = relative.parent_path().filename().string();
         if (folder != own &&
             std::find(std::begin(languages), std::end(languages), folder) != std::end(languages))
@@ -265,6 +266,7 @@ TEST(DamagedData, EveryFileTheGameReadsHasAReader) {
 }
 
 TEST(DamagedData, EveryFileRemovedEndsWithItsNameOrRunsOn) {
+    ASSERT_FALSE(FilesRead().empty());
     for (const StockFile& f : FilesRead())
         RunDamaged(f, Damage::kRemoved, 0);
 }

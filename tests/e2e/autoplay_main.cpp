@@ -26,6 +26,7 @@
 #include "platform/Win32Types.h"
 #include "screens/Screens.h"
 #include "support/Autopilot.h"
+#include "support/StockData.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     options.backend = "headless";
-    if (options.dataDir.empty()) options.dataDir = TALDRIN_STOCK_DATA_DIR;
+    if (options.dataDir.empty()) options.dataDir = StockDataFolder();
     // A user folder of the run's own, gone when the run ends.
     std::optional<plat::ScopedTempFolder> scratch;
     if (user.empty()) user = scratch.emplace("taldrin-autoplay").path();

@@ -33,14 +33,15 @@ help=$("$autoplay" --help)
 check "autoplay --help exits 0" test $? -eq 0
 check "autoplay --help gives the usage" test "${help:0:23}" = "usage: taldrin-autoplay"
 check "autoplay --version" test "$("$autoplay" --version | cut -d' ' -f1)" = "taldrin-autoplay"
-stock_data "$stock" "$work/untouched"
-check "autoplay without --user runs" "$autoplay" --data "$work/untouched" --seed 3 --frames 30
-check "nothing written into the data folder" \
-    test ! -e "$work/untouched/ERROR.TXT" -a ! -e "$work/untouched/scores"
+# The data folder of every autopilot run below, which none of them writes in.
+view="$work/untouched"
+stock_data "$stock" "$view"
+check "autoplay without --user runs" "$autoplay" --data "$view" --seed 3 --frames 30
+check "nothing written into the data folder" test ! -e "$view/ERROR.TXT" -a ! -e "$view/scores"
 
 for level in 0 2 4; do
     r="$work/played-$level.txt"
-    "$autoplay" --data "$stock" --user "$work" --seed $((level + 11)) --level $level --report "$r"
+    "$autoplay" --data "$view" --user "$work" --seed $((level + 11)) --level $level --report "$r"
     check "level $level played to its end" test -s "$r"
     check "level $level: code, score and health as the pool saw them" consistent "$r"
     check "level $level: the autopilot shot" test "$(field "$r" attackers_down)" -gt 20
@@ -50,7 +51,7 @@ done
 # Left alone, the attackers that get away decide: two in level 0 and one in level 4 each.
 for level in 0 4; do
     r="$work/alone-$level.txt"
-    "$autoplay" --data "$stock" --user "$work" --seed 5 --level $level --no-input --report "$r"
+    "$autoplay" --data "$view" --user "$work" --seed 5 --level $level --no-input --report "$r"
     check "level $level alone: the result the escapes give" consistent "$r"
     check "level $level alone: nothing shot" test "$(field "$r" score)" -eq 0
 done
@@ -58,7 +59,7 @@ done
 # The whole game from the start screen under the autopilot: it clicks through the screens
 # between levels and wins all six, the score carried from level to level, to the win
 # screen and on to the high-score screen's name entry, where the frames run out.
-"$autoplay" --data "$stock" --user "$work" --seed 4 --frames 52000 --trace "$work/road.trace"
+"$autoplay" --data "$view" --user "$work" --seed 4 --frames 52000 --trace "$work/road.trace"
 mapfile -t road <"$work/road.trace"
 check "start screen to level 0" test "${road[0]:-}" = "2 4"
 carried=0 levels_ok=1
@@ -101,7 +102,7 @@ for run in a b; do
     for d in pic spr sfx dat; do ln -s "$stock/$d" "$work/$run/data/$d"; done
     "$taldrin" --backend headless --data "$work/$run/data" --input "$work/play.script" \
         --trace "$work/$run/trace" --capture 100,250,300,450 "$work/$run/shots"
-    "$autoplay" --data "$stock" --user "$work/$run" --seed 99 --level 5 \
+    "$autoplay" --data "$view" --user "$work/$run" --seed 99 --level 5 \
         --report "$work/$run/autoplay.txt" --capture 600,3000,6000 "$work/$run/shots"
 done
 # Escape leaves the level for the start screen, which the same key then ends.

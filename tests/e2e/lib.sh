@@ -3,12 +3,22 @@
 # "scores" fixture every run not about video uses, and the checks they count.
 
 # stock_data STOCK DEST: DEST gets the stock folders as links, so that the files the
-# game writes ("scores", ERROR.TXT) land in DEST.
+# game writes ("scores", ERROR.TXT) land in DEST. Only the folders: a game started from
+# the build keeps the player's own files beside them, which no run may read.
 stock_data() {
-    local stock=$1 dest=$2
+    local stock=$1 dest=$2 d
     mkdir -p "$dest"
     for d in "$stock"/*/; do
         ln -sfn "$(realpath "$d")" "$dest/$(basename "$d")"
+    done
+}
+
+# stock_tree STOCK DEST: the same with a link for every file, for a run with one taken away.
+stock_tree() {
+    local stock=$1 dest=$2 d
+    mkdir -p "$dest"
+    for d in "$stock"/*/; do
+        cp -rs "$(realpath "$d")" "$dest/$(basename "$d")"
     done
 }
 

@@ -104,8 +104,8 @@ check "a frame of every page and button" test $missing -eq 0
 
 # The radio page's picture missing: turning to it ends the program with the loader's
 # message.
-cp -rs "$(realpath "$stock")" "$work/nodata"
-rm -f "$work/nodata/pic/us/radio.pcx" "$work/nodata/scores" "$work/nodata/ERROR.TXT"
+stock_tree "$stock" "$work/nodata"
+rm "$work/nodata/pic/us/radio.pcx"
 scores_fixture "$datatool" "$work/nodata"
 printf '5 move 705 494\n6 ldown\n7 lup\n60 move 149 351\n61 ldown\n62 lup\n120 quit\n' \
     >"$work/noradio.script"

@@ -35,6 +35,7 @@
 #include "scores/HighScoreTable.h"
 #include "support/Autopilot.h"
 #include "support/Leftovers.h"
+#include "support/StockData.h"
 
 namespace fs = std::filesystem;
 
@@ -239,7 +240,7 @@ int main(int argc, char** argv) {
     int games = 3;
     uint32_t seed = 1;
     uint64_t maxFrames = 20000;
-    std::string data = TALDRIN_STOCK_DATA_DIR, work = "soak-work";
+    std::string data = StockDataFolder(), work = "soak-work";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (a == "--games") {

@@ -13,10 +13,6 @@
 
 namespace fs = std::filesystem;
 
-const char* StockDataFolder() {
-    return TALDRIN_STOCK_DATA_DIR;
-}
-
 namespace {
 
 std::string Lower(std::string s) {
@@ -45,7 +41,9 @@ void LinkTree(const fs::path& from, const fs::path& to, const std::string& relat
 
 GameRun::GameRun(const GameSetup& setup) {
     folder_.Write("input.script", setup.script);
-    std::string data = StockDataFolder();
+    if (!setup.stock.empty()) view_.emplace(setup.stock);
+    const std::string stock = view_ ? view_->path() : StockDataFolder();
+    std::string data = stock;
     if (!setup.missing.empty() || !setup.replaced.empty()) {
         std::vector<std::string> lowered;
         for (const std::string& m : setup.missing)
@@ -53,7 +51,7 @@ GameRun::GameRun(const GameSetup& setup) {
         for (const auto& r : setup.replaced)
             lowered.push_back(Lower(r.first));
         data = folder_.File("data");
-        LinkTree(StockDataFolder(), data, "", lowered);
+        LinkTree(stock, data, "", lowered);
         for (const auto& [name, bytes] : setup.replaced) {
             std::string path = "data/" + name;
             std::replace(path.begin(), path.end(), '\\', '/');

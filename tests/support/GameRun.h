@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/StockData.h"
 #include "support/TempFolder.h"
 
 class ServiceObjects;
@@ -22,11 +24,14 @@ struct GameSetup {
     std::vector<uint64_t> capture;  // frames written to the temp folder's "frames"
     // Stock files given other bytes (a damaged copy), named as the game spells them.
     std::vector<std::pair<std::string, std::string>> replaced = {};
+    // Another folder laid out as the build's data folder, read through a view of its own
+    // (a player's files beside its data set stay out); empty: StockDataFolder().
+    std::string stock = {};
 };
 
 class GameRun {
   public:
-    // The stock data is the data folder and the temp folder the user folder.
+    // The stock data's view is the data folder and the temp folder the user folder.
     explicit GameRun(const GameSetup& setup);
     explicit GameRun(const std::string& script) : GameRun(GameSetup{script, {}, {}}) {}
     ~GameRun();
@@ -44,10 +49,8 @@ class GameRun {
 
   private:
     TempFolder folder_;
+    std::optional<StockDataView> view_;
     std::unique_ptr<ServiceObjects> services_;
     bool started_ = false;
     bool finished_ = false;
 };
-
-// The folder the build writes the stock data set into.
-const char* StockDataFolder();

@@ -11,18 +11,19 @@
 #include "gfx/GraphicsSystem.h"
 #include "platform/Files.h"
 #include "support/ErrorLog.h"
+#include "support/StockData.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-const std::string kData = TALDRIN_STOCK_DATA_DIR;
+const std::string kData = StockDataFolder();
 
 // Game names ("pic\us\start.pcx") of every picture under pic.
 std::vector<std::string> StockPictures() {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kData + "/pic")) {
         if (entry.path().extension() != ".pcx") continue;
-        std::string name = std::filesystem::relative(entry.path(), kData).string();
+        std::string name = entry.path().lexically_relative(kData).string();
         std::replace(name.begin(), name.end(), '/', '\\');
         names.push_back(name);
     }

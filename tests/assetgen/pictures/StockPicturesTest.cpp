@@ -11,10 +11,11 @@
 
 #include "assetgen/pictures/PictureReaders.h"
 #include "screens/HotAreas.h"
+#include "support/StockData.h"
 
 namespace {
 
-const std::string kData = TALDRIN_STOCK_DATA_DIR;
+const std::string kData = StockDataFolder();
 const char* const kFolders[5] = {"german", "english", "us", "holland", "ungarn"};
 
 testread::Pcx Load(const std::string& name) {

@@ -15,11 +15,12 @@
 #include "Loudness.h"
 #include "WavFile.h"
 #include "platform/VideoDecoder.h"
+#include "support/StockData.h"
 
 namespace {
 
 snd::Sound ReadSound(const std::string& name) {
-    std::ifstream in(std::string(TALDRIN_STOCK_DATA_DIR) + "/sfx/" + name, std::ios::binary);
+    std::ifstream in(StockDataFolder() + "/sfx/" + name, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
     snd::Pcm16 pcm;
@@ -135,8 +136,7 @@ TEST_F(StockMix, TheVideosSoundsSitWithTheStartMusic) {
     const double music = file["Startscreen.wav"];
     int videos = 0;
     namespace fs = std::filesystem;
-    for (const auto& f :
-         fs::recursive_directory_iterator(fs::path(TALDRIN_STOCK_DATA_DIR) / "video")) {
+    for (const auto& f : fs::recursive_directory_iterator(fs::path(StockDataFolder()) / "video")) {
         std::string ext = f.path().extension().string();
         if (ext != ".avi" && ext != ".AVI") continue;
         plat::VideoDecoder d;

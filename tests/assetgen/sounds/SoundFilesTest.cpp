@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/Files.h"
+#include "support/StockData.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void PrintTo(const Expect& e, std::ostream* os) {
 }
 
 std::string DataPath(const char* name) {
-    return std::string(TALDRIN_STOCK_DATA_DIR) + "/sfx/" + name;
+    return StockDataFolder() + "/sfx/" + name;
 }
 
 uint32_t U32(const std::string& b, size_t at) {
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Data, SoundFile, testing::ValuesIn(kFiles), [](const au
 TEST(SoundFiles, BothSpellingsOfTheWinningJingleNameOneFile) {
     struct stat st;
     for (const char* spelling : {"sfx\\gewonnen.wav", "sfx\\Gewonnen.wav", "SFX\\GEWONNEN.WAV"}) {
-        std::string path = plat::ResolveCaseInsensitive(TALDRIN_STOCK_DATA_DIR, spelling);
+        std::string path = plat::ResolveCaseInsensitive(StockDataFolder(), spelling);
         EXPECT_EQ(stat(path.c_str(), &st), 0) << spelling << " -> " << path;
     }
 }

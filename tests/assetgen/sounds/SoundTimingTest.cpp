@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "WavFile.h"
+#include "support/StockData.h"
 
 namespace {
 
 snd::Pcm16 ReadPcm(const std::string& name) {
-    std::ifstream in(std::string(TALDRIN_STOCK_DATA_DIR) + "/sfx/" + name, std::ios::binary);
+    std::ifstream in(StockDataFolder() + "/sfx/" + name, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
     snd::Pcm16 pcm;

@@ -10,6 +10,7 @@
 #include "sound/SoundSystem.h"
 #include "sound/WaveSoundRead.h"
 #include "support/ErrorLog.h"
+#include "support/StockData.h"
 #include "support/TempFolder.h"
 #include "support/WavFixture.h"
 
@@ -38,7 +39,7 @@ const Use kUses[] = {
 class StockSounds : public ::testing::Test {
   protected:
     void SetUp() override {
-        plat::SetFolders(TALDRIN_STOCK_DATA_DIR, user.path());
+        plat::SetFolders(StockDataFolder(), user.path());
         ASSERT_EQ(sound.InitSound(nullptr), 1);
         TakeErrors();
     }

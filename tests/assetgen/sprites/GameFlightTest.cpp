@@ -16,6 +16,7 @@
 #include "platform/Files.h"
 #include "sprites/Aircraft.h"
 #include "support/ErrorLog.h"
+#include "support/StockData.h"
 #include "support/TempFolder.h"
 
 using namespace spritegen;
@@ -29,7 +30,7 @@ AircraftKind GameKind(Kind kind) {
 class GameFlight : public ::testing::Test {
   protected:
     GameFlight() {
-        plat::SetFolders(TALDRIN_STOCK_DATA_DIR, user.path());
+        plat::SetFolders(StockDataFolder(), user.path());
         services = std::make_unique<ServiceObjects>();
         opened = gGraphics->InitDisplay(800, 600, 16, reinterpret_cast<plat::HWND>(1), nullptr);
         // Each kind's own anim and damage trail where the level loads them, as it does.

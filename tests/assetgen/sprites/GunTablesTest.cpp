@@ -61,6 +61,15 @@ TEST(GunTables, ContainersReadBackAndRepeatByteForByte) {
     EXPECT_EQ(folder.Read("dat/amo2pos.dat"), first);
 }
 
+TEST(GunTables, APlayersFilesBesideTheDataAreLeftAlone) {
+    TempFolder folder;
+    folder.Write("scores", "a player's table");
+    folder.Write("ERROR.TXT", "the last run's messages");
+    ASSERT_TRUE(WriteGunTables(folder.path()));
+    EXPECT_EQ(folder.Read("scores"), "a player's table");
+    EXPECT_EQ(folder.Read("ERROR.TXT"), "the last run's messages");
+}
+
 TEST(GunTables, EveryCrosshairHeightFindsTheIndexItsFrameWasDrawnFor) {
     GunTables t = MakeGunTables();
     for (int y = 0; y < kWorldHeight; ++y) {

@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "sprites/Catalogue.h"
 #include "support/ErrorLog.h"
+#include "support/StockData.h"
 #include "support/TempFolder.h"
 
 using namespace spritegen;
@@ -17,14 +18,14 @@ namespace {
 
 // The files the build wrote into its data folder.
 std::vector<uint8_t> DataFile(const std::string& file) {
-    std::ifstream in(std::string(TALDRIN_STOCK_DATA_DIR) + "/spr/" + file, std::ios::binary);
+    std::ifstream in(StockDataFolder() + "/spr/" + file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
 class StockSprites : public ::testing::Test {
   protected:
     StockSprites() {
-        plat::SetFolders(TALDRIN_STOCK_DATA_DIR, user.path());
+        plat::SetFolders(StockDataFolder(), user.path());
         plat::SetDisplayMasks(0xFF0000, 0x00FF00, 0x0000FF);
         opened = g.InitDisplay(800, 600, 32, reinterpret_cast<plat::HWND>(1), nullptr) == 1;
         plat::SetDisplayMasks(0, 0, 0);

@@ -17,6 +17,7 @@
 
 #include "platform/Files.h"
 #include "platform/VideoDecoder.h"
+#include "support/StockData.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -28,7 +29,7 @@ const char* const kVideos[] = {
 };
 
 std::string Stock(const char* name) {
-    return plat::ResolveCaseInsensitive(TALDRIN_STOCK_DATA_DIR, name);
+    return plat::ResolveCaseInsensitive(StockDataFolder(), name);
 }
 
 constexpr plat::PixelFormat kRgb24{24, 0xFF0000, 0x00FF00, 0x0000FF, nullptr};

@@ -57,9 +57,12 @@ GunTables MakeGunTables() {
 }
 
 bool WriteGunTables(const std::string& dataDir) {
+    // Written from inside dat/: a FileAccess deletes the ERROR.TXT of its folder, and a
+    // game started from the build keeps the player's own beside the data.
+    const std::string dat = (std::filesystem::path(dataDir) / "dat").string();
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(dataDir) / "dat", ec);
-    plat::SetFolders(dataDir, dataDir);
+    std::filesystem::create_directories(dat, ec);
+    plat::SetFolders(dat, dat);
     // The containers' random filler comes from the game's generator: a fixed seed keeps
     // the files the same from build to build.
     plat::srand(20260501);
@@ -71,17 +74,17 @@ bool WriteGunTables(const std::string& dataDir) {
         int32_t size;
     };
     const Out outs[] = {
-        {"dat\\gun1pos.dat", t.machineGunThresholds.data(), 164},
-        {"dat\\amo1pos.dat", t.machineGunShells.data(), 656},
-        {"dat\\gun1fpos.dat", t.machineGunFlashes.data(), 656},
-        {"dat\\gun2pos.dat", t.flakThresholds.data(), 164},
-        {"dat\\amo2pos.dat", t.flakShells.data(), 656},
-        {"dat\\gun2fpos.dat", t.flakFlashes.data(), 656},
+        {"gun1pos.dat", t.machineGunThresholds.data(), 164},
+        {"amo1pos.dat", t.machineGunShells.data(), 656},
+        {"gun1fpos.dat", t.machineGunFlashes.data(), 656},
+        {"gun2pos.dat", t.flakThresholds.data(), 164},
+        {"amo2pos.dat", t.flakShells.data(), 656},
+        {"gun2fpos.dat", t.flakFlashes.data(), 656},
     };
     bool ok = true;
     for (const Out& o : outs)
         ok = files.WriteCryptFile(o.name, o.data, o.size) == 1 && ok;
-    plat::DeleteFileA("ERROR.TXT");
+    plat::SetFolders(dataDir, dataDir);
     return ok;
 }
 
