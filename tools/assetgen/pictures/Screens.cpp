@@ -189,6 +189,17 @@ std::unique_ptr<Canvas> Start(const Texts& t, LevelArt& art) {
     return c;
 }
 
+// A darkened band across the picture for words, edged above and below in brass.
+void TextBand(cairo_t* cr, double top, double height, double darkness) {
+    SetColour(cr, Hex(0x000000), darkness);
+    cairo_rectangle(cr, 0, top, kW, height);
+    cairo_fill(cr);
+    SetColour(cr, Hex(0xc8a060), 0.8);
+    cairo_rectangle(cr, 0, top, kW, 2);
+    cairo_rectangle(cr, 0, top + height - 2, kW, 2);
+    cairo_fill(cr);
+}
+
 std::unique_ptr<Canvas> Banner(const std::string& title, const std::string& hint, Canvas& level,
                                int sx, float smoke, uint32_t seed) {
     auto c = std::make_unique<Canvas>(kW, kH);
@@ -196,13 +207,7 @@ std::unique_ptr<Canvas> Banner(const std::string& title, const std::string& hint
     if (smoke > 0) PaintSmoke(*c, 0, kW, 470, smoke, seed);
     Vignette(*c, 0.5f);
     cairo_t* cr = c->cr();
-    SetColour(cr, Hex(0x000000), 0.55);
-    cairo_rectangle(cr, 0, 236, kW, 128);
-    cairo_fill(cr);
-    SetColour(cr, Hex(0xc8a060), 0.8);
-    cairo_rectangle(cr, 0, 236, kW, 2);
-    cairo_rectangle(cr, 0, 362, kW, 2);
-    cairo_fill(cr);
+    TextBand(cr, 236, 128, 0.55);
     double size = 58;
     for (; size > 24; size -= 1) {
         UseFont(cr, Face::Title, size);
@@ -532,13 +537,7 @@ std::unique_ptr<Canvas> PaintSharedPicture(const std::string& name, LevelArt& ar
         Vignette(*c, 0.4f);
         // The picture is shared by every language: each says that the base held, the
         // english words first (the us ones are the same).
-        SetColour(cr, Hex(0x000000), 0.5);
-        cairo_rectangle(cr, 0, 240, kW, 280);
-        cairo_fill(cr);
-        SetColour(cr, Hex(0xc8a060), 0.8);
-        cairo_rectangle(cr, 0, 240, kW, 2);
-        cairo_rectangle(cr, 0, 518, kW, 2);
-        cairo_fill(cr);
+        TextBand(cr, 240, 280, 0.5);
         double y = 294;
         for (int language : {1, 0, 3, 4}) {
             const Texts& t = TextsFor(language);
