@@ -194,7 +194,6 @@ void SaveHighScores() {
     // A replay's choice of videos stays in the run: a file there keeps the player's.
     const bool replay = plat::ReplayingScript();
     const uint32_t runVideos = highScores.playVideos;
-    uint32_t fileVideos = runVideos;
     // Two copies of the game may save at once: each reads the table again under the
     // lock, and puts its own new rows into what the other saved.
     const int lock = plat::LockUserFolder();
@@ -203,7 +202,6 @@ void SaveHighScores() {
         if (ReadTable(onDisk)) {
             bool flags[kRankedEntries] = {};
             if (!replay) onDisk.playVideos = runVideos;
-            fileVideos = onDisk.playVideos;
             // The lowest first, so that each of them goes above the one before on a tie.
             for (int i = kRankedEntries - 1; i >= 0; --i) {
                 if (!added[i]) continue;
@@ -218,10 +216,9 @@ void SaveHighScores() {
             return;
         }
     }
-    highScores.playVideos = fileVideos;
     uint8_t bytes[kHighScoreFileBytes];
     PackHighScores(highScores, bytes);
-    highScores.playVideos = runVideos;
+    highScores.playVideos = runVideos;  // the run goes on with its own
     if (gFileAccess->WriteCryptFile(kHighScoreFile, bytes, kHighScoreFileBytes))
         std::fill(added, added + kRankedEntries, false);
     if (lock >= 0) plat::Close(lock);
